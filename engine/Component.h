@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/Messages.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;   // engine/physics
+struct Collision;  // engine/physics
+
+// Base of every component. Callbacks run on the main thread in the order the engine's frame
+// gives (design: Awake and OnEnable for every new active component before any Start; Start just
+// before the first Update; Update in creation order; LateUpdate; end-of-frame destruction).
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;  // the object's name
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // Behaviours can be switched off one by one; a disabled component gets no Update, LateUpdate
+  // or FixedUpdate, and OnDisable / OnEnable run on the switch while its object is active.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Lookups on this component's object (see GameObject).
+  template <class T> T* GetComponent() const;
+  template <class T> std::vector<T*> GetComponents() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+  // Messages by name (the names come from Messages()).
+  void SendMessage(std::string_view method, const MessageArg& arg = {},
+                   SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+  void SendMessageUpwards(std::string_view method, const MessageArg& arg = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+  void BroadcastMessage(std::string_view method, const MessageArg& arg = {},
+                        SendMessageOptions options = SendMessageOptions::RequireReceiver) const;
+
+  // Delayed calls of this component's own named methods, in scaled time. They survive
+  // deactivation and end with the component.
+  void Invoke(std::string_view method, float delaySeconds);
+  void InvokeRepeating(std::string_view method, float delaySeconds, float repeatRate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+  // Routines run while the object is active (a disabled component keeps its routines).
+  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(std::string_view method, const MessageArg& arg = {});
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopCoroutine(std::string_view method);
+  void StopAllCoroutines();
+
+  // The names this component answers to; none by default.
+  virtual const MessageTable* Messages() const { return nullptr; }
+
+  // Lifecycle.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  // The base versions record that a class has no per-frame work, so the frame skips it.
+  virtual void Update() { wantsUpdate_ = false; }
+  virtual void LateUpdate() { wantsLateUpdate_ = false; }
+  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Physics events, delivered after each fixed step (engine/physics).
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+  // Animation hooks (engine/anim).
+  virtual void OnAnimatorMove() {}
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool wantsUpdate_ = true;
+  bool wantsLateUpdate_ = true;
+  bool wantsFixedUpdate_ = true;
+};
+
+}  // namespace engine
+
+// GameObject.h completes the component templates below once both classes are known.
+#include "engine/GameObject.h"

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <typeinfo>
+
+namespace engine {
+
+class RoutineScheduler;
+
+struct EngineOptions {
+  // Fixed frame delta and single-worker hops drained at a fixed point of the frame, so a run
+  // with the same inputs and seed is reproducible.
+  bool deterministic = false;
+  float fixedFrameDelta = 1.0f / 60.0f;
+  int workerThreads = 2;
+  std::uint32_t randomSeed = 0;  // 0: seeded from the clock (deterministic runs use 1)
+};
+
+// The running engine: objects, scenes, time, routines, the main-thread queue and the worker
+// pool. One exists at a time (tests make one per test); static engine calls act on it.
+//
+// A frame: fixed steps (0.02 s each, as many as scaled time asks), Update of every enabled
+// component in creation order (Start first for new ones), routines that are due, LateUpdate,
+// the main-thread queue, end-of-frame routines, destruction of what was destroyed this frame,
+// then pending scene loads.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();  // destroys every object (OnDisable, OnDestroy) and stops the workers
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& options() const { return options_; }
+
+  // One frame: the fixed delta in deterministic mode, else the real time since the last frame.
+  void Step();
+  void Step(float unscaledDeltaSeconds);
+
+  // OnApplicationQuit to every component, then quitRequested() is true.
+  void Quit();
+  bool quitRequested() const;
+  // OnApplicationPause(paused) to every component.
+  void SetPaused(bool paused);
+
+  RoutineScheduler& routines();
+
+  // Extension points for layers above the core (physics steps in the fixed step, the audio and
+  // input layers update once a frame). Called in registration order.
+  using Hook = std::function<void()>;
+  int AddFixedStepHook(Hook hook);  // after every component's FixedUpdate
+  int AddPreUpdateHook(Hook hook);  // before Update (input reads its injected state here)
+  int AddLateFrameHook(Hook hook);  // after LateUpdate
+  void RemoveHook(int id);
+
+  // Per-engine state of the layers above (the physics world, nav meshes, audio records), made
+  // on first use and destroyed with the engine after every object is gone.
+  template <class T>
+  T& Service() {
+    std::shared_ptr<void>& slot = ServiceSlot(std::type_index(typeid(T)));
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  std::shared_ptr<void>& ServiceSlot(std::type_index type);
+  struct Impl;
+  EngineOptions options_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+namespace detail {
+// Shared by an object and every Ref to it; cleared when the object is really destroyed.
+struct LifeToken {
+  bool alive = true;
+};
+}  // namespace detail
+
+// Base of everything a scene owns (game objects and components). Not copyable: the scene owns
+// each object once and everything else refers to it through Ref<T>.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::uint64_t GetInstanceID() const { return instanceId_; }
+  // True from the moment Destroy was asked for until the object is gone.
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+  const std::shared_ptr<detail::LifeToken>& LifeToken() const { return life_; }
+
+ protected:
+  friend class Engine;
+  friend class GameObject;
+  void MarkDestroyRequested() { destroyRequested_ = true; }
+
+ private:
+  std::shared_ptr<detail::LifeToken> life_;
+  std::uint64_t instanceId_;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine
