@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <limits>
 
 // Vector, rotation and colour types with the engine's conventions: left-handed, Y up, Z forward,
 // Euler angles in degrees applied Z, then X, then Y.
@@ -80,7 +81,7 @@ inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
-inline constexpr float Infinity = 1e30f * 1e30f;
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 float Clamp(float v, float lo, float hi);
 int Clamp(int v, int lo, int hi);
 float Clamp01(float v);
