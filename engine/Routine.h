@@ -17,9 +17,11 @@
 //
 // A Routine does nothing until it is started; starting runs it at once up to its first wait.
 // A routine ends when it returns, when it is stopped, or when its owner's object is deactivated
-// or destroyed; its frame (and its locals) is destroyed on the main thread. An exception that
-// escapes a nested routine reaches its caller at the co_await; one that escapes the outermost
-// routine is logged and ends that routine only.
+// or destroyed. Its frame, with its parameters and whatever locals are still alive, is destroyed
+// on the main thread, even when it ends on a worker or its owner dies while it is on one (locals
+// whose scope closes on a worker are destroyed there, as any code after ToWorker()).
+// An exception that escapes a nested routine reaches its caller at the co_await; one that
+// escapes the outermost routine is logged and ends that routine only.
 //
 // On a worker (after ToWorker()) only ToMain(), ToWorker() and nested routines keep running
 // there; any other wait first carries the routine back to the main thread, where it starts.
@@ -56,7 +58,6 @@ enum class WaitKind : unsigned char {
 };
 
 bool OnRoutineWorkerThread() noexcept;
-bool OnMainThread() noexcept;
 
 }  // namespace detail
 

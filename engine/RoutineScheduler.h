@@ -3,6 +3,7 @@
 #include "engine/Messages.h"
 #include "engine/Routine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,17 @@ class RoutineScheduler {
   // deterministic mode, first runs every pending ToWorker() hop on the single worker and waits
   // for the worker to go idle, so a run is reproducible.
   void DrainMainQueue();
+
+  bool deterministic() const;
+
+  // Engine time as the scheduler reads it: engine::Time by default. Tests of the scheduler on
+  // its own supply their own. frameCount must change between one frame's Update and the next.
+  struct Clock {
+    std::function<int()> frameCount;
+    std::function<float()> time;      // scaled
+    std::function<float()> realtime;  // unscaled, since start-up
+  };
+  void SetClock(Clock clock);
 
  private:
   struct Impl;
