@@ -97,7 +97,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class World;
   GameObject* gameObject_ = nullptr;
+  // Hot flags first: the frame loop reads only runnable_ (started, and OnEnable ran).
+  bool runnable_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -105,6 +108,8 @@ class Component : public Object {
   bool wantsUpdate_ = true;
   bool wantsLateUpdate_ = true;
   bool wantsFixedUpdate_ = true;
+  bool pendingWake_ = false;  // added inside a BuildScope that has not closed yet
+  bool dying_ = false;        // its OnDisable / OnDestroy are running
 };
 
 }  // namespace engine

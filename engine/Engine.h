@@ -60,15 +60,18 @@ class Engine {
 
   // Per-engine state of the layers above (the physics world, nav meshes, audio records), made
   // on first use and destroyed with the engine after every object is gone.
+  // Services go in the reverse order of their completed construction, so one made inside
+  // another's constructor outlives it.
   template <class T>
   T& Service() {
-    std::shared_ptr<void>& slot = ServiceSlot(std::type_index(typeid(T)));
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    const std::type_index type(typeid(T));
+    if (void* existing = FindService(type)) return *static_cast<T*>(existing);
+    return *static_cast<T*>(AddService(type, std::make_shared<T>()));
   }
 
  private:
-  std::shared_ptr<void>& ServiceSlot(std::type_index type);
+  void* FindService(std::type_index type) const;
+  void* AddService(std::type_index type, std::shared_ptr<void> service);
   struct Impl;
   EngineOptions options_;
   std::unique_ptr<Impl> impl_;

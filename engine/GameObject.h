@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,9 @@ class GameObject final : public Object {
   static GameObject& Create(std::string name = "GameObject");
   static GameObject& Create(std::string name, Transform* parent);
 
-  // First active object with this name, or with this path ("Canvas/Panel/btnPlay", rooted at a
-  // scene root), across loaded scenes.
+  // First active object with this name, or with this path of names across loaded scenes:
+  // "Panel/btnPlay" matches a btnPlay whose parent is Panel anywhere, "/Canvas/Panel/btnPlay"
+  // only below the scene root Canvas.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -55,6 +57,7 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
+    static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     Attach(std::move(component));
@@ -122,6 +125,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
+  friend class World;
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
   const GameObject* ParentObject() const;
@@ -137,6 +141,8 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // kept up to date by every activation and reparenting
+  bool dying_ = false;
   int sceneHandle_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

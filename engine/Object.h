@@ -22,7 +22,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   std::uint64_t GetInstanceID() const { return instanceId_; }
-  // True from the moment Destroy was asked for until the object is gone.
+  // True from the moment the destruction is due (at once for Destroy without a delay) until the
+  // object is gone.
   bool IsDestroyRequested() const { return destroyRequested_; }
 
   const std::shared_ptr<detail::LifeToken>& LifeToken() const { return life_; }
@@ -30,6 +31,7 @@ class Object {
  protected:
   friend class Engine;
   friend class GameObject;
+  friend class World;
   void MarkDestroyRequested() { destroyRequested_ = true; }
 
  private:

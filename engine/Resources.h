@@ -28,7 +28,8 @@ class Resources {
   static std::optional<std::string> LoadText(std::string_view name);
 
   // The folder that holds content/ data files: the ASHFANG_CONTENT_DIR environment variable,
-  // else the one set here, else the source tree's content/ found from the working directory.
+  // else the one set here, else content/ of the source tree named by ASHFANG_SOURCE_DIR (the
+  // test runner sets it), else the source tree's content/ found from the working directory.
   static void SetContentRoot(std::string path);
   static std::string ContentRoot();
 

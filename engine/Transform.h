@@ -77,6 +77,7 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class World;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};

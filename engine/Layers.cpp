@@ -1,0 +1,73 @@
+#include "engine/Layers.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Names {
+  std::mutex mutex;
+  std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  std::vector<std::string> tags{"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
+                                "GameController"};
+};
+
+Names& State() {
+  static Names names;
+  return names;
+}
+
+}  // namespace
+
+int LayerMask::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
+  Names& s = State();
+  std::lock_guard lock(s.mutex);
+  for (int i = 0; i < 32; ++i)
+    if (s.layers[static_cast<std::size_t>(i)] == name) return i;
+  return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+  if (layer < 0 || layer > 31) return {};
+  Names& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.layers[static_cast<std::size_t>(layer)];
+}
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+  if (layer < 0 || layer > 31) {
+    Log::Warning("LayerMask: layer " + std::to_string(layer) + " is outside 0..31");
+    return;
+  }
+  Names& s = State();
+  std::lock_guard lock(s.mutex);
+  s.layers[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+  int mask = 0;
+  for (std::string_view name : names)
+    if (const int layer = NameToLayer(name); layer >= 0) mask |= 1 << layer;
+  return mask;
+}
+
+void Tags::Add(std::string tag) {
+  if (tag.empty()) return;
+  Names& s = State();
+  std::lock_guard lock(s.mutex);
+  if (std::find(s.tags.begin(), s.tags.end(), tag) == s.tags.end()) s.tags.push_back(std::move(tag));
+}
+
+bool Tags::Exists(std::string_view tag) {
+  Names& s = State();
+  std::lock_guard lock(s.mutex);
+  return std::find(s.tags.begin(), s.tags.end(), tag) != s.tags.end();
+}
+
+}  // namespace engine
