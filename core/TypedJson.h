@@ -164,7 +164,6 @@ class TypedJson {
   static std::string RecordTag(std::string_view name);
   static void Warn(std::string_view text);
 
-  // Type shapes.
   template <class T>
   struct Shape {
     static constexpr bool optional = false, vector = false, map = false, pointer = false;

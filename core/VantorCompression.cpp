@@ -78,8 +78,23 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
   int filled = 0;
   int padding = 0;
   bool ended = false;
-  for (const char ch : text) {
-    const signed char v = table[static_cast<unsigned char>(ch)];
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = p + text.size();
+  while (p < end) {
+    // Groups of four plain characters, nearly the whole text, skip the checks below.
+    if (filled == 0 && !ended && end - p >= 4) {
+      const int a = table[p[0]], b = table[p[1]], c = table[p[2]], d = table[p[3]];
+      if ((a | b | c | d) >= 0) {
+        const auto g = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        out[written] = static_cast<unsigned char>(g >> 16);
+        out[written + 1] = static_cast<unsigned char>(g >> 8);
+        out[written + 2] = static_cast<unsigned char>(g);
+        written += 3;
+        p += 4;
+        continue;
+      }
+    }
+    const signed char v = table[*p++];
     if (v == kSkip) continue;
     if (v == -1 || ended) return std::nullopt;
     if (v == kPad) {

@@ -270,6 +270,9 @@ TEST_F(TypedJsonTest, RefusesValuesOfTheWrongKind) {
     EXPECT_EQ(TypedJson::Deserialize<Bag>(text, &error), std::nullopt) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+  // Deep nesting is refused without exhausting the stack.
+  const std::string deep = "{\"Items\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  EXPECT_EQ(TypedJson::Deserialize<Bag>(deep), std::nullopt);
 }
 
 TEST_F(TypedJsonTest, ReadsTextsWithoutTypeNamesAsTheDeclaredTypes) {
