@@ -12,13 +12,16 @@ bool OnRoutineWorkerThread() noexcept { return WorkerPool::OnWorkerThread(); }
 
 bool RoutineWait::await_ready() const {
   using detail::WaitKind;
+  // Predicates and operations belong to the main thread: on a worker they are not looked at
+  // here, the routine goes home and they are checked there.
+  const bool onWorker = detail::OnRoutineWorkerThread();
   switch (kind_) {
-    case WaitKind::Until: return !predicate_ || predicate_();
-    case WaitKind::While: return !predicate_ || !predicate_();
+    case WaitKind::Until: return !predicate_ || (!onWorker && predicate_());
+    case WaitKind::While: return !predicate_ || (!onWorker && !predicate_());
     case WaitKind::Routine: return !routine_ || !routine_->running.load(std::memory_order_acquire);
-    case WaitKind::Operation: return !operation_ || operation_->isDone();
-    case WaitKind::ToWorker: return detail::OnRoutineWorkerThread();
-    case WaitKind::ToMain: return !detail::OnRoutineWorkerThread();
+    case WaitKind::Operation: return !operation_ || (!onWorker && operation_->isDone());
+    case WaitKind::ToWorker: return onWorker;
+    case WaitKind::ToMain: return !onWorker;
     default: return false;
   }
 }

@@ -84,6 +84,8 @@ struct RoutineScheduler::Impl {
   std::vector<RoutineTask*> endOfFrame;
   std::vector<RoutineTask*> scratch;
   std::vector<InvokeRecord> invokes;
+  // Stopped routines left in the fixed-step list, which no pass visits while time stands still.
+  std::size_t goneFromFixedUpdate = 0;
 
   // Engine time read once per pass; outside a pass it is read when needed.
   bool inPass = false;
@@ -115,6 +117,7 @@ struct RoutineScheduler::Impl {
   bool Due(RoutineTask& t) const;
   void RunList(std::vector<RoutineTask*>& list, bool checkDue);
   void RunInvokes();
+  void PruneFixedUpdate();
   void Fail(RoutineTask* t, const std::string& why);
   std::string Label(const RoutineTask& t) const;
 };
@@ -192,8 +195,18 @@ void RoutineScheduler::Impl::Kill(RoutineTask* t) {
   // A routine being resumed, on a worker or on its way back is ended where it next stops.
   if (t->place == Place::Waiting) {
     t->place = Place::Gone;
+    if (t->kind == WaitKind::FixedUpdate) ++goneFromFixedUpdate;
     DestroyFrame(t);
   }
+}
+
+void RoutineScheduler::Impl::PruneFixedUpdate() {
+  std::erase_if(fixedUpdate, [this](RoutineTask* t) {
+    if (t->place != Place::Gone) return false;
+    Free(t);
+    return true;
+  });
+  goneFromFixedUpdate = 0;
 }
 
 std::string RoutineScheduler::Impl::Label(const RoutineTask& t) const {
@@ -464,8 +477,12 @@ void RoutineScheduler::Run(Phase phase) {
   s.ReadClock();
   s.inPass = true;
   switch (phase) {
-    case Phase::AfterFixedUpdate: s.RunList(s.fixedUpdate, false); break;
+    case Phase::AfterFixedUpdate:
+      s.goneFromFixedUpdate = 0;
+      s.RunList(s.fixedUpdate, false);
+      break;
     case Phase::AfterUpdate:
+      if (s.goneFromFixedUpdate > 64) s.PruneFixedUpdate();
       s.RunInvokes();
       s.RunList(s.afterUpdate, true);
       break;

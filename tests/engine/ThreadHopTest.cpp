@@ -64,7 +64,10 @@ TEST_P(ThreadHop, RoundTripRunsOnAWorkerAndComesBack) {
     co_await ToWorker();
     co_await NextFrame();  // a wait on a worker carries the routine home first
     *a = std::this_thread::get_id();
-    *done = true;
+    co_await ToWorker();
+    // Predicates are main-thread code: checked at home, never on the worker.
+    co_await WaitUntil([] { return MainThread::IsMainThread(); });
+    *done = MainThread::IsMainThread();
   };
   const RoutineHandle h =
       scheduler.Start(owner, routine(this, &onWorker, &stillOnWorker, &back, &afterWait,
@@ -77,7 +80,7 @@ TEST_P(ThreadHop, RoundTripRunsOnAWorkerAndComesBack) {
   EXPECT_EQ(afterWait, main);
   if (deterministic()) {
     EXPECT_EQ(backAtFrame, 1) << "the hop and the way back both happen at the first drain";
-    EXPECT_EQ(frame, 3);
+    EXPECT_EQ(frame, 4);
   }
   EXPECT_FALSE(h.IsRunning());
 }
