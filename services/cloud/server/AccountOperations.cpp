@@ -1,0 +1,307 @@
+#include "services/cloud/server/AccountOperations.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "services/cloud/server/AccountRules.h"
+#include "services/cloud/server/CloudService.h"
+#include "services/common/Crypto.h"
+#include "services/common/ServiceTicket.h"
+#include "services/signin/GameCenterVerifier.h"
+#include "services/signin/GameServicesAuthCode.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+using Access = CloudStore::Access;
+
+constexpr std::size_t kMaxEmailBytes = 320;
+constexpr std::size_t kMaxPasswordInputBytes = 1024;
+constexpr std::size_t kMaxNameInputBytes = 256;
+
+OperationReply Throttled(std::int64_t seconds) {
+  return OperationReply::Fail(CloudError::Make(CloudErrorCode::Throttled, "Too many attempts; try again later",
+                                               {{"retryAfterSeconds", {std::to_string(seconds)}}}));
+}
+
+// Every login-like request counts against its network address.
+std::optional<OperationReply> CheckAddress(RequestContext& c) {
+  if (const auto wait = c.Service().Throttle().AttemptFromAddress(c.RemoteAddress(), c.Now())) return Throttled(wait);
+  return std::nullopt;
+}
+
+OperationReply BannedReply(CloudStoreTransaction& tx, const std::string& playerId) {
+  std::vector<std::string> reasons;
+  for (const auto& ban : tx.ListBans(playerId))
+    if (ban.ended == 0) reasons.push_back(ban.reason);
+  std::map<std::string, std::vector<std::string>> details;
+  if (!reasons.empty()) details["reason"] = {reasons.back()};
+  return OperationReply::Fail(CloudError::Make(CloudErrorCode::AccountBanned, "The account is banned", details));
+}
+
+std::string NewPlayerId(CloudStoreTransaction& tx) {
+  for (;;) {
+    std::string id = Crypto::ToHex(Crypto::RandomBytes(8));
+    std::transform(id.begin(), id.end(), id.begin(), [](char ch) {
+      return ch >= 'a' && ch <= 'f' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    });
+    if (!tx.FindAccount(id)) return id;
+  }
+}
+
+Json StartSession(RequestContext& c, CloudStoreTransaction& tx, const std::string& playerId, bool created) {
+  const std::string ticket = Crypto::RandomToken(32);
+  const std::int64_t expires = c.Now() + c.Settings().sessionLifetimeSeconds;
+  tx.DeleteExpiredSessions(c.Now());
+  tx.CreateSession(Crypto::ToHex(Crypto::Sha256(ticket)), playerId, expires);
+  tx.SetLastLogin(playerId, c.Now());
+  return {{"playerId", playerId}, {"newlyCreated", created}, {"sessionTicket", ticket}, {"sessionExpires", expires}};
+}
+
+OperationReply LoginByExternalId(RequestContext& c, LoginKind kind, const std::string& externalId, bool create) {
+  return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
+    if (const auto playerId = tx.FindLogin(kind, externalId)) {
+      const auto account = tx.FindAccount(*playerId);
+      if (!account) return OperationReply::Fail(CloudErrorCode::InternalError, "The login names no account");
+      if (account->banned) return BannedReply(tx, *playerId);
+      return OperationReply::Ok(StartSession(c, tx, *playerId, false));
+    }
+    if (!create) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account uses this login");
+    AccountRecord account;
+    account.playerId = NewPlayerId(tx);
+    account.created = c.Now();
+    tx.CreateAccount(account);
+    tx.AddLogin(kind, externalId, account.playerId);
+    return OperationReply::Ok(StartSession(c, tx, account.playerId, true));
+  });
+}
+
+OperationReply InvalidName(const char* field) {
+  return OperationReply::Fail(CloudError::Make(
+      CloudErrorCode::InvalidUsername, "The name is not accepted",
+      {{field, {"must be 3 to 15 characters, without control characters or any of * { } [ ]"}}}));
+}
+
+}  // namespace
+
+OperationReply AccountOperations::LoginWithEmail(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto email = r.Text("email", kMaxEmailBytes);
+  const auto password = r.Text("password", kMaxPasswordInputBytes);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+
+  const auto key = AccountRules::EmailKey(AccountRules::Trim(*email));
+  if (!key || password->empty())
+    return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
+  LoginThrottle& throttle = c.Service().Throttle();
+  const std::string throttleKey = "login:" + *key;
+  if (const auto wait = throttle.AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
+
+  std::optional<AccountRecord> account;
+  const OperationReply found = c.InTransaction(Access::Read, [&](CloudStoreTransaction& tx) {
+    account = tx.FindAccountByEmail(*key);
+    return account ? OperationReply::Ok()
+                   : OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
+  });
+  if (found.error) return found;
+
+  // The slow hash runs outside any transaction, so it holds up no other player's writes.
+  if (!c.Service().Hasher().Verify(account->passwordHash, *password)) {
+    throttle.RecordAccountFailure(throttleKey, c.Now());
+    return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
+  }
+  throttle.ForgetAccount(throttleKey);
+  return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
+    const auto current = tx.FindAccount(account->playerId);
+    if (!current || current->emailKey != *key || current->passwordHash != account->passwordHash)
+      return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
+    if (current->banned) return BannedReply(tx, current->playerId);
+    return OperationReply::Ok(StartSession(c, tx, current->playerId, false));
+  });
+}
+
+OperationReply AccountOperations::LoginWithCustomId(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto customId = r.Text("customId", c.Settings().limits.maxIdBytes);
+  const bool create = r.Flag("createAccount", false);
+  if (customId && !AccountRules::ValidExternalId(*customId, c.Settings().limits.maxIdBytes))
+    r.Problem(CloudErrorCode::InvalidParams, "customId", "must be 1 to " +
+              std::to_string(c.Settings().limits.maxIdBytes) + " bytes without control characters");
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+  return LoginByExternalId(c, LoginKind::CustomId, *customId, create);
+}
+
+OperationReply AccountOperations::LoginWithGoogleServerAuthCode(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto code = r.Text("serverAuthCode", 4096);
+  const bool create = r.Flag("createAccount", false);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+  const std::string& secret = c.Settings().gameServicesSecret;
+  if (secret.empty())
+    return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Game-services sign-in is not set up on this backend");
+  const auto claims = GameServicesAuthCode::Verify(*code, secret, c.Now());
+  if (!claims || !AccountRules::ValidExternalId(claims->playerId, c.Settings().limits.maxIdBytes))
+    return OperationReply::Fail(CloudErrorCode::InvalidGoogleToken, "The server authorisation code is not valid");
+  if (!c.Service().UsedCodes().Consume("gs:" + claims->nonce, claims->expiresAt, c.Now()))
+    return OperationReply::Fail(CloudErrorCode::InvalidGoogleToken, "The server authorisation code was already used");
+  return LoginByExternalId(c, LoginKind::GameServices, claims->playerId, create);
+}
+
+OperationReply AccountOperations::LoginWithGameCenter(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const CloudServerSettings& s = c.Settings();
+  GameCenterIdentity identity;
+  const auto playerId = r.Text("playerId", s.limits.maxIdBytes);
+  const auto publicKeyUrl = r.Text("publicKeyUrl", 2048);
+  const auto signature = r.Text("signature", 512);
+  const auto salt = r.Text("salt", 512);
+  const auto bundleId = r.Text("bundleId", 256);
+  const auto timestamp = r.Integer("timestamp", 0, INT64_MAX);
+  const bool create = r.Flag("createAccount", false);
+  if (playerId && !AccountRules::ValidExternalId(*playerId, s.limits.maxIdBytes))
+    r.Problem(CloudErrorCode::InvalidParams, "playerId", "is not a player id");
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+
+  const auto publicKey = Crypto::FromHex(s.gameCenterPublicKeyHex);
+  if (!publicKey || publicKey->empty())
+    return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Game-centre sign-in is not set up on this backend");
+  const auto refuse = [](const std::string& why) {
+    return OperationReply::Fail(CloudErrorCode::InvalidGameCenterIdentity, why);
+  };
+  // The key address is compared, never fetched: the backend holds the key it trusts.
+  if (*publicKeyUrl != s.gameCenterPublicKeyUrl) return refuse("The public-key address is not one this backend trusts");
+  if (*bundleId != s.gameCenterBundleId) return refuse("The identity belongs to another application");
+  const std::int64_t ageMs = c.Now() * 1000 - *timestamp;
+  if (std::llabs(ageMs) > s.gameCenterMaxAgeSeconds * 1000) return refuse("The identity signature is too old");
+  identity.playerId = *playerId;
+  identity.publicKeyUrl = *publicKeyUrl;
+  identity.signature = *signature;
+  identity.salt = *salt;
+  identity.bundleId = *bundleId;
+  identity.timestamp = static_cast<std::uint64_t>(*timestamp);
+  if (!GameCenterVerifier::Verify(identity, *publicKey)) return refuse("The identity signature does not verify");
+  if (!c.Service().UsedCodes().Consume("gc:" + identity.signature, *timestamp / 1000 + s.gameCenterMaxAgeSeconds,
+                                       c.Now()))
+    return refuse("The identity signature was already used");
+  return LoginByExternalId(c, LoginKind::GameCenter, identity.playerId, create);
+}
+
+OperationReply AccountOperations::Register(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto displayName = r.Text("displayName", kMaxNameInputBytes);
+  const auto email = r.Text("email", kMaxEmailBytes);
+  const auto password = r.Text("password", kMaxPasswordInputBytes);
+  const auto username = r.Text("username", kMaxNameInputBytes, false);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+
+  const std::string name = AccountRules::Trim(*displayName);
+  const std::string user = username ? AccountRules::Trim(*username) : name;
+  if (!AccountRules::ValidName(name)) return InvalidName("displayName");
+  if (!AccountRules::ValidName(user)) return InvalidName("username");
+  const std::string address = AccountRules::Trim(*email);
+  const auto key = AccountRules::EmailKey(address);
+  if (!key) return OperationReply::Fail(CloudErrorCode::InvalidEmailAddress, "The e-mail address is not valid");
+  if (!AccountRules::ValidPassword(*password))
+    return OperationReply::Fail(CloudError::Make(CloudErrorCode::InvalidPassword, "The password is not accepted",
+                                                 {{"password", {"must be 7 to 128 characters"}}}));
+
+  const std::string hash = c.Service().Hasher().Hash(*password);
+  if (hash.empty()) return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "The backend is busy; try again");
+  return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
+    if (const auto existing = tx.FindAccountByEmail(*key)) {
+      if (existing->email == address)
+        return OperationReply::Fail(CloudErrorCode::DuplicateEmail, "An account with this e-mail address exists");
+      return OperationReply::Fail(CloudErrorCode::EmailAddressNotAvailable,
+                                  "This e-mail address is already in use in another spelling");
+    }
+    if (tx.UsernameTaken(AccountRules::NameKey(user)) || tx.FindAccountByDisplayName(AccountRules::NameKey(name)))
+      return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
+    AccountRecord account;
+    account.playerId = NewPlayerId(tx);
+    account.displayName = name;
+    account.displayNameKey = AccountRules::NameKey(name);
+    account.username = user;
+    account.usernameKey = AccountRules::NameKey(user);
+    account.email = address;
+    account.emailKey = *key;
+    account.passwordHash = hash;
+    account.created = c.Now();
+    tx.CreateAccount(account);
+    return OperationReply::Ok(StartSession(c, tx, account.playerId, true));
+  });
+}
+
+OperationReply AccountOperations::SendAccountRecoveryEmail(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto email = r.Text("email", kMaxEmailBytes);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+  const auto key = AccountRules::EmailKey(AccountRules::Trim(*email));
+  if (!key) return OperationReply::Fail(CloudErrorCode::InvalidEmailAddress, "The e-mail address is not valid");
+  if (!c.Service().Outbox().Enabled())
+    return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Account recovery mail is not set up on this backend");
+  LoginThrottle& throttle = c.Service().Throttle();
+  const std::string throttleKey = "mail:" + *key;
+  if (const auto wait = throttle.AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
+
+  std::optional<AccountRecord> account;
+  const OperationReply found = c.InTransaction(Access::Read, [&](CloudStoreTransaction& tx) {
+    account = tx.FindAccountByEmail(*key);
+    return account ? OperationReply::Ok()
+                   : OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
+  });
+  if (found.error) return found;
+  throttle.RecordAccountFailure(throttleKey, c.Now());
+  if (!c.Service().Outbox().Write(account->email, account->displayName, c.Now())) {
+    engine::Log::Warning("Cloud: a recovery mail could not be written to the outbox");
+    return OperationReply::Fail(CloudErrorCode::InternalError, "The recovery mail could not be sent");
+  }
+  engine::Log::Info("Cloud: recovery mail queued for player " + account->playerId);
+  return OperationReply::Ok();
+}
+
+OperationReply AccountOperations::GetAccountInfo(RequestContext& c) {
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const auto account = tx.FindAccount(caller.playerId);
+    if (!account) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "The account no longer exists");
+    return OperationReply::Ok({{"playerId", account->playerId},
+                               {"displayName", account->displayName},
+                               {"username", account->username},
+                               {"created", account->created}});
+  });
+}
+
+OperationReply AccountOperations::UpdateUserTitleDisplayName(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto requested = r.Text("displayName", kMaxNameInputBytes);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  const std::string name = AccountRules::Trim(*requested);
+  if (!AccountRules::ValidName(name)) return InvalidName("displayName");
+  const std::string key = AccountRules::NameKey(name);
+  return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const auto holder = tx.FindAccountByDisplayName(key);
+    if (holder && holder->playerId != caller.playerId)
+      return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
+    tx.SetDisplayName(caller.playerId, name, key);
+    return OperationReply::Ok({{"displayName", name}});
+  });
+}
+
+OperationReply AccountOperations::GetServiceTicket(RequestContext& c) {
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction&, const Caller& caller) {
+    const CloudServerSettings& s = c.Settings();
+    if (s.ticketSecret.empty())
+      return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Service tickets are not set up on this backend");
+    const ServiceTicketClaims claims{caller.playerId, caller.displayName, c.Now() + s.serviceTicketLifetimeSeconds};
+    return OperationReply::Ok({{"ticket", ServiceTicket::Issue(claims, s.ticketSecret)}, {"expiresAt", claims.expiresAt}});
+  });
+}
+
+}  // namespace services

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "services/cloud/server/CloudServerSettings.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace services {
+
+class CloudService;
+class SqliteCloudStore;
+
+// The game backend over HTTP: one POST path per operation plus the connectivity check.
+// It runs inside the game client on an ephemeral loopback port (the embedded default) or
+// as its own process through ashfang-server.
+class CloudServer {
+ public:
+  explicit CloudServer(CloudServerSettings settings);
+  ~CloudServer();
+  CloudServer(const CloudServer&) = delete;
+  CloudServer& operator=(const CloudServer&) = delete;
+
+  // Opens the store (seeding title data into an empty one) and starts listening. Returns
+  // the bound port, or 0 when the server could not start (the reason is logged).
+  int Start();
+  void Stop();
+  bool IsRunning() const;
+  int Port() const { return port_; }
+  // "http://address:port" of the running server.
+  std::string BaseUrl() const;
+
+ private:
+  CloudServerSettings settings_;
+  std::unique_ptr<SqliteCloudStore> store_;
+  std::unique_ptr<CloudService> service_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,63 @@
+#include "services/cloud/server/OperatorCommands.h"
+
+#include "services/cloud/server/TitleDataFile.h"
+
+namespace services {
+namespace {
+
+constexpr std::size_t kMaxReasonBytes = 1000;
+
+OperatorCommands::Outcome StoreTrouble(StoreStatus status) {
+  return {false, status == StoreStatus::Busy ? "the store is busy; try again" : "the store failed; see the log"};
+}
+
+}  // namespace
+
+OperatorCommands::Outcome OperatorCommands::ReloadTitleData(CloudStore& store, const std::string& titleDataPath) {
+  std::string error;
+  const auto data = TitleDataFile::Load(titleDataPath, error);
+  if (!data) return {false, error};
+  const StoreStatus status = store.Run(CloudStore::Access::Write, [&](CloudStoreTransaction& tx) {
+    tx.ReplaceTitleData(*data);
+    return true;
+  });
+  if (status != StoreStatus::Committed) return StoreTrouble(status);
+  return {true, "title data reloaded: " + std::to_string(data->size()) + " keys"};
+}
+
+OperatorCommands::Outcome OperatorCommands::Ban(CloudStore& store, const std::string& playerId,
+                                                const std::string& reason, std::int64_t now) {
+  if (reason.empty() || reason.size() > kMaxReasonBytes) return {false, "a ban needs a reason of 1 to 1000 bytes"};
+  Outcome outcome;
+  const StoreStatus status = store.Run(CloudStore::Access::Write, [&](CloudStoreTransaction& tx) {
+    if (!tx.FindAccount(playerId)) {
+      outcome = {false, "no player has the id " + playerId};
+      return false;
+    }
+    const auto id = tx.AddBan(playerId, reason, now);
+    outcome = {true, "player " + playerId + " banned (ban " + std::to_string(id) + ")"};
+    return true;
+  });
+  if (status == StoreStatus::Busy || status == StoreStatus::Failed) return StoreTrouble(status);
+  return outcome;
+}
+
+OperatorCommands::Outcome OperatorCommands::Unban(CloudStore& store, const std::string& playerId,
+                                                  const std::string& reason, std::int64_t now) {
+  if (reason.empty() || reason.size() > kMaxReasonBytes) return {false, "an unban needs a reason of 1 to 1000 bytes"};
+  Outcome outcome;
+  const StoreStatus status = store.Run(CloudStore::Access::Write, [&](CloudStoreTransaction& tx) {
+    const auto account = tx.FindAccount(playerId);
+    if (!account) {
+      outcome = {false, "no player has the id " + playerId};
+      return false;
+    }
+    const int ended = tx.EndBans(playerId, reason, now);
+    outcome = {true, ended > 0 ? "player " + playerId + " unbanned" : "player " + playerId + " was not banned"};
+    return true;
+  });
+  if (status == StoreStatus::Busy || status == StoreStatus::Failed) return StoreTrouble(status);
+  return outcome;
+}
+
+}  // namespace services

@@ -1,0 +1,177 @@
+#include "services/cloud/server/PlayerDataOperations.h"
+
+#include <algorithm>
+
+#include "services/cloud/server/CloudService.h"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+using Access = CloudStore::Access;
+
+OperationReply ReadData(RequestContext& c, DataScope scope) {
+  const CloudLimits& limits = c.Settings().limits;
+  const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
+  if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    return OperationReply::Ok({{"data", tx.GetPlayerData(caller.playerId, scope, keys)}});
+  });
+}
+
+struct BoardRequest {
+  std::string statistic;
+  std::int64_t start = 0;
+  int count = 0;
+};
+
+std::optional<BoardRequest> ReadBoard(RequestContext& c, bool withStart) {
+  RequestReader& r = c.Reader();
+  const CloudLimits& limits = c.Settings().limits;
+  BoardRequest request;
+  const auto statistic = r.Text("statisticName", limits.maxKeyBytes);
+  const auto start = withStart ? r.Integer("startPosition", 0, INT32_MAX, 0) : std::optional<std::int64_t>(0);
+  const auto count = r.Integer("maxResults", 1, limits.maxLeaderboardResults);
+  if (!r.Ok()) return std::nullopt;
+  return BoardRequest{*statistic, *start, static_cast<int>(*count)};
+}
+
+// A page of `count` places around `position`, the player near its middle.
+std::int64_t PageAround(std::optional<std::int64_t> position, int count) {
+  if (!position) return 0;
+  return std::max<std::int64_t>(0, *position - (count - 1) / 2);
+}
+
+std::vector<StatisticEntry> Slice(const std::vector<StatisticEntry>& all, std::int64_t start, int count) {
+  std::vector<StatisticEntry> out;
+  for (std::int64_t i = start; i < static_cast<std::int64_t>(all.size()) && static_cast<int>(out.size()) < count; ++i)
+    out.push_back(all[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+}  // namespace
+
+bool PlayerDataOperations::IsServerStatistic(const std::string& name) {
+  return name == "ps" || name.starts_with("ps_");
+}
+
+Json PlayerDataOperations::EntriesJson(const std::vector<StatisticEntry>& entries) {
+  Json list = Json::array();
+  for (const auto& e : entries)
+    list.push_back({{"playerId", e.playerId}, {"displayName", e.displayName}, {"value", e.value}, {"position", e.position}});
+  return list;
+}
+
+OperationReply PlayerDataOperations::GetTitleData(RequestContext& c) {
+  const CloudLimits& limits = c.Settings().limits;
+  const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
+  if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller&) {
+    return OperationReply::Ok({{"data", tx.GetTitleData(keys)}});
+  });
+}
+
+OperationReply PlayerDataOperations::GetUserData(RequestContext& c) { return ReadData(c, DataScope::User); }
+
+OperationReply PlayerDataOperations::GetUserReadOnlyData(RequestContext& c) { return ReadData(c, DataScope::ReadOnly); }
+
+OperationReply PlayerDataOperations::UpdateUserData(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const CloudLimits& limits = c.Settings().limits;
+  const auto updateKeys = static_cast<std::size_t>(limits.maxUpdateKeys);
+  const CloudStringMap data = r.TextMap("data", updateKeys, limits.maxKeyBytes, limits.maxValueBytes);
+  const auto remove = r.TextList("keysToRemove", updateKeys, limits.maxKeyBytes);
+  if (!r.Has("data") && !r.Has("keysToRemove"))
+    r.Problem(CloudErrorCode::MalformedRequest, "data", "is required unless keysToRemove is given");
+  for (const auto& key : remove)
+    if (data.contains(key)) r.Problem(CloudErrorCode::InvalidParams, "keysToRemove", "\"" + key + "\" is also set");
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
+    tx.RemovePlayerData(caller.playerId, DataScope::User, remove);
+    if (!data.empty() && tx.CountPlayerData(caller.playerId, DataScope::User) > limits.maxUserDataKeys)
+      return OperationReply::Fail(CloudError::Make(
+          CloudErrorCode::LimitExceeded, "The player's data would hold too many keys",
+          {{"data", {"a player keeps at most " + std::to_string(limits.maxUserDataKeys) + " keys"}}}));
+    return OperationReply::Ok();
+  });
+}
+
+OperationReply PlayerDataOperations::UpdatePlayerStatistics(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const CloudLimits& limits = c.Settings().limits;
+  const auto stats =
+      r.IntegerMap("statistics", static_cast<std::size_t>(limits.maxUpdateKeys), limits.maxKeyBytes);
+  if (!r.Has("statistics")) r.Problem(CloudErrorCode::MalformedRequest, "statistics", "is required");
+  for (const auto& [name, value] : stats)
+    if (IsServerStatistic(name)) r.Problem(CloudErrorCode::AccessDenied, "statistics", "\"" + name + "\" is kept by the backend");
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    for (const auto& [name, value] : stats) tx.SetStatistic(caller.playerId, name, value, c.Now());
+    return OperationReply::Ok();
+  });
+}
+
+OperationReply PlayerDataOperations::GetPlayerStatistics(RequestContext& c) {
+  const CloudLimits& limits = c.Settings().limits;
+  const auto names = c.Reader().TextList("names", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
+  if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    return OperationReply::Ok({{"statistics", tx.GetStatistics(caller.playerId, names)}});
+  });
+}
+
+OperationReply PlayerDataOperations::GetLeaderboard(RequestContext& c) {
+  const auto board = ReadBoard(c, true);
+  if (!board) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller&) {
+    return OperationReply::Ok({{"entries", EntriesJson(tx.LeaderboardPage(board->statistic, board->start, board->count))}});
+  });
+}
+
+OperationReply PlayerDataOperations::GetLeaderboardAroundPlayer(RequestContext& c) {
+  const auto board = ReadBoard(c, false);
+  if (!board) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const std::int64_t start = PageAround(tx.LeaderboardPosition(board->statistic, caller.playerId), board->count);
+    return OperationReply::Ok({{"entries", EntriesJson(tx.LeaderboardPage(board->statistic, start, board->count))}});
+  });
+}
+
+OperationReply PlayerDataOperations::GetFriendLeaderboard(RequestContext& c) {
+  const auto board = ReadBoard(c, true);
+  if (!board) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const auto all = tx.FriendLeaderboard(board->statistic, caller.playerId);
+    return OperationReply::Ok({{"entries", EntriesJson(Slice(all, board->start, board->count))}});
+  });
+}
+
+OperationReply PlayerDataOperations::GetFriendLeaderboardAroundPlayer(RequestContext& c) {
+  const auto board = ReadBoard(c, false);
+  if (!board) return OperationReply::Fail(c.Reader().Error());
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const auto all = tx.FriendLeaderboard(board->statistic, caller.playerId);
+    std::optional<std::int64_t> position;
+    for (const auto& e : all)
+      if (e.playerId == caller.playerId) position = e.position;
+    return OperationReply::Ok({{"entries", EntriesJson(Slice(all, PageAround(position, board->count), board->count))}});
+  });
+}
+
+OperationReply PlayerDataOperations::ReportPlayer(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const CloudLimits& limits = c.Settings().limits;
+  const auto reportee = r.Text("reporteeId", limits.maxIdBytes);
+  const auto comment = r.Text("comment", limits.maxCommentBytes);
+  if (comment && comment->find_first_not_of(" \t\r\n") == std::string::npos)
+    r.Problem(CloudErrorCode::InvalidParams, "comment", "must not be empty");
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    if (!tx.FindAccount(*reportee)) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No such player");
+    tx.AddReport(caller.playerId, *reportee, *comment, c.Now());
+    return OperationReply::Ok();
+  });
+}
+
+}  // namespace services
