@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/ComponentHeap.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RoutineScheduler.h"
@@ -19,6 +20,15 @@ const MessageTable::Entry* FindEntry(const Component& component, std::string_vie
 
 Component::Component() = default;
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return ComponentHeap::Allocate(size); }
+void Component::operator delete(void* pointer, std::size_t size) noexcept { ComponentHeap::Free(pointer, size); }
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+void Component::operator delete(void* pointer, std::size_t size, std::align_val_t alignment) noexcept {
+  ::operator delete(pointer, size, alignment);
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

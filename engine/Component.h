@@ -4,6 +4,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,13 @@ class Component : public Object {
  public:
   Component();
   ~Component() override;
+
+  // Components of one size are stored side by side (see ComponentHeap), so the frame loop reads
+  // memory in order. Over-aligned components use the ordinary heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* pointer, std::size_t size, std::align_val_t alignment) noexcept;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;

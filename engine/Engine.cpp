@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Random.h"
@@ -16,6 +17,7 @@ struct Engine::Impl {
   World world;
   Engine* previous = nullptr;
   World* previousWorld = nullptr;
+  int pauseListener = 0;
 };
 
 namespace {
@@ -49,9 +51,13 @@ Engine::Engine(EngineOptions options) : options_(Checked(options)) {
   impl_->previousWorld = World::CurrentOrNull();
   g_current = this;
   World::SetCurrent(&impl_->world);
+  // A fresh engine starts a fresh run: a quit asked of an earlier one does not carry over.
+  Application::ClearQuitRequest();
+  impl_->pauseListener = Application::AddPauseListener([this](bool paused) { SetPaused(paused); });
 }
 
 Engine::~Engine() {
+  Application::RemovePauseListener(impl_->pauseListener);
   impl_->world.Shutdown();
   g_current = impl_->previous;
   World::SetCurrent(impl_->previousWorld);
@@ -72,7 +78,11 @@ void Engine::Step() {
   Step(options_.deterministic ? options_.fixedFrameDelta : impl_->world.RealDeltaSinceLastFrame());
 }
 
-void Engine::Step(float unscaledDeltaSeconds) { impl_->world.Step(unscaledDeltaSeconds); }
+void Engine::Step(float unscaledDeltaSeconds) {
+  impl_->world.Step(unscaledDeltaSeconds);
+  // Application::Quit may be asked from anywhere; the components hear of it between frames.
+  if (Application::quitRequested() && !impl_->world.quitRequested()) impl_->world.Quit();
+}
 
 void Engine::Quit() { impl_->world.Quit(); }
 bool Engine::quitRequested() const { return impl_->world.quitRequested(); }

@@ -42,10 +42,11 @@ class Engine {
   void Step();
   void Step(float unscaledDeltaSeconds);
 
-  // OnApplicationQuit to every component, then quitRequested() is true.
+  // OnApplicationQuit to every component, then quitRequested() is true. Application::Quit()
+  // leads here at the end of the frame it was asked in.
   void Quit();
   bool quitRequested() const;
-  // OnApplicationPause(paused) to every component.
+  // OnApplicationPause(paused) to every component; Application::NotifyPause leads here.
   void SetPaused(bool paused);
 
   RoutineScheduler& routines();

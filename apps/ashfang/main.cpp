@@ -1,6 +1,159 @@
-#include "engine/Log.h"
+// The game client. For now it runs the frame loop over an empty first scene.
 
-int main() {
-  engine::Log::Info("ashfang: starting");
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: ashfang [options]\n"
+    "  --headless       run without a window (the default when no display is set)\n"
+    "  --frames N       stop after N frames (default: run until quit)\n"
+    "  --seed N         seed the engine's random numbers (default: from the clock)\n"
+    "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
+    "  --data-dir DIR   folder for the player's files\n"
+    "  --help           show this help\n";
+
+constexpr int kUsageError = 2;
+
+struct ClientOptions {
+  bool headless = false;
+  long long frames = 0;  // 0: until quit
+  std::optional<std::uint32_t> seed;
+  std::optional<float> fixedDelta;
+  std::optional<std::string> dataDir;
+  bool help = false;
+};
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// Returns nullopt after printing what was wrong.
+std::optional<ClientOptions> Parse(int argc, char** argv) {
+  ClientOptions options;
+  const char* display = std::getenv("DISPLAY");
+  options.headless = display == nullptr || *display == '\0';
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "ashfang: %s needs a value (try --help)\n", argv[i]);
+        return std::nullopt;
+      }
+      return std::string_view(argv[++i]);
+    };
+    const auto bad = [&](std::string_view text, const char* what) {
+      std::fprintf(stderr, "ashfang: %.*s: '%.*s' is not %s\n", static_cast<int>(arg.size()), arg.data(),
+                   static_cast<int>(text.size()), text.data(), what);
+      return std::nullopt;
+    };
+    if (arg == "--help") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--frames") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto frames = ParseNumber<long long>(*text);
+      if (!frames || *frames < 0) return bad(*text, "a whole number of frames");
+      options.frames = *frames;
+    } else if (arg == "--seed") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto seed = ParseNumber<std::uint32_t>(*text);
+      if (!seed) return bad(*text, "a seed from 0 to 4294967295");
+      options.seed = *seed;
+    } else if (arg == "--fixed-dt") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto delta = ParseNumber<float>(*text);
+      if (!delta || !std::isfinite(*delta) || *delta <= 0.0f || *delta > 1.0f)
+        return bad(*text, "a frame time in seconds above 0 and at most 1");
+      options.fixedDelta = *delta;
+    } else if (arg == "--data-dir") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) return bad(*text, "a folder");
+      options.dataDir = std::string(*text);
+    } else {
+      std::fprintf(stderr, "ashfang: unknown option '%s' (try --help)\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int) { g_stopSignal = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<ClientOptions> parsed = Parse(argc, argv);
+  if (!parsed) return kUsageError;
+  const ClientOptions& options = *parsed;
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+
+  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  if (!options.headless) engine::Log::Info("ashfang: no renderer yet; running headless");
+
+  engine::EngineOptions engineOptions;
+  if (options.fixedDelta) {
+    engineOptions.deterministic = true;
+    engineOptions.fixedFrameDelta = *options.fixedDelta;
+  }
+  if (options.seed) engineOptions.randomSeed = *options.seed;
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  engine::SceneManager::RegisterScene("LoadMainScene", [](engine::Scene&) {});
+  engine::Engine engine(engineOptions);
+  engine::SceneManager::LoadScene("LoadMainScene");
+  engine::Log::Info("ashfang: running");
+
+  // Free-running frames are paced to the target frame rate; deterministic ones run flat out.
+  using Clock = std::chrono::steady_clock;
+  auto nextFrame = Clock::now();
+  for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    if (g_stopSignal) engine::Application::Quit();
+    engine.Step();
+    if (engine.quitRequested()) break;
+    if (!engineOptions.deterministic) {
+      const int rate = engine::Application::targetFrameRate();
+      nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
+      const auto now = Clock::now();
+      if (nextFrame > now)
+        std::this_thread::sleep_until(nextFrame);
+      else
+        nextFrame = now;
+    }
+  }
+  // The frame limit ends the run as a quit does, so components get to save on the way out.
+  if (!engine.quitRequested()) engine.Quit();
+  engine::Log::Info("ashfang: stopped");
   return 0;
 }

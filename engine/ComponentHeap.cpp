@@ -1,0 +1,87 @@
+#include "engine/ComponentHeap.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ASHFANG_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ASHFANG_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ASHFANG_POISON(p, n) ((void)(p), (void)(n))
+#define ASHFANG_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kGranule = alignof(std::max_align_t);
+constexpr std::size_t kLargest = 1024;  // bigger components use the ordinary heap
+constexpr std::size_t kClasses = kLargest / kGranule;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+struct SizeClass {
+  std::vector<void*> free;
+  std::byte* next = nullptr;
+  std::byte* end = nullptr;
+};
+
+struct Heap {
+  std::mutex mutex;
+  std::array<SizeClass, kClasses> classes;
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+};
+
+Heap& TheHeap() {
+  // Never destroyed: a component freed during static destruction still finds its heap.
+  static Heap* const heap = new Heap;
+  return *heap;
+}
+
+std::size_t SlotSize(std::size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
+
+}  // namespace
+
+void* ComponentHeap::Allocate(std::size_t size) {
+  if (size == 0) size = 1;
+  if (size > kLargest) return ::operator new(size);
+  const std::size_t slot = SlotSize(size);
+  Heap& heap = TheHeap();
+  std::lock_guard lock(heap.mutex);
+  SizeClass& c = heap.classes[slot / kGranule - 1];
+  void* p = nullptr;
+  if (!c.free.empty()) {
+    p = c.free.back();
+    c.free.pop_back();
+  } else {
+    if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < slot) {
+      heap.blocks.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+      c.next = heap.blocks.back().get();
+      c.end = c.next + kBlockBytes;
+      ASHFANG_POISON(c.next, kBlockBytes);
+    }
+    p = c.next;
+    c.next += slot;
+  }
+  ASHFANG_UNPOISON(p, slot);
+  return p;
+}
+
+void ComponentHeap::Free(void* pointer, std::size_t size) noexcept {
+  if (!pointer) return;
+  if (size == 0) size = 1;
+  if (size > kLargest) {
+    ::operator delete(pointer, size);
+    return;
+  }
+  const std::size_t slot = SlotSize(size);
+  Heap& heap = TheHeap();
+  std::lock_guard lock(heap.mutex);
+  ASHFANG_POISON(pointer, slot);
+  heap.classes[slot / kGranule - 1].free.push_back(pointer);
+}
+
+}  // namespace engine
