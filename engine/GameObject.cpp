@@ -163,6 +163,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void GameObject::SetTag(std::string_view tag) {
+  AssertMainThreadInDebug("GameObject::SetTag");
   if (!Tags::Exists(tag)) {
     Log::Warning("SetTag: tag '" + std::string(tag) + "' is not defined; '" + name_ + "' keeps '" + tag_ + "'");
     return;
@@ -171,6 +172,7 @@ void GameObject::SetTag(std::string_view tag) {
 }
 
 void GameObject::SetLayer(int layer) {
+  AssertMainThreadInDebug("GameObject::SetLayer");
   if (layer < 0 || layer > 31) {
     Log::Warning("SetLayer: layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
     return;

@@ -153,7 +153,8 @@ class GameObject final : public Object {
 void Destroy(Object* object, float delaySeconds = 0.0f);
 void Destroy(Object& object, float delaySeconds = 0.0f);
 void DestroyImmediate(Object& object);
-// Keeps a root object (and everything below it) across single scene loads.
+// Keeps a root object (and everything below it) across single scene loads; a child is refused
+// with a warning.
 void DontDestroyOnLoad(GameObject& object);
 
 // Instantiates a registered template (see Resources). The copy is named after the template with

@@ -29,11 +29,15 @@ class SceneManager {
   // called outside a frame); a builder's objects get Awake / OnEnable together afterwards.
   static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Progress rises over frames and stops at 0.9 until allowSceneActivation; the load completes
-  // on a later frame than the call.
+  // on a later frame than the call. Loads and unloads run one after another in call order.
+  // nullptr, with an error, for a scene that is not registered.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);
+  // nullptr, with a warning, when the scene is not loaded or is the only loaded scene.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 
+  // Objects kept across loads live in a scene named "DontDestroyOnLoad" that is not counted or
+  // listed here.
   static Scene GetActiveScene();
   static bool SetActiveScene(const Scene& scene);
   static Scene GetSceneByName(std::string_view name);

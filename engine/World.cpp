@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -26,6 +27,13 @@ void AssertMainThreadInDebug(const char* what) {
 namespace {
 
 bool Alive(const Object& object) { return object.LifeToken()->alive; }
+
+// The item is most often the last one (just created, then parented), so the search runs backwards.
+template <class T>
+void EraseOne(std::vector<T*>& list, const T* item) {
+  const auto it = std::find(list.rbegin(), list.rend(), item);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
@@ -236,6 +244,13 @@ GameObject& World::CreateObject(std::string name) {
 }
 
 void World::OnAttached(Component& component) {
+  if (!Alive(*component.gameObject_)) {
+    // Added to an object that is already gone: it goes with the object's storage, unseen.
+    component.dying_ = true;
+    component.LifeToken()->alive = false;
+    Log::Warning("AddComponent: '" + component.gameObject_->name() + "' has been destroyed");
+    return;
+  }
   updateList_.push_back(&component);
   lateUpdateList_.push_back(&component);
   fixedUpdateList_.push_back(&component);
@@ -351,9 +366,9 @@ bool World::Reparent(Transform& child, Transform* parent) {
     return false;
   }
   if (child.parent_) {
-    std::erase(child.parent_->children_, &child);
+    EraseOne(child.parent_->children_, &child);
   } else if (SceneRecord* record = FindScene(object.sceneHandle_)) {
-    std::erase(record->roots, &object);
+    EraseOne(record->roots, &object);
   }
   child.parent_ = parent;
   if (parent) {
@@ -395,7 +410,7 @@ void World::KeepAcrossLoads(GameObject& object) {
   }
   SceneRecord& kept = EnsureKeptScene();
   if (object.sceneHandle_ == kept.handle || object.dying_) return;
-  if (SceneRecord* record = FindScene(object.sceneHandle_)) std::erase(record->roots, &object);
+  if (SceneRecord* record = FindScene(object.sceneHandle_)) EraseOne(record->roots, &object);
   kept.roots.push_back(&object);
   SetSceneOfSubtree(object, kept.handle);
 }
@@ -555,10 +570,10 @@ void World::DestroyComponentNow(Component& c) {
 void World::DetachFromHierarchy(GameObject& object) {
   Transform& t = *object.transform_;
   if (t.parent_) {
-    std::erase(t.parent_->children_, &t);
+    EraseOne(t.parent_->children_, &t);
     t.parent_ = nullptr;
   } else if (SceneRecord* record = FindScene(object.sceneHandle_); record && !record->clearing) {
-    std::erase(record->roots, &object);
+    EraseOne(record->roots, &object);
   }
 }
 
