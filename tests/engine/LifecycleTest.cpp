@@ -1,5 +1,6 @@
 #include "tests/engine/LifecycleRecorder.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/TestDriver.h"
@@ -224,13 +225,17 @@ TEST(Lifecycle, PauseAndQuitReachEveryAwakeComponent) {
   GameObject& off = GameObject::Create("Off");
   off.SetActive(false);
   off.AddComponent<Recorder>(log, "off");
+  driver.Frames(1);
   log.clear();
-  driver.engine().SetPaused(true);
-  driver.engine().SetPaused(true);
-  driver.engine().SetPaused(false);
-  driver.engine().Quit();
-  EXPECT_EQ(log, (CallLog{"one.Pause(true)", "one.Pause(false)", "one.Quit"}));
+  Application::NotifyPause(true);
+  driver.engine().SetPaused(true);  // already paused: nothing more
+  Application::NotifyPause(false);
+  Application::Quit();  // heard at the end of the next frame
+  EXPECT_FALSE(driver.engine().quitRequested());
+  driver.Frames(1);
+  EXPECT_EQ(Only(log, {"Pause(true)", "Pause(false)", "Quit"}), (CallLog{"one.Pause(true)", "one.Pause(false)", "one.Quit"}));
   EXPECT_TRUE(driver.engine().quitRequested());
+  Application::ClearQuitRequest();
 }
 
 #ifndef NDEBUG
