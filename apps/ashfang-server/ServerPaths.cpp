@@ -1,0 +1,14 @@
+#include "apps/ashfang-server/ServerPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+std::string ServerPaths::DataFolder() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "ashfang").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "ashfang").string();
+  return "ashfang-data";
+}
+
+std::string ServerPaths::DefaultTitleData() { return "content/data/title_data.json"; }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Where a standalone server keeps its files when no flag or setting says otherwise.
+class ServerPaths {
+ public:
+  // $XDG_DATA_HOME/ashfang, else ~/.local/share/ashfang, else ./ashfang-data.
+  static std::string DataFolder();
+  static std::string DefaultTitleData();
+};
