@@ -10,9 +10,13 @@ namespace engine {
 namespace {
 
 // Whether the point x (a normalised time) lies in this update's stretch (lo, hi]; lo itself counts
-// for a state that had not advanced before.
-bool Passes(float x, float lo, float hi, bool loInclusive) {
-  return (x > lo || (loInclusive && x == lo)) && x <= hi;
+// for a state that had not advanced before. The stretch is shifted by a hair so that a point that
+// float steps reach a rounding error early or late still falls into exactly one update.
+constexpr double kTimeSlack = 1e-5;
+
+bool Passes(double x, double lo, double hi, bool loInclusive) {
+  const bool aboveLo = loInclusive ? x >= lo - kTimeSlack : x > lo + kTimeSlack;
+  return aboveLo && x <= hi + kTimeSlack;
 }
 
 }  // namespace
@@ -112,7 +116,7 @@ AnimatorStateInfo AnimatorPlayback::Info(int layer, const Run& run) const {
   const CompiledState& cs = compiled_[layer].states[stateIndex];
   info.fullPathHash = cs.fullPathHash;
   info.shortNameHash = cs.shortNameHash;
-  info.normalizedTime = run.state >= 0 ? run.normalizedTime : 0.0f;
+  info.normalizedTime = run.state >= 0 ? static_cast<float>(run.normalizedTime) : 0.0f;
   const float speed = std::fabs(cs.state->speed);
   info.length = speed > 0.0f ? cs.state->length / speed : cs.state->length;
   info.speed = cs.state->speed;
@@ -138,24 +142,24 @@ void AnimatorPlayback::Enter(int layer, Run& run, int state, float normalizedTim
 
 void AnimatorPlayback::Advance(int layer, Run& run, float deltaTime, Listener& listener, Vector3& motion, float& yaw) {
   const AnimatorState& s = *compiled_[layer].states[run.state].state;
-  const float lo = run.normalizedTime;
-  const float hi = lo + deltaTime * s.speed / s.length;
+  const double lo = run.normalizedTime;
+  const double hi = lo + static_cast<double>(deltaTime) * s.speed / s.length;
   const bool loInclusive = run.fresh;
   run.previousTime = lo;
   run.normalizedTime = hi;
   run.fresh = false;
 
-  float clipSeconds = (hi - lo) * s.length;
-  if (!s.loop) clipSeconds = (std::clamp(hi, 0.0f, 1.0f) - std::clamp(lo, 0.0f, 1.0f)) * s.length;
-  motion = s.rootVelocity * clipSeconds;
-  yaw = s.rootAngularSpeed * clipSeconds;
+  double clipSeconds = (hi - lo) * s.length;
+  if (!s.loop) clipSeconds = (std::clamp(hi, 0.0, 1.0) - std::clamp(lo, 0.0, 1.0)) * s.length;
+  motion = s.rootVelocity * static_cast<float>(clipSeconds);
+  yaw = s.rootAngularSpeed * static_cast<float>(clipSeconds);
 
   if (!(hi > lo) || s.events.empty()) return;
-  const int firstCycle = s.loop ? static_cast<int>(std::floor(lo)) : 0;
-  const int lastCycle = s.loop ? static_cast<int>(std::floor(hi)) : 0;
+  const int firstCycle = s.loop ? static_cast<int>(std::floor(lo - kTimeSlack)) : 0;
+  const int lastCycle = s.loop ? static_cast<int>(std::floor(hi + kTimeSlack)) : 0;
   for (int cycle = firstCycle; cycle <= lastCycle; ++cycle)
     for (const AnimationEvent* e : compiled_[layer].states[run.state].events)
-      if (Passes(static_cast<float>(cycle) + e->normalizedTime, lo, hi, loInclusive))
+      if (Passes(cycle + static_cast<double>(e->normalizedTime), lo, hi, loInclusive))
         listener.EventReached(layer, run.state, *e);
 }
 
@@ -182,12 +186,13 @@ bool AnimatorPlayback::ExitTimePassed(int layer, const Transition& t, const Run&
   const AnimatorStateTransition& src = *t.source;
   if (!src.hasExitTime) return true;
   const AnimatorState& s = *compiled_[layer].states[run.state].state;
-  const float lo = run.previousTime;
-  const float hi = run.normalizedTime;
-  if (!s.loop) return hi >= src.exitTime;
+  const double lo = run.previousTime;
+  const double hi = run.normalizedTime;
+  if (!s.loop) return hi + kTimeSlack >= src.exitTime;
   if (src.exitTime >= 1.0f) return Passes(src.exitTime, lo, hi, false);
-  for (int cycle = static_cast<int>(std::floor(lo)); cycle <= static_cast<int>(std::floor(hi)); ++cycle)
-    if (Passes(static_cast<float>(cycle) + src.exitTime, lo, hi, false)) return true;
+  for (int cycle = static_cast<int>(std::floor(lo - kTimeSlack)); cycle <= static_cast<int>(std::floor(hi + kTimeSlack));
+       ++cycle)
+    if (Passes(cycle + static_cast<double>(src.exitTime), lo, hi, false)) return true;
   return false;
 }
 

@@ -101,8 +101,9 @@ class AnimatorPlayback {
   };
   struct Run {
     int state = -1;
-    float normalizedTime = 0;
-    float previousTime = 0;  // before this update's advance
+    // Double, so that many small steps add up to where they should (sixty 1/60 s steps reach 1).
+    double normalizedTime = 0;
+    double previousTime = 0;  // before this update's advance
     bool fresh = true;       // not advanced since it was entered: its start counts for events
     bool enteredNow = false;
   };
