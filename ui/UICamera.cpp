@@ -122,9 +122,11 @@ TouchResult UICamera::Drag(engine::GameObject& object, const engine::Vector2& de
   Notify(object, "OnDragStart");
   Notify(object, "OnDrag", delta);
   Notify(object, "OnDragEnd");
-  const engine::Vector2 from = s.lastTouch;
+  // The touch ends where the finger was dragged to.
+  const UIRoot* root = UIRoot::Find(object);
+  const engine::Vector2 end = s.lastTouch + delta * (root ? root->pixelSizeAdjustment() : 1.0f);
   TouchResult r = Press(object, false);
-  s.lastTouch = from + delta * (UIRoot::Find(object) ? UIRoot::Find(object)->pixelSizeAdjustment() : 1.0f);
+  s.lastTouch = end;
   return r;
 }
 
