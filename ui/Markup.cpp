@@ -140,15 +140,15 @@ ParsedMarkup Markup::Parse(std::string_view text, bool supportEncoding) {
               [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
   }
 
-  auto append = [&](std::string_view piece, const std::string* sprite) {
+  auto append = [&](std::string_view fragment, const std::string* sprite) {
     const bool symbol = sprite != nullptr;
     if (out.runs.empty() || !SameLook(out.runs.back(), style, symbol)) {
       out.runs.push_back(NewRun(style));
       out.runStart.push_back(out.plain.size());
       if (symbol) out.runs.back().sprite = *sprite;
     }
-    out.runs.back().text.append(piece);
-    out.plain.append(piece);
+    out.runs.back().text.append(fragment);
+    out.plain.append(fragment);
   };
 
   std::size_t i = 0;
