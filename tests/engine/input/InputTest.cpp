@@ -60,7 +60,9 @@ TEST_F(InputFixture, ButtonsComeFromTheirKeysOrFromInjection) {
     driver.Frames(1);
     EXPECT_TRUE(Input::GetButtonDown(c.button)) << c.button;
     EXPECT_TRUE(Input::GetButton(c.button)) << c.button;
-    if (c.key == KeyCode::Mouse0) EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    if (c.key == KeyCode::Mouse0) {
+      EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    }
     InputInjector::ReleaseKey(c.key);
     driver.Frames(1);
     EXPECT_TRUE(Input::GetButtonUp(c.button)) << c.button;
