@@ -60,13 +60,17 @@ void ParticleSystem::ApplySelf(Op op) {
   }
 }
 
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+  std::vector<ParticleSystem*> family{const_cast<ParticleSystem*>(this)};
+  if (!withChildren) return family;
+  // Then the systems of active objects below, in hierarchy order.
+  for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>())
+    if (ps != this) family.push_back(ps);
+  return family;
+}
+
 void ParticleSystem::Apply(Op op, bool withChildren) {
-  if (!withChildren) {
-    ApplySelf(op);
-    return;
-  }
-  // The object's own systems first, then those below it in hierarchy order.
-  for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) ps->ApplySelf(op);
+  for (ParticleSystem* ps : Family(withChildren)) ps->ApplySelf(op);
 }
 
 void ParticleSystem::Play(bool withChildren) { Apply(Op::Play, withChildren); }
@@ -75,8 +79,7 @@ void ParticleSystem::Pause(bool withChildren) { Apply(Op::Pause, withChildren); 
 void ParticleSystem::Clear(bool withChildren) { Apply(Op::Clear, withChildren); }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-  if (!withChildren) return playing_;
-  for (const ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+  for (const ParticleSystem* ps : Family(withChildren))
     if (ps->playing_) return true;
   return false;
 }

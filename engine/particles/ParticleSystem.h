@@ -4,15 +4,14 @@
 #include "engine/Math.h"
 #include "engine/particles/ParticleRecord.h"
 
-#include <deque>
 #include <vector>
 
 namespace engine {
 
 // A particle effect's timing and settings; nothing is simulated or drawn. It plays for its
 // duration (for ever when it loops) at its simulation speed in scaled time. Play, Stop, Pause and
-// Clear act on the system and, unless told otherwise, on every particle system below its object,
-// and each call is recorded with the system's pose and settings.
+// Clear act on the system and, unless told otherwise, on the systems of the active objects below
+// it; each call is recorded with the system's pose and settings.
 class ParticleSystem final : public Component {
  public:
   struct MainModule {
@@ -55,6 +54,7 @@ class ParticleSystem final : public Component {
 
  private:
   enum class Op { Play, Stop, Pause, Clear };
+  std::vector<ParticleSystem*> Family(bool withChildren) const;
   void Apply(Op op, bool withChildren);
   void ApplySelf(Op op);
   void Record(ParticleRecordKind kind) const;
