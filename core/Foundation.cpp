@@ -1,0 +1,13 @@
+#include "core/Foundation.h"
+
+#include "core/Layers.h"
+#include "core/LocMan.h"
+#include "core/SaveManager.h"
+#include "core/Tags.h"
+
+void Foundation::Init() {
+  Layers::Register();
+  Tags::Register();
+  SaveManager::LoadSettings();
+  LocMan::RegisterResource();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/Component.h"
+
+// A marker component of scene set-up; it has no behaviour.
+class SceneViewCameraFollower : public engine::Component {};
