@@ -1,0 +1,197 @@
+#include "engine/TestDriver.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+namespace {
+
+// Writes "<id> <Callback> <other> @<step>" for every physics event it gets.
+class ContactLog : public Component {
+ public:
+  ContactLog(std::vector<std::string>& log, std::string id) : log_(&log), id_(std::move(id)) {}
+
+  void OnTriggerEnter(Collider& other) override { Add("TriggerEnter", other.name()); }
+  void OnTriggerStay(Collider& other) override { Add("TriggerStay", other.name()); }
+  void OnTriggerExit(Collider& other) override { Add("TriggerExit", other.name()); }
+  void OnCollisionEnter(const Collision& c) override {
+    Add("CollisionEnter", c.gameObject()->name());
+    lastEnter = c;
+  }
+  void OnCollisionStay(const Collision& c) override {
+    Add("CollisionStay", c.gameObject()->name());
+    lastStay = c;
+  }
+  void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c.gameObject()->name()); }
+
+  Collision lastEnter;
+  Collision lastStay;
+
+ private:
+  void Add(const char* what, const std::string& other) {
+    log_->push_back(id_ + " " + what + " " + other + " @" + std::to_string(PhysicsWorld::Current()->stepCount()));
+  }
+  std::vector<std::string>* log_;
+  std::string id_;
+};
+
+// Runs single fixed steps: with a 0.02 s frame every frame has exactly one.
+EngineOptions OneStepPerFrame() {
+  EngineOptions options = TestDriver::DeterministicOptions();
+  options.fixedFrameDelta = 0.02f;
+  return options;
+}
+
+struct PhysicsEvents : ::testing::Test {
+  TestDriver driver{OneStepPerFrame()};
+  std::vector<std::string> log;
+  BoxCollider& floor = MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+
+  std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+TEST_F(PhysicsEvents, CollisionEnterStayExitReachBothSidesInStepOrder) {
+  floor.gameObject().AddComponent<ContactLog>(log, "floor");
+  SphereCollider& ball = MakeSphere("Ball", {0, 0.6f, 0}, 0.5f);
+  Rigidbody& body = ball.gameObject().AddComponent<Rigidbody>();
+  ContactLog& ballLog = ball.gameObject().AddComponent<ContactLog>(log, "ball");
+
+  // It falls 0.1 and lands within a few steps; the first contact is an Enter on both sides.
+  ASSERT_TRUE(driver.RunUntil([&] { return !log.empty(); }, 1.0f));
+  const std::string step = log.front().substr(log.front().find('@'));
+  // Pairs are told in creation order: the floor's side first.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"floor CollisionEnter Ball " + step, "ball CollisionEnter Floor " + step}));
+  ASSERT_FALSE(ballLog.lastEnter.contacts.empty());
+  const ContactPoint& contact = ballLog.lastEnter.contacts.front();
+  EXPECT_TRUE(Near(contact.normal, Vec3::Up, 1e-2f)) << "from the other collider toward this one";
+  EXPECT_NEAR(contact.point.y, 0.0f, 0.02f);
+  EXPECT_EQ(contact.thisCollider, &ball);
+  EXPECT_EQ(contact.otherCollider, &floor);
+  EXPECT_GT(ballLog.lastEnter.relativeVelocity.y, 0.0f) << "the floor rises toward the falling ball";
+  EXPECT_FALSE(ballLog.lastEnter.rigidbody) << "the floor has no body";
+
+  driver.Frames(3);
+  const std::vector<std::string> stays = Take();
+  ASSERT_EQ(stays.size(), 6u) << "one Stay per side per step while resting";
+  EXPECT_EQ(stays[0].substr(0, 24), "floor CollisionStay Ball");
+  EXPECT_EQ(stays[1].substr(0, 24), "ball CollisionStay Floor");
+
+  body.SetPosition({0, 3, 0});
+  driver.Frames(1);
+  const std::vector<std::string> exits = Take();
+  ASSERT_EQ(exits.size(), 2u);
+  EXPECT_EQ(exits[0].substr(0, 24), "floor CollisionExit Ball");
+  EXPECT_EQ(exits[1].substr(0, 24), "ball CollisionExit Floor");
+  driver.Frames(3);
+  EXPECT_TRUE(Take().empty()) << "nothing while apart";
+}
+
+TEST_F(PhysicsEvents, TriggersReportToBothObjectsAndToTheBodyAbove) {
+  BoxCollider& zone = MakeBox("Zone", {0, 1, 0}, {2, 2, 2});
+  zone.SetIsTrigger(true);
+  zone.gameObject().AddComponent<ContactLog>(log, "zone");
+  // A kinematic carrier whose trigger sensor sits on a child object.
+  GameObject& carrier = GameObject::Create("Carrier");
+  carrier.transform().SetPosition({-5, 1, 0});
+  Rigidbody& body = carrier.AddComponent<Rigidbody>();
+  body.SetIsKinematic(true);
+  carrier.AddComponent<ContactLog>(log, "carrier");
+  GameObject& sensor = GameObject::Create("Sensor", &carrier.transform());
+  sensor.AddComponent<SphereCollider>().SetRadius(0.25f);
+  sensor.AddComponent<ContactLog>(log, "sensor");
+
+  driver.Frames(2);
+  EXPECT_TRUE(Take().empty());
+  body.MovePosition({0, 1, 0});
+  driver.Frames(1);
+  const std::string at = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"zone TriggerEnter Sensor" + at, "sensor TriggerEnter Zone" + at,
+                                              "carrier TriggerEnter Zone" + at}));
+  driver.Frames(1);
+  EXPECT_EQ(Take().size(), 3u) << "Stay for the three receivers";
+  carrier.transform().SetPosition({5, 1, 0});
+  driver.Frames(1);
+  const std::string exitAt = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"zone TriggerExit Sensor" + exitAt, "sensor TriggerExit Zone" + exitAt,
+                                              "carrier TriggerExit Zone" + exitAt}));
+}
+
+TEST_F(PhysicsEvents, StaticCollidersRaiseNoEventsAmongThemselves) {
+  floor.gameObject().AddComponent<ContactLog>(log, "floor");
+  BoxCollider& zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2});
+  zone.SetIsTrigger(true);
+  MakeBox("Crate", {3, 0.5f, 0}, {1, 1, 1});
+  driver.Frames(3);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsEvents, IgnoredLayersPassThroughEachOtherWithoutEvents) {
+  floor.gameObject().SetLayer(12);
+  floor.gameObject().AddComponent<ContactLog>(log, "floor");
+  SphereCollider& ball = MakeSphere("Ball", {0, 0.5f, 0}, 0.5f, 11);
+  ball.gameObject().AddComponent<Rigidbody>();
+  driver.Frames(2);
+  ASSERT_FALSE(Take().empty()) << "resting on the floor at first";
+
+  Physics::IgnoreLayerCollision(12, 11);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 12));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(11, 11));
+  driver.Frames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"floor CollisionExit Ball @" +
+                                              std::to_string(PhysicsWorld::Current()->stepCount())}));
+  driver.Frames(30);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_LT(ball.transform().position().y, -1.0f) << "fell through the floor";
+
+  Physics::IgnoreLayerCollision(12, 11, false);
+  ball.GetComponent<Rigidbody>()->SetPosition({0, 0.6f, 0});
+  ball.GetComponent<Rigidbody>()->SetVelocity(Vec3::Zero);
+  ASSERT_TRUE(driver.RunUntil([&] { return !log.empty(); }, 1.0f));
+  EXPECT_EQ(log.front().substr(0, 25), "floor CollisionEnter Ball");
+}
+
+TEST_F(PhysicsEvents, ASwitchedOffColliderEndsItsContactsOnTheOtherSide) {
+  floor.gameObject().AddComponent<ContactLog>(log, "floor");
+  BoxCollider& crate = MakeBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  crate.gameObject().AddComponent<Rigidbody>();
+  crate.gameObject().AddComponent<ContactLog>(log, "crate");
+  driver.Frames(2);
+  Take();
+  crate.SetEnabled(false);
+  driver.Frames(1);
+  const std::vector<std::string> events = Take();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].substr(0, 25), "floor CollisionExit Crate");
+  EXPECT_EQ(events[1].substr(0, 25), "crate CollisionExit Floor");
+  driver.Frames(2);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsEvents, ACallbackMayDestroyWhatTouchedIt) {
+  // The shell rule: a contact with a given layer removes the object at once.
+  class RemoveOnContact : public Component {
+   public:
+    void OnCollisionEnter(const Collision& c) override {
+      if (c.gameObject()->layer() == 15) DestroyImmediate(gameObject());
+    }
+  };
+  floor.gameObject().SetLayer(15);
+  floor.gameObject().AddComponent<ContactLog>(log, "floor");
+  SphereCollider& shell = MakeSphere("Shell", {0, 0.2f, 0}, 0.05f);
+  shell.gameObject().AddComponent<Rigidbody>();
+  Ref<GameObject> ref(shell.gameObject());
+  shell.gameObject().AddComponent<RemoveOnContact>();
+  ASSERT_TRUE(driver.RunUntil([&] { return !ref; }, 2.0f));
+  driver.Frames(2);
+  const std::vector<std::string> events = Take();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0].substr(0, 26), "floor CollisionEnter Shell");
+}
+
+}  // namespace
+}  // namespace engine::testing
