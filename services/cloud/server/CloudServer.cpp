@@ -1,6 +1,7 @@
 #include "services/cloud/server/CloudServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -53,6 +54,14 @@ void SeedTitleData(CloudStore& store, const std::string& path) {
 
 }  // namespace
 
+// The library listens with a backlog of 5, too short for a crowd of clients connecting at
+// once: the connections past it stall for a second and then fail. Listening again on the
+// bound socket widens the queue.
+class CloudServer::HttpServer : public httplib::Server {
+ public:
+  void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+
 CloudServer::CloudServer(CloudServerSettings settings) : settings_(std::move(settings)) {}
 
 CloudServer::~CloudServer() { Stop(); }
@@ -80,8 +89,8 @@ int CloudServer::Start() {
   SeedTitleData(*store_, settings_.titleDataPath);
   service_ = std::make_unique<CloudService>(settings_, *store_);
 
-  http_ = std::make_unique<httplib::Server>();
-  httplib::Server& http = *http_;
+  http_ = std::make_unique<HttpServer>();
+  HttpServer& http = *http_;
   const int threads = std::max(2, settings_.httpThreads);
   // The server owns the queue it is given and deletes it when it stops.
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -139,6 +148,7 @@ int CloudServer::Start() {
     store_.reset();
     return 0;
   }
+  http.WidenBacklog(SOMAXCONN);
   thread_ = std::thread([&http] { http.listen_after_bind(); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!http.is_running() && std::chrono::steady_clock::now() < deadline)

@@ -6,10 +6,6 @@
 
 #include "services/cloud/server/CloudServerSettings.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace services {
 
 class CloudService;
@@ -35,10 +31,12 @@ class CloudServer {
   std::string BaseUrl() const;
 
  private:
+  class HttpServer;
+
   CloudServerSettings settings_;
   std::unique_ptr<SqliteCloudStore> store_;
   std::unique_ptr<CloudService> service_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<HttpServer> http_;
   std::thread thread_;
   int port_ = 0;
 };

@@ -104,7 +104,9 @@ CloudService::Answer CloudService::Handle(std::string_view operation, const std:
     reply = OperationReply::Fail(CloudErrorCode::InternalError, "The backend failed to answer the request");
   }
   if (reply.error) return ErrorAnswer(*reply.error);
-  return {200, Dump(Json{{"data", reply.data}})};
+  Json envelope = Json::object();
+  envelope["data"] = std::move(reply.data);
+  return {200, Dump(envelope)};
 }
 
 }  // namespace services

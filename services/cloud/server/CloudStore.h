@@ -49,8 +49,9 @@ class CloudStoreTransaction {
 
   virtual CloudStringMap GetPlayerData(const std::string& playerId, DataScope scope,
                                        const std::vector<std::string>& keys) = 0;
-  virtual void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                             std::int64_t now) = 0;
+  // Returns how many of the keys were new.
+  virtual int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                            std::int64_t now) = 0;
   virtual void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
   virtual std::int64_t CountPlayerData(const std::string& playerId, DataScope scope) = 0;
 

@@ -10,12 +10,24 @@ namespace {
 using Json = nlohmann::json;
 using Access = CloudStore::Access;
 
+// Moves every text into the answer rather than copying it; a save is a few hundred keys.
+Json DataAnswer(CloudStringMap data) {
+  Json values = Json::object();
+  while (!data.empty()) {
+    auto node = data.extract(data.begin());
+    values[std::move(node.key())] = std::move(node.mapped());
+  }
+  Json answer = Json::object();
+  answer["data"] = std::move(values);
+  return answer;
+}
+
 OperationReply ReadData(RequestContext& c, DataScope scope) {
   const CloudLimits& limits = c.Settings().limits;
   const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
   if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
   return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    return OperationReply::Ok({{"data", tx.GetPlayerData(caller.playerId, scope, keys)}});
+    return OperationReply::Ok(DataAnswer(tx.GetPlayerData(caller.playerId, scope, keys)));
   });
 }
 
@@ -67,7 +79,7 @@ OperationReply PlayerDataOperations::GetTitleData(RequestContext& c) {
   const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
   if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
   return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller&) {
-    return OperationReply::Ok({{"data", tx.GetTitleData(keys)}});
+    return OperationReply::Ok(DataAnswer(tx.GetTitleData(keys)));
   });
 }
 
@@ -87,9 +99,9 @@ OperationReply PlayerDataOperations::UpdateUserData(RequestContext& c) {
     if (data.contains(key)) r.Problem(CloudErrorCode::InvalidParams, "keysToRemove", "\"" + key + "\" is also set");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
+    const int added = tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
     tx.RemovePlayerData(caller.playerId, DataScope::User, remove);
-    if (!data.empty() && tx.CountPlayerData(caller.playerId, DataScope::User) > limits.maxUserDataKeys)
+    if (added > 0 && tx.CountPlayerData(caller.playerId, DataScope::User) > limits.maxUserDataKeys)
       return OperationReply::Fail(CloudError::Make(
           CloudErrorCode::LimitExceeded, "The player's data would hold too many keys",
           {{"data", {"a player keeps at most " + std::to_string(limits.maxUserDataKeys) + " keys"}}}));

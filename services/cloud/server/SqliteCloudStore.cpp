@@ -114,6 +114,9 @@ struct StoreFailure : std::runtime_error {
   throw StoreFailure(message);
 }
 
+// Log size, in pages, past which the checkpointer copies the log back into the file.
+constexpr int kCheckpointPages = 4000;
+
 std::string KeysJson(const std::vector<std::string>& keys) {
   return nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -141,6 +144,14 @@ class SqliteCloudStore::Connection {
     if (rc != SQLITE_OK) Fail(db_, rc, "prepare");
     statements_.emplace(sql, statement);
     return statement;
+  }
+
+  // Runs one cached statement that returns no rows (BEGIN, COMMIT, ROLLBACK).
+  void Step(const char* sql) {
+    sqlite3_stmt* statement = Prepare(sql);
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(db_, rc, sql);
   }
 
   void Exec(const char* sql) {
@@ -388,15 +399,22 @@ class Transaction final : public CloudStoreTransaction {
     }
     return out;
   }
-  void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                     std::int64_t now) override {
+  int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                    std::int64_t now) override {
+    int added = 0;
     for (const auto& [key, value] : data) {
-      Statement s(c_,
-                  "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?) "
-                  "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, updated = excluded.updated");
-      s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
-      s.Run();
+      {
+        Statement update(c_, "UPDATE player_data SET value = ?, updated = ? WHERE player_id = ? AND scope = ? AND key = ?");
+        update.Bind(value).Bind(now).Bind(playerId).Bind(static_cast<int>(scope)).Bind(key);
+        update.Run();
+        if (update.Changes() > 0) continue;
+      }
+      Statement insert(c_, "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?)");
+      insert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
+      insert.Run();
+      ++added;
     }
+    return added;
   }
   void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
     if (keys.empty()) return;
@@ -549,8 +567,13 @@ class Transaction final : public CloudStoreTransaction {
   SqliteCloudStore::Connection& c_;
 };
 
+int OnWalCommit(void* store, sqlite3*, const char*, int pages) {
+  static_cast<SqliteCloudStore*>(store)->LogGrew(pages);
+  return SQLITE_OK;
+}
+
 std::unique_ptr<SqliteCloudStore::Connection> OpenConnection(const SqliteCloudStore::Options& options,
-                                                             std::string& error) {
+                                                             SqliteCloudStore& store, std::string& error) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(options.path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -573,6 +596,8 @@ std::unique_ptr<SqliteCloudStore::Connection> OpenConnection(const SqliteCloudSt
     // power cut can lose the last commits, never corrupt the file.
     connection->Exec("PRAGMA synchronous = NORMAL");
     connection->Exec("PRAGMA foreign_keys = ON");
+    // Replaces SQLite's own checkpoint-on-commit.
+    sqlite3_wal_hook(db, &OnWalCommit, &store);
   } catch (const std::exception& e) {
     error = std::string("cannot set up the database: ") + e.what();
     return nullptr;
@@ -593,7 +618,7 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const Options& options,
     return nullptr;
   }
   auto store = std::make_unique<SqliteCloudStore>(OpenKey{});
-  auto first = OpenConnection(options, error);
+  auto first = OpenConnection(options, *store, error);
   if (!first) return nullptr;
   try {
     // The exclusive write lock keeps two processes from migrating the same file at once.
@@ -622,15 +647,50 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const Options& options,
   }
   store->pool_.push_back(std::move(first));
   for (int i = 1; i < std::max(1, options.connections); ++i) {
-    auto connection = OpenConnection(options, error);
+    auto connection = OpenConnection(options, *store, error);
     if (!connection) return nullptr;
     store->pool_.push_back(std::move(connection));
   }
+  store->checkpointConnection_ = OpenConnection(options, *store, error);
+  if (!store->checkpointConnection_) return nullptr;
+  store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
   return store;
 }
 
 SqliteCloudStore::SqliteCloudStore(OpenKey) {}
-SqliteCloudStore::~SqliteCloudStore() = default;
+SqliteCloudStore::~SqliteCloudStore() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointCv_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+void SqliteCloudStore::LogGrew(int pages) {
+  if (pages < kCheckpointPages) return;
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointWanted_ = true;
+  }
+  checkpointCv_.notify_one();
+}
+
+void SqliteCloudStore::CheckpointLoop() {
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointCv_.wait(lock, [this] { return stopping_ || checkpointWanted_; });
+    if (stopping_) return;
+    checkpointWanted_ = false;
+    lock.unlock();
+    // Passive: copies what no reader still needs and never blocks a writer.
+    const int rc = sqlite3_wal_checkpoint_v2(checkpointConnection_->Db(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                             nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+      engine::Log::Warning(std::string("Cloud store checkpoint failed: ") + sqlite3_errstr(rc));
+    lock.lock();
+  }
+}
 
 std::unique_ptr<SqliteCloudStore::Connection> SqliteCloudStore::Acquire() {
   std::unique_lock lock(poolMutex_);
@@ -649,21 +709,21 @@ void SqliteCloudStore::Release(std::unique_ptr<Connection> connection) {
 }
 
 StoreStatus SqliteCloudStore::Run(Access access, const std::function<bool(CloudStoreTransaction&)>& work) {
-  std::unique_lock<std::mutex> writeLock;
+  std::unique_lock<FifoMutex> writeLock;
   if (access == Access::Write) writeLock = std::unique_lock(writeMutex_);
   auto connection = Acquire();
   StoreStatus status = StoreStatus::Failed;
   bool open = false;
   try {
-    connection->Exec(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    connection->Step(access == Access::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     open = true;
     Transaction transaction(*connection);
     if (work(transaction)) {
-      connection->Exec("COMMIT");
+      connection->Step("COMMIT");
       open = false;
       status = StoreStatus::Committed;
     } else {
-      connection->Exec("ROLLBACK");
+      connection->Step("ROLLBACK");
       open = false;
       status = StoreStatus::RolledBack;
     }
@@ -676,7 +736,7 @@ StoreStatus SqliteCloudStore::Run(Access access, const std::function<bool(CloudS
   }
   if (open || sqlite3_get_autocommit(connection->Db()) == 0) {
     try {
-      connection->Exec("ROLLBACK");
+      connection->Step("ROLLBACK");
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("Cloud store cannot roll back: ") + e.what());
     }

@@ -4,16 +4,19 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/cloud/server/CloudStore.h"
+#include "services/cloud/server/FifoMutex.h"
 
 namespace services {
 
 // The backend's store in one SQLite file: write-ahead log, a small pool of connections so
 // that reads run beside the one writer, BEGIN IMMEDIATE for writes, a busy time-out for the
 // operator commands that open the same file from another process, and a schema version in
-// the file's user_version that Open migrates forward.
+// the file's user_version that Open migrates forward. The write-ahead log is copied back
+// into the file by a thread of its own, so that no request waits for a checkpoint.
 class SqliteCloudStore final : public CloudStore {
  public:
   static constexpr int kSchemaVersion = 1;
@@ -40,14 +43,25 @@ class SqliteCloudStore final : public CloudStore {
 
   class Connection;
 
+  // Called by SQLite after each commit with the log's size in pages.
+  void LogGrew(int pages);
+
  private:
   std::unique_ptr<Connection> Acquire();
   void Release(std::unique_ptr<Connection> connection);
+  void CheckpointLoop();
 
-  std::mutex writeMutex_;
+  FifoMutex writeMutex_;
   std::mutex poolMutex_;
   std::condition_variable poolCv_;
   std::vector<std::unique_ptr<Connection>> pool_;
+
+  std::unique_ptr<Connection> checkpointConnection_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointCv_;
+  bool checkpointWanted_ = false;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 }  // namespace services
