@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/BaseItem.h"
+#include "core/IExpirable.h"
+#include "core/IUpgradable.h"
+#include "core/PickupType.h"
+#include "core/VirtualItem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A consumable (medkits, grenades, mines), a timed boost or the VIP item: counted by OwnedAmount,
+// or limited by ExpireDate when IsExpirable is set.
+class PickupInfo : public BaseItem, public IUpgradable, public IExpirable {
+ public:
+  PickupType Type = PickupType::AMMO;
+  bool IsUpgradable = false;
+  int CurrentUpgradeRank = 0;
+  int MaxUpgradeRank = 0;
+  int UpgradePrice = 0;
+  double UpgradeMultiplier = 0;
+  int NextUpgradeRequiredLVL = 0;
+  int RequiredLevelAdd = 0;
+  int UpgradingRank = 0;
+  int Value = 0;  // the item's strength: health restored, explosive damage, ...
+  int PriceCash = 0;
+  int PriceGold = 0;
+  int OwnedAmount = 0;
+  bool IsBoost = false;
+  bool IsMultipartStoreItem = false;
+  bool IsOneTimePurchase = false;
+  bool IsExpirable = false;
+  engine::DateTime ExpireDate;
+  engine::DateTime UpgradeEnd;
+  std::optional<std::vector<VirtualItem>> VirtualItems;  // purchase variants; may be absent
+
+  // Value grown by the completed ranks, truncated toward zero.
+  int GetUpgradedValue() const;
+  float GetStatValue(float value, float max) const { return value / max; }
+
+  // Expiry. AddTime extends from the stored date even when it lies in the past.
+  void AddTime(engine::TimeSpan span);
+  void SetNewExpireDate(engine::DateTime date);
+  // More than 10 s left.
+  bool IsActive(engine::DateTime now) const;
+  // Less than 1 s left. In the last ten seconds an item is neither active nor expired.
+  bool IsExpired(engine::DateTime now) const;
+
+  // The price of the last variant of exactly that span when it is above 0, else basePrice.
+  int GetMultiplePrice(int basePrice, engine::TimeSpan span) const;
+  // basePrice x amount / 2, replaced by the price of the last variant of exactly that amount.
+  int GetMultiplePrice(int basePrice, int amount) const;
+  // How much cheaper the amount variant is than basePrice, in whole percent; 0 when not cheaper.
+  int GetDiscountPercent(int basePrice, int amount) const;
+  // Refuses (logged) a variant whose amount or span is already in the list.
+  void AddVirtualItem(const VirtualItem& variant);
+
+  // IExpirable
+  bool GetIsExpirable() const override { return IsExpirable; }
+  void SetIsExpirable(bool value) override { IsExpirable = value; }
+  engine::DateTime GetExpireDate() const override { return ExpireDate; }
+  void SetExpireDate(engine::DateTime value) override { ExpireDate = value; }
+
+  // IUpgradable
+  bool GetIsUpgradable() const override { return IsUpgradable; }
+  void SetIsUpgradable(bool value) override { IsUpgradable = value; }
+  int GetCurrentUpgradeRank() const override { return CurrentUpgradeRank; }
+  void SetCurrentUpgradeRank(int value) override { CurrentUpgradeRank = value; }
+  int GetMaxUpgradeRank() const override { return MaxUpgradeRank; }
+  void SetMaxUpgradeRank(int value) override { MaxUpgradeRank = value; }
+  int GetNextUpgradeRequiredLVL() const override { return NextUpgradeRequiredLVL; }
+  void SetNextUpgradeRequiredLVL(int value) override { NextUpgradeRequiredLVL = value; }
+  int GetRequiredLevelAdd() const override { return RequiredLevelAdd; }
+  void SetRequiredLevelAdd(int value) override { RequiredLevelAdd = value; }
+  int GetUpgradingRank() const override { return UpgradingRank; }
+  void SetUpgradingRank(int value) override { UpgradingRank = value; }
+  int GetUpgradePrice() const override { return UpgradePrice; }
+  void SetUpgradePrice(int value) override { UpgradePrice = value; }
+  double GetUpgradeMultiplier() const override { return UpgradeMultiplier; }
+  void SetUpgradeMultiplier(double value) override { UpgradeMultiplier = value; }
+  engine::DateTime GetUpgradeEnd() const override { return UpgradeEnd; }
+  void SetUpgradeEnd(engine::DateTime value) override { UpgradeEnd = value; }
+
+  int GetUpgradePrice(CoinType coin) const override;
+  void BeginUpgrade(engine::DateTime start, engine::TimeSpan span, int rank) override;
+  engine::TimeSpan GetNextUpgradeSpan() const override;
+  // UpgradeEnd - now for an upgradable pickup, ExpireDate - now otherwise: one measure serves
+  // both the upgrade timer and the expiry.
+  engine::TimeSpan GetRemainingSpan(engine::DateTime now) const override;
+  std::string GetRemainingSpanToString(engine::DateTime now) const override;
+  bool IsUpgrading(engine::DateTime now) const override;
+  bool HasFinishedUpgrading(engine::DateTime now) const override;
+  void CompleteUpgrade() override;
+};
