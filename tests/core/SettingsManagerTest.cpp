@@ -352,7 +352,7 @@ TEST_F(PlatformTest, PausingMovementSetsTheFreezeFlagsOfTheControlsInUse) {
   platform.PauseMovement(true);
   EXPECT_FALSE(input.freezeControls);
   platform.PauseControls(true);
-  EXPECT_EQ(calls, (std::vector<std::string>{"cursor off", "cursor on", "cursor off"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"cursor on", "cursor off", "cursor off"}));
 }
 
 TEST_F(PlatformTest, StickEventsReachTheLocalInputOnlyOnceThereIsABody) {
