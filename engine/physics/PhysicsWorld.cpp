@@ -605,8 +605,9 @@ void PhysicsWorld::BodyPlaced(Rigidbody& body) {
   if (!s.inWorld) return;
   const Pose pose = PoseOf(body.transform());
   const btTransform frame = ToBt(pose.position + pose.rotation * s.com, pose.rotation);
+  // A teleport: no velocity is derived from it, not even for a kinematic body.
   s.rb->setWorldTransform(frame);
-  if (!body.isKinematic()) s.rb->setInterpolationWorldTransform(frame);
+  s.rb->setInterpolationWorldTransform(frame);
   s.rb->activate(true);
   s.lastPosition = pose.position;
   s.lastRotation = pose.rotation;
@@ -907,6 +908,7 @@ void PhysicsWorld::DeliverEvents() {
   std::vector<PendingEvent> events = std::move(pending_);
   pending_.clear();
   Collision collision;
+  std::vector<Ref<Component>> receivers;
   for (PendingEvent& event : events) {
     EventPair& pair = event.pair;
     for (int side = 0; side < 2; ++side) {
@@ -931,7 +933,7 @@ void PhysicsWorld::DeliverEvents() {
       if (body && &body->gameObject() != targets[0]) targets[1] = &body->gameObject();
       for (GameObject* target : targets) {
         if (!target || !target->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> receivers;
+        receivers.clear();
         for (Component* c : target->Components()) receivers.emplace_back(c);
         for (const Ref<Component>& receiver : receivers) {
           Component* c = receiver.Get();
