@@ -9,7 +9,9 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -51,6 +53,22 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// Plain decimal digits after an optional '-' are read directly; anything else (white space, a
+// '+', another culture's signs) goes through the culture's full reading.
+std::optional<int> ParseInt(std::string_view text) {
+  const engine::Culture& culture = engine::Culture::Current();
+  const std::size_t digitsFrom = !text.empty() && text.front() == '-' ? 1 : 0;
+  const bool plain = text.size() > digitsFrom && text.size() <= 11 &&
+                     std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digitsFrom), text.end(),
+                                 [](char c) { return c >= '0' && c <= '9'; });
+  if (plain && (digitsFrom == 0 || culture.negativeSign() == "-")) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) return value;
+  }
+  return culture.ParseInt(text);
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -114,7 +132,7 @@ std::string SaveManager::GetString(std::string_view key, std::string_view defaul
 int SaveManager::GetInt(std::string_view key, int defaultValue) {
   const std::optional<std::string> value = Read(key);
   if (!value) return defaultValue;
-  return engine::Culture::Current().ParseInt(*value).value_or(defaultValue);
+  return ParseInt(*value).value_or(defaultValue);
 }
 
 float SaveManager::GetFloat(std::string_view key, float defaultValue) {
