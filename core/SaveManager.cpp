@@ -10,6 +10,7 @@
 #include "engine/Settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -29,6 +30,8 @@ struct SaveManager::StateData {
 
   std::mutex keyLock;
   engine::ObscuredString saveKey;
+
+  std::atomic<bool> stopThread{false};
 };
 
 SaveManager::StateData& SaveManager::State() {
@@ -283,6 +286,8 @@ std::string SaveManager::Decrypt(std::string_view text) {
   Helpers::DebugLogTime(start, "Decrypt: ");
   return plain;
 }
+
+void SaveManager::StopThread() { State().stopThread.store(true, std::memory_order_release); }
 
 void SaveManager::ResetForTests() {
   StateData& s = State();

@@ -159,6 +159,10 @@ class SaveManager {
   static std::string Encrypt(std::string_view text);
   static std::string Decrypt(std::string_view text);
 
+  // Asks the local save thread to stop. The store is never written to the device, so no such
+  // thread runs and this only records the request; the main menu calls it when the game quits.
+  static void StopThread();
+
   // Back to the start state: no store, no queue (tests).
   static void ResetForTests();
 
