@@ -83,6 +83,7 @@ struct CloudClient::Call {
   bool isLogin = false;
   Clock::time_point deadline;
   std::multimap<Clock::time_point, std::shared_ptr<Call>>::iterator deadlineEntry;
+  bool timed = false;  // deadlineEntry is valid; guarded by the queue mutex
   std::atomic<bool> finished{false};
   Decoder decode;
   ErrorHandler onError;
@@ -190,6 +191,7 @@ void CloudClient::Submit(std::string_view operation, Json body, bool needsSessio
     std::lock_guard lock(queueMutex_);
     if (stopping_) return;
     call->deadlineEntry = deadlines_.emplace(call->deadline, call);
+    call->timed = true;
     queue_.push_back(call);
   }
   queueCv_.notify_one();
@@ -226,6 +228,7 @@ void CloudClient::TimerLoop() {
     }
     auto call = deadlines_.begin()->second;
     deadlines_.erase(deadlines_.begin());
+    call->timed = false;
     if (!call->Claim()) continue;
     const auto timeout = RequestTimeout().count();
     lock.unlock();
@@ -282,7 +285,8 @@ void CloudClient::Execute(const std::shared_ptr<Call>& call, httplib::Client& ht
   if (!call->Claim()) return;  // timed out meanwhile: the game has had its answer
   {
     std::lock_guard lock(queueMutex_);
-    deadlines_.erase(call->deadlineEntry);
+    if (call->timed) deadlines_.erase(call->deadlineEntry);
+    call->timed = false;
   }
   ErrorHandler onError = std::move(call->onError);
   Decoder decode = std::move(call->decode);

@@ -31,6 +31,7 @@ namespace services {
 // handlers wait in an internal queue until Poll() runs them on the calling thread.
 // A request that has not been answered within the time-out fails with ServiceUnavailable;
 // a late answer is then dropped. The session ticket of the last login lives only in memory.
+// Handlers of calls still open when the client is destroyed never run.
 class CloudClient {
  public:
   using Poster = std::function<void(std::function<void()>)>;

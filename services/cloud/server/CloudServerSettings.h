@@ -26,6 +26,7 @@ struct CloudLimits {
   std::size_t maxIdBytes = 128;
 };
 
+// A limit of 0 turns that throttle off.
 struct CloudThrottleSettings {
   int attemptsPerAddress = 30;  // login-like requests from one address per window
   int addressWindowSeconds = 60;
@@ -63,7 +64,8 @@ struct CloudServerSettings {
   std::size_t passwordMemLimit = 64 * 1024 * 1024;
   int maxConcurrentPasswordHashes = 4;
 
-  int httpThreads = 48;
+  // Each open client connection holds one thread while it is kept alive.
+  int httpThreads = 32;
   int storeConnections = 8;
   int busyTimeoutMs = 5000;
 

@@ -13,9 +13,10 @@ using Access = CloudStore::Access;
 // Moves every text into the answer rather than copying it; a save is a few hundred keys.
 Json DataAnswer(CloudStringMap data) {
   Json values = Json::object();
+  auto& object = values.get_ref<Json::object_t&>();
   while (!data.empty()) {
     auto node = data.extract(data.begin());
-    values[std::move(node.key())] = std::move(node.mapped());
+    object.emplace_hint(object.end(), std::move(node.key()), std::move(node.mapped()));
   }
   Json answer = Json::object();
   answer["data"] = std::move(values);

@@ -115,7 +115,7 @@ struct StoreFailure : std::runtime_error {
 }
 
 // Log size, in pages, past which the checkpointer copies the log back into the file.
-constexpr int kCheckpointPages = 4000;
+constexpr int kCheckpointPages = 1000;
 
 std::string KeysJson(const std::vector<std::string>& keys) {
   return nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -385,17 +385,18 @@ class Transaction final : public CloudStoreTransaction {
 
   CloudStringMap GetPlayerData(const std::string& playerId, DataScope scope,
                                const std::vector<std::string>& keys) override {
+    // Rows come in key order, so each one goes at the end of the map.
     CloudStringMap out;
     if (keys.empty()) {
-      Statement s(c_, "SELECT key, value FROM player_data WHERE player_id = ? AND scope = ?");
+      Statement s(c_, "SELECT key, value FROM player_data WHERE player_id = ? AND scope = ? ORDER BY key");
       s.Bind(playerId).Bind(static_cast<int>(scope));
-      while (s.Step()) out.emplace(s.Text(0), s.Text(1));
+      while (s.Step()) out.emplace_hint(out.end(), s.Text(0), s.Text(1));
     } else {
       Statement s(c_,
                   "SELECT key, value FROM player_data WHERE player_id = ? AND scope = ? "
-                  "AND key IN (SELECT value FROM json_each(?))");
+                  "AND key IN (SELECT value FROM json_each(?)) ORDER BY key");
       s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(KeysJson(keys));
-      while (s.Step()) out.emplace(s.Text(0), s.Text(1));
+      while (s.Step()) out.emplace_hint(out.end(), s.Text(0), s.Text(1));
     }
     return out;
   }
@@ -416,6 +417,7 @@ class Transaction final : public CloudStoreTransaction {
     }
     return added;
   }
+
   void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
     if (keys.empty()) return;
     Statement s(c_,
