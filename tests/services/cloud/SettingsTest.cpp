@@ -73,3 +73,23 @@ TEST(CloudServerSettingsTest, AServerThatCannotOpenItsStoreDoesNotStart) {
 
 }  // namespace
 }  // namespace services::test
+
+namespace services::test {
+namespace {
+
+class TitleIdTest : public CloudTest {
+ protected:
+  void Configure(CloudServerSettings& s) override { s.titleId = "ashfang"; }
+};
+
+TEST_F(TitleIdTest, RequestsMustNameTheServedTitle) {
+  EXPECT_EQ(Post(CloudProtocol::kLoginWithCustomId, {{"customId", "d"}, {"createAccount", true}}).Code(), 1403);
+  CloudClient client(server_->BaseUrl());
+  client.SetTitleId("ashfang");
+  bool loggedIn = false;
+  client.LoginWithCustomId("d", true, [&](const LoginResult&) { loggedIn = true; }, nullptr);
+  EXPECT_TRUE(PollUntil(client, [&] { return loggedIn; }));
+}
+
+}  // namespace
+}  // namespace services::test
