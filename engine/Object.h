@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -8,7 +9,7 @@ namespace engine {
 namespace detail {
 // Shared by an object and every Ref to it; cleared when the object is really destroyed.
 struct LifeToken {
-  bool alive = true;
+  std::atomic<bool> alive{true};  // read by worker-thread lookups (singletons) while the main thread destroys
 };
 }  // namespace detail
 

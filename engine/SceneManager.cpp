@@ -63,6 +63,11 @@ Scene SceneManager::GetActiveScene() {
   return record ? world.SceneValue(*record) : Scene{};
 }
 
+std::string SceneManager::GetActiveSceneName() {
+  const World* world = World::CurrentOrNull();
+  return world ? world->activeSceneName() : std::string();
+}
+
 bool SceneManager::SetActiveScene(const Scene& scene) { return World::Current().SetActiveScene(scene.handle); }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {

@@ -39,6 +39,8 @@ class SceneManager {
   // Objects kept across loads live in a scene named "DontDestroyOnLoad" that is not counted or
   // listed here.
   static Scene GetActiveScene();
+  // The active scene's name; unlike the other calls, safe from worker threads.
+  static std::string GetActiveSceneName();
   static bool SetActiveScene(const Scene& scene);
   static Scene GetSceneByName(std::string_view name);
   static int sceneCount();

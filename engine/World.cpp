@@ -54,7 +54,7 @@ World::World(const EngineOptions& options) : options_(options) {
   scheduler_ = std::make_unique<RoutineScheduler>(options.deterministic, std::max(1, options.workerThreads));
   auto first = std::make_unique<SceneRecord>();
   first->handle = nextSceneHandle_++;
-  activeScene_ = first->handle;
+  SetActiveHandle(first->handle);
   scenes_.push_back(std::move(first));
 }
 
@@ -230,7 +230,7 @@ GameObject& World::CreateObject(std::string name) {
     if (scenes_.empty()) {
       auto fresh = std::make_unique<SceneRecord>();
       fresh->handle = nextSceneHandle_++;
-      activeScene_ = fresh->handle;
+      SetActiveHandle(fresh->handle);
       scenes_.push_back(std::move(fresh));
     }
     record = scenes_.front().get();
@@ -636,7 +636,7 @@ void World::DoLoad(const std::string& name, LoadSceneMode mode) {
     loaded.roots.push_back(g);
     SetSceneOfSubtree(*g, loaded.handle);
   }
-  if (mode == LoadSceneMode::Single || !FindScene(activeScene_)) activeScene_ = loaded.handle;
+  if (mode == LoadSceneMode::Single || !FindScene(activeScene_)) SetActiveHandle(loaded.handle);
   if (mode == LoadSceneMode::Single) time_.levelLoadTime = time_.time;
 
   Scene scene = SceneValue(loaded);
@@ -659,7 +659,7 @@ void World::DoUnload(SceneRecord& record) {
   const int handle = record.handle;
   ClearScene(record);
   std::erase_if(scenes_, [&](const std::unique_ptr<SceneRecord>& r) { return r->handle == handle; });
-  if (activeScene_ == handle) activeScene_ = scenes_.front()->handle;
+  if (activeScene_ == handle) SetActiveHandle(scenes_.front()->handle);
 }
 
 void World::LoadScene(std::string_view name, LoadSceneMode mode) {
@@ -740,7 +740,7 @@ void World::AdvanceAsyncLoads() {
 bool World::SetActiveScene(int handle) {
   for (const auto& record : scenes_)
     if (record->handle == handle) {
-      activeScene_ = handle;
+      SetActiveHandle(handle);
       return true;
     }
   return false;
@@ -786,6 +786,22 @@ void World::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   BroadcastToAwake([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void World::SetActiveHandle(int handle) {
+  activeScene_ = handle;
+  const SceneRecord* record = FindScene(handle);
+  std::lock_guard lock(activeNameMutex_);
+  activeSceneName_ = record ? record->name : std::string();
+}
+
+std::string World::activeSceneName() const {
+  std::lock_guard lock(activeNameMutex_);
+  return activeSceneName_;
 }
 
 }  // namespace engine

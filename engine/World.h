@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -106,6 +107,8 @@ class World {
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
   const std::vector<std::unique_ptr<SceneRecord>>& loadedScenes() const { return scenes_; }
   int activeScene() const { return activeScene_; }
+  // The active scene's name, readable from any thread.
+  std::string activeSceneName() const;
   bool SetActiveScene(int handle);
   int AddSceneLoaded(std::function<void(const Scene&, LoadSceneMode)> callback);
   void RemoveSceneLoaded(int id);
@@ -184,7 +187,10 @@ class World {
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<SceneRecord>> scenes_;  // load order
   std::unique_ptr<SceneRecord> kept_;
+  void SetActiveHandle(int handle);
   int activeScene_ = 0;
+  mutable std::mutex activeNameMutex_;
+  std::string activeSceneName_;
   int nextSceneHandle_ = 1;
   std::vector<int> buildingScenes_;
 
