@@ -26,7 +26,7 @@ LastScene& Last() {
 
 bool ActiveSceneIs(std::string_view name) {
   if (!engine::Engine::HasCurrent()) return false;
-  return engine::SceneManager::GetActiveScene().name == name;
+  return engine::SceneManager::GetActiveSceneName() == name;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ bool LevelManager::IsGame() { return ActiveSceneIs(SCENE_GAME); }
 
 std::string LevelManager::GetActiveScene() {
   if (!engine::Engine::HasCurrent()) return {};
-  return engine::SceneManager::GetActiveScene().name;
+  return engine::SceneManager::GetActiveSceneName();
 }
 
 void LevelManager::LoadInitScene() {
