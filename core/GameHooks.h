@@ -15,8 +15,7 @@ struct GameHooks {
   static constexpr int POPUP_CONFIRM_LOGOUT = 8;
   static constexpr int POPUP_NOTICE = 14;
 
-  // Backend client.
-  std::function<void()> sendUpdateToTheCloud;  // pushes the changed save keys
+  // Backend client (the push of changed keys is RecordHooks::pushChangedKeys).
   std::function<void()> clearLogin;            // forgets the stored login
   std::function<void()> appQuit;               // quits a few seconds later
 

@@ -3,9 +3,9 @@
 #include "core/GameHooks.h"
 #include "core/LocMan.h"
 #include "core/PlatformManager.h"
+#include "core/RecordHooks.h"
 #include "core/SaveManager.h"
 #include "engine/Application.h"
-#include "engine/SceneManager.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/input/TouchControls.h"
 #include "ui/UIButton.h"
@@ -13,11 +13,8 @@
 
 namespace {
 
-constexpr std::string_view kMainMenuScene = "MainMenu";
 constexpr float kLookSensitivityScale = 6.0f;
 constexpr float kPressEffectSeconds = 0.05f;
-
-bool InMainMenu() { return engine::SceneManager::GetActiveScene().name == kMainMenuScene; }
 
 }  // namespace
 
@@ -44,7 +41,7 @@ void SettingsManager::ApplySettingsLive() {
   engine::AudioManager::SetBusMute(SET_SFX, !PlaySFX);
   engine::AudioManager::SetBusMute(SET_MUSIC, !PlayMusic);
   SetTouchSens();
-  if (!InMainMenu())
+  if (!RecordHooks::IsMainMenu())
     if (PlatformManager* platform = PlatformManager::Instance()) platform->SetControls();
   if (engine::Component* button = shootButon.Get()) button->gameObject().SetActive(!Autofire);
 }
@@ -56,11 +53,11 @@ void SettingsManager::SaveSettings() {
   SaveManager::SetBool(Keys::SET_AUTOFIRE, Autofire);
   SaveManager::SetBool(Keys::SET_SHADOWS, Shadows);
   SaveManager::SetFloat(Keys::SET_AIMSENS, TouchSensitivity);
-  if (const auto& push = GameHooks::Current().sendUpdateToTheCloud) push();
+  RecordHooks::PushChangedKeys();
 }
 
 void SettingsManager::SetTouchSens() {
-  if (InMainMenu()) return;
+  if (RecordHooks::IsMainMenu()) return;
   if (!smoothMouse) smoothMouse = engine::FindObjectOfType<LookSensitivityTarget>();
   if (LookSensitivityTarget* look = smoothMouse.Get()) look->SetLookSensitivity(TouchSensitivity * kLookSensitivityScale);
   if (touchControls) engine::TouchControls::SetTouchPadSensitivity(TouchSensitivity);

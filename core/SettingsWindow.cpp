@@ -2,21 +2,17 @@
 
 #include "core/GameHooks.h"
 #include "core/LocMan.h"
+#include "core/RecordHooks.h"
 #include "core/SaveManager.h"
 #include "core/SettingsManager.h"
 #include "core/SoundManagerWrapper.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/ObscuredPrefs.h"
-#include "engine/SceneManager.h"
 #include "engine/input/Input.h"
 #include "ui/UIButton.h"
 
 namespace {
-
-constexpr std::string_view kMainMenuScene = "MainMenu";
-
-bool InMainMenu() { return engine::SceneManager::GetActiveScene().name == kMainMenuScene; }
 
 void SetOverlays(bool covered) {
   if (const auto& hook = GameHooks::Current().setStoreOverlays) hook(covered);
@@ -82,7 +78,7 @@ void SettingsWindow::OnEnable() {
       }
     if (ui::UISlider* slider = aim.Get()) slider->SetValue(settings->TouchSensitivity, false);
   }
-  if (InMainMenu()) {
+  if (RecordHooks::IsMainMenu()) {
     ShowObject(btnDeleteAccount, true);
     SetOverlays(true);
   } else {
@@ -93,7 +89,7 @@ void SettingsWindow::OnEnable() {
 }
 
 void SettingsWindow::OnDisable() {
-  if (InMainMenu()) SetOverlays(false);
+  if (RecordHooks::IsMainMenu()) SetOverlays(false);
 }
 
 std::string SettingsWindow::LoggedInName() const {

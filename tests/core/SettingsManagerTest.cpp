@@ -3,6 +3,7 @@
 #include "core/LookSensitivityTarget.h"
 #include "core/PlatformManager.h"
 #include "core/PlayerInputTarget.h"
+#include "core/RecordHooks.h"
 #include "core/SaveManager.h"
 #include "core/SettingsManager.h"
 #include "core/SettingsWindow.h"
@@ -83,14 +84,19 @@ class SettingsTest : public ::testing::Test {
     SaveManager::InitCloud(std::nullopt);
     LocMan::RegisterResource();
     RegisterMainMenu();
-    hooks.sendUpdateToTheCloud = [this] { ++pushes; };
+    RecordHooks::Hooks record;
+    record.pushChangedKeys = [this] { ++pushes; };
+    RecordHooks::Set(std::move(record));
     hooks.setStoreOverlays = [this](bool covered) { calls.push_back(covered ? "covered" : "uncovered"); };
     hooks.setShowCursor = [this](bool show) { calls.push_back(show ? "cursor on" : "cursor off"); };
     hooks.pauseKeyboardHelp = [this] { calls.push_back("keyboard help"); };
     hooks.localPlayerInput = [this] { return &input; };
     engine::AudioManager::RegisterGroup({"ShotgunUIClick", {{"click", 0.1f}}});
   }
-  ~SettingsTest() override { engine::Application::Reset(); }
+  ~SettingsTest() override {
+    RecordHooks::Set({});
+    engine::Application::Reset();
+  }
 
   RecordingInput input;
 

@@ -1,4 +1,7 @@
+#include "core/CustomizationPart.h"
+#include "core/RotateWeapon.h"
 #include "core/SaveManager.h"
+#include "core/UIRank.h"
 #include "core/UIRankStarItem.h"
 #include "core/UIRankStars.h"
 #include "core/UIStatItem.h"
@@ -181,6 +184,48 @@ TEST_F(SmallWidgetsTest, ACountingLabelRisesFastThenSlowlyToItsNumberInTwoSecond
   EXPECT_EQ(label.text(), "20000001") << "the end is shown exactly, beyond what a float holds";
   number.SetString("DONE");
   EXPECT_EQ(label.text(), "DONE");
+}
+
+TEST_F(SmallWidgetsTest, TheLevelDisplayGroupsTheExperienceAndFillsTheBarByItsShare) {
+  GameObject& header = GameObject::Create("Rank");
+  UIRank& rank = header.AddComponent<UIRank>();
+  rank.lblLVL = &GameObject::Create("lblLVL", &header.transform()).AddComponent<ui::UILabel>();
+  rank.lblXP = &GameObject::Create("lblXP", &header.transform()).AddComponent<ui::UILabel>();
+  rank.lblPlayerName = &GameObject::Create("lblPlayerName", &header.transform()).AddComponent<ui::UILabel>();
+  rank.sprPrg = &GameObject::Create("sprPrg", &header.transform()).AddComponent<ui::UISprite>();
+
+  rank.SetRank(12, 1500, 2000, "Ghost");
+  EXPECT_EQ(rank.lblLVL->text(), "12");
+  EXPECT_EQ(rank.lblXP->text(), "1,500/2,000");
+  EXPECT_EQ(rank.lblPlayerName->text(), "Ghost");
+  EXPECT_FLOAT_EQ(rank.sprPrg->fillAmount(), 0.75f);
+
+  engine::Culture::SetCurrent(*engine::Culture::Find("de-DE"));
+  rank.SetRank(3, 0, 0, "Ghost");
+  EXPECT_EQ(rank.lblXP->text(), "0/0");
+  EXPECT_EQ(rank.sprPrg->fillAmount(), 0.0f) << "no threshold gives an empty bar, not an undefined one";
+  rank.SetRank(40, 12000, 15000, "Ghost");
+  EXPECT_EQ(rank.lblXP->text(), "12.000/15.000");
+  rank.SetPlayerName("Shade");
+  EXPECT_EQ(rank.lblPlayerName->text(), "Shade");
+}
+
+TEST_F(SmallWidgetsTest, APreviewModelFindsItsPartOnceAndClampsAngles) {
+  GameObject& model = GameObject::Create("Boonie");
+  CustomizationPart& part = model.AddComponent<CustomizationPart>();
+  RotateWeapon& rotate = model.AddComponent<RotateWeapon>();
+  rotate.InitCustomPart();
+  EXPECT_EQ(rotate.part.Get(), &part);
+  rotate.ResetRotation();
+  EXPECT_TRUE(rotate.rotate);
+  rotate.SetEnabled(false);
+  EXPECT_FALSE(rotate.rotate);
+
+  struct Case {
+    float angle, from, to, expected;
+  };
+  for (const Case c : {Case{90, -60, 60, 60}, Case{350, -60, 60, 10}, Case{-30, -60, 60, 330}, Case{200, 0, 360, 160}})
+    EXPECT_FLOAT_EQ(RotateWeapon::ClampAngle(c.angle, c.from, c.to), c.expected) << c.angle;
 }
 
 }  // namespace
