@@ -1199,7 +1199,9 @@ std::string CloudManager::GenerateRandomName() { return "Survivor" + Helpers::Ge
 
 std::string CloudManager::DisplayName() {
   if (displayName.empty()) {
-    displayName = GenerateRandomName();
+    // Kept as the name update will send it (at most MAX_CHARS_NAME characters), so that the
+    // answer reads as the same name and the first use costs no name change.
+    displayName = ChatManager::CleanName(GenerateRandomName());
     UpdatePlayerName(displayName);
   }
   return displayName;

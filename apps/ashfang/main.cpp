@@ -1,9 +1,18 @@
-// The game client. For now it runs the frame loop over an empty first scene.
+// The game client. Headless, it runs the road from start-up to the main menu: the embedded
+// backend (unless --cloud names one), a guest login, the load of the player's data, the push
+// of changed keys, one line per stage.
 
+#include "apps/ashfang/HeadlessRoad.h"
+#include "backend/CloudBackend.h"
+#include "content/Content.h"
+#include "content/EmbeddedBackend.h"
+#include "core/SaveManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 
 #include <charconv>
 #include <chrono>
@@ -12,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +36,9 @@ constexpr const char* kUsage =
     "  --seed N         seed the engine's random numbers (default: from the clock)\n"
     "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
     "  --data-dir DIR   folder for the player's files\n"
+    "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
+    "  --rooms H:P      the room service (accepted; rooms are not part of this build yet)\n"
+    "  --chat H:P       the chat service (accepted; chat is not part of this build yet)\n"
     "  --help           show this help\n";
 
 constexpr int kUsageError = 2;
@@ -36,6 +49,9 @@ struct ClientOptions {
   std::optional<std::uint32_t> seed;
   std::optional<float> fixedDelta;
   std::optional<std::string> dataDir;
+  std::optional<std::string> cloud;
+  std::optional<std::string> rooms;
+  std::optional<std::string> chat;
   bool help = false;
 };
 
@@ -95,6 +111,17 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       if (!text) return std::nullopt;
       if (text->empty()) return bad(*text, "a folder");
       options.dataDir = std::string(*text);
+    } else if (arg == "--cloud" || arg == "--rooms" || arg == "--chat") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) return bad(*text, arg == "--cloud" ? "a backend address" : "a host and port");
+      if (arg == "--cloud") {
+        if (!text->starts_with("http://") && !text->starts_with("https://"))
+          return bad(*text, "an http:// or https:// address");
+        options.cloud = std::string(*text);
+      } else {
+        (arg == "--rooms" ? options.rooms : options.chat) = std::string(*text);
+      }
     } else {
       std::fprintf(stderr, "ashfang: unknown option '%s' (try --help)\n", argv[i]);
       return std::nullopt;
@@ -118,7 +145,44 @@ int main(int argc, char** argv) {
   }
 
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  engine::Application::SetProductName("Ashfang");
+  engine::Application::SetVersion(ASHFANG_VERSION);
   if (!options.headless) engine::Log::Info("ashfang: no renderer yet; running headless");
+  if (options.rooms) std::printf("rooms: %s noted; rooms are not part of this build yet\n", options.rooms->c_str());
+  if (options.chat) std::printf("chat: %s noted; chat is not part of this build yet\n", options.chat->c_str());
+
+  engine::Settings::LoadFile(std::filesystem::path(engine::Resources::ContentRoot()) / "data" / "settings.json");
+  if (!SaveManager::LoadSettings()) {
+    std::fprintf(stderr, "ashfang: the settings hold no save key\n");
+    return 1;
+  }
+
+  const std::filesystem::path dataDir = engine::Application::persistentDataPath();
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "ashfang: cannot make the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  EmbeddedBackend embedded;
+  std::string backendUrl;
+  if (options.cloud) {
+    backendUrl = *options.cloud;
+    std::printf("backend: %s\n", backendUrl.c_str());
+  } else {
+    std::string error;
+    if (!embedded.Start(dataDir, error)) {
+      std::fprintf(stderr, "ashfang: %s\n", error.c_str());
+      return 1;
+    }
+    backendUrl = embedded.BaseUrl();
+    std::printf("backend: embedded on %s\n", backendUrl.c_str());
+  }
+  std::fflush(stdout);
+  // The connectivity check asks the backend in use.
+  engine::Settings::SetOverride("ping_check", backendUrl + "/check");
+  CloudBackend::Connect(backendUrl);
 
   engine::EngineOptions engineOptions;
   if (options.fixedDelta) {
@@ -130,30 +194,47 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  engine::SceneManager::RegisterScene("LoadMainScene", [](engine::Scene&) {});
-  engine::Engine engine(engineOptions);
-  engine::SceneManager::LoadScene("LoadMainScene");
-  engine::Log::Info("ashfang: running");
+  RegisterContent();
+  int exitCode = 0;
+  {
+    engine::Engine engine(engineOptions);
+    InstallGameHooks();
+    HeadlessRoad road;
+    engine::SceneManager::LoadScene("LoadMainScene");
+    engine::Log::Info("ashfang: running");
 
-  // Free-running frames are paced to the target frame rate; deterministic ones run flat out.
-  using Clock = std::chrono::steady_clock;
-  auto nextFrame = Clock::now();
-  for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
-    if (g_stopSignal) engine::Application::Quit();
-    engine.Step();
-    if (engine.quitRequested()) break;
-    if (!engineOptions.deterministic) {
-      const int rate = engine::Application::targetFrameRate();
-      nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
-      const auto now = Clock::now();
-      if (nextFrame > now)
-        std::this_thread::sleep_until(nextFrame);
-      else
-        nextFrame = now;
+    // Free-running frames are paced to the target frame rate; deterministic ones run flat out.
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+      if (g_stopSignal) engine::Application::Quit();
+      engine.Step();
+      road.Frame();
+      if (engine.quitRequested()) break;
+      if (!engineOptions.deterministic) {
+        const int rate = engine::Application::targetFrameRate();
+        nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
+        const auto now = Clock::now();
+        if (nextFrame > now)
+          std::this_thread::sleep_until(nextFrame);
+        else
+          nextFrame = now;
+      }
     }
+    // The frame limit ends the run as a quit does, so components get to save on the way out.
+    if (!engine.quitRequested()) engine.Quit();
+    road.Frame();
+    if (!road.ReachedMenu() || !road.Pushed()) {
+      std::printf("failed: the start-up did not reach the main menu and push its keys\n");
+      for (const std::string& line : road.Errors()) std::printf("backend: %s\n", line.c_str());
+      exitCode = 1;
+    } else {
+      std::printf("done: main menu reached and keys pushed\n");
+    }
+    std::fflush(stdout);
   }
-  // The frame limit ends the run as a quit does, so components get to save on the way out.
-  if (!engine.quitRequested()) engine.Quit();
+  CloudBackend::Disconnect();
+  embedded.Stop();
   engine::Log::Info("ashfang: stopped");
-  return 0;
+  return exitCode;
 }

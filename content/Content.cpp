@@ -1,0 +1,67 @@
+#include "content/Content.h"
+
+#include "backend/CloudManager.h"
+#include "backend/SpawnAction.h"
+#include "content/scenes/Scenes.h"
+#include "core/GameClock.h"
+#include "core/GameHooks.h"
+#include "core/LocMan.h"
+#include "core/RecordHooks.h"
+#include "engine/MainThread.h"
+#include "engine/SceneManager.h"
+#include "frontend/MenuManager.h"
+#include "frontend/PopupManager.h"
+#include "missions/LevelManager.h"
+#include "multiplayer/PlayerScoreItem.h"
+#include "social/UISocialManager.h"
+
+#include <mutex>
+
+void RegisterContent() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_INIT_SCENE), BuildLoadMainScene);
+    engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), BuildMainMenuScene);
+    LocMan::RegisterResource();
+    SpawnAction::RegisterJson();
+    PlayerScoreItem::RegisterJson();
+    GameClock::SetSource([] { return CloudManager::GetServerTime(); });
+    // The player record pushes and reports bad title data through the backend client, on the
+    // main thread where the client runs.
+    RecordHooks::Hooks records = RecordHooks::Get();
+    records.pushChangedKeys = [] {
+      engine::MainThread::Post([] {
+        if (CloudManager* cloud = CloudManager::Live()) cloud->SendUpdateToTheCloud();
+      });
+    };
+    records.handleBackendError = [] {
+      engine::MainThread::Post([] {
+        if (CloudManager* cloud = CloudManager::Live()) cloud->HandleError();
+      });
+    };
+    RecordHooks::Set(std::move(records));
+  });
+}
+
+void InstallGameHooks() {
+  GameHooks& hooks = GameHooks::Current();
+  hooks.clearLogin = [] {
+    if (CloudManager* cloud = CloudManager::Live()) cloud->ClearLogin();
+  };
+  hooks.appQuit = [] {
+    if (CloudManager* cloud = CloudManager::Live()) cloud->StartCoroutine(cloud->AppQuit());
+  };
+  hooks.showPopupNotice = [](int type, const std::string& message, const std::string& title, bool showOK) {
+    if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())
+      popups->ShowPopupNotice(static_cast<PopupType>(type), message, title, showOK);
+  };
+  hooks.showPopupConnectionNotice = [](int type, const std::string& message, const std::string& title, bool exitGame,
+                                       std::function<void()> retry) {
+    if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())
+      popups->ShowPopupConnectionNotice(static_cast<PopupType>(type), message, title, exitGame, std::move(retry));
+  };
+  hooks.setStoreOverlays = [](bool covered) {
+    if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->SetStoreOverlays(covered);
+  };
+  hooks.redirectToSupport = [] { UISocialManager::RedirectToSupport(); };
+}
