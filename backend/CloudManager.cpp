@@ -9,6 +9,7 @@
 #include "core/Helpers.h"
 #include "core/LocMan.h"
 #include "core/SaveManager.h"
+#include "core/UIRank.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
@@ -275,10 +276,6 @@ std::function<void()> CloudManager::RetryAction() {
   };
 }
 
-std::function<void(int)>& CloudManager::NameChangeFee() {
-  static std::function<void(int)> fee;
-  return fee;
-}
 
 // ---- Logins ----
 
@@ -1222,14 +1219,16 @@ void CloudManager::UpdatePlayerName(const std::string& requested) {
           return;
         }
         const int changes = SaveManager::GetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, 0);
+        // The first two changes are free.
         if (changes > 1) {
-          // The first two changes are free; the fee is taken through the store hook.
-          if (const auto& charge = NameChangeFee()) charge(SaveManager::DefaultValues::NAME_CHANGE);
+          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>())
+            menu->SubtractSaveStats(CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
         }
         self.displayName = returned;
         SaveManager::SetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, changes + 1);
         if (MenuManager* menuManager = engine::FindObjectOfType<MenuManager>()) menuManager->RefreshStats();
         engine::Log::Info("Changed player name to: " + returned);
+        for (UIRank* rank : engine::FindObjectsOfType<UIRank>()) rank->SetPlayerName(returned);
         if (ChatManager* chat = engine::FindObjectOfType<ChatManager>()) self.StartCoroutine(chat->ReconnectCoroutine());
         self.GetUserAccountInfo(false);
         if (menu) menu->StartCoroutine(menu->ShowOK());

@@ -172,9 +172,6 @@ class CloudManager : public Singleton<CloudManager> {
   std::string DisplayName();
   static std::string GenerateRandomName();
   void UpdatePlayerName(const std::string& name);
-  // Takes the gold of a paid name change from the player; the store sets it. Unset, a paid
-  // change costs nothing.
-  static std::function<void(int gold)>& NameChangeFee();
 
   void Awake() override;
   void Start() override;

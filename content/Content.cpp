@@ -7,6 +7,8 @@
 #include "core/GameHooks.h"
 #include "core/LocMan.h"
 #include "core/RecordHooks.h"
+#include "core/TitleData.h"
+#include "backend/TitleKeys.h"
 #include "engine/MainThread.h"
 #include "engine/SceneManager.h"
 #include "frontend/MenuManager.h"
@@ -26,6 +28,9 @@ void RegisterContent() {
     SpawnAction::RegisterJson();
     PlayerScoreItem::RegisterJson();
     GameClock::SetSource([] { return CloudManager::GetServerTime(); });
+    TitleData::SetSource([](std::string_view key) { return CloudManager::GetTitleDataCached(key); });
+    TitleData::SetStartingValuesSource(
+        [] { return TitleData::StartingValues{TitleKeys::CachedCash, TitleKeys::CachedGold, TitleKeys::CachedHP}; });
     // The player record pushes and reports bad title data through the backend client, on the
     // main thread where the client runs.
     RecordHooks::Hooks records = RecordHooks::Get();

@@ -2,7 +2,10 @@
 
 #include "backend/CloudManager.h"
 #include "backend/LoginType.h"
+#include "core/Helpers.h"
 #include "core/SaveManager.h"
+#include "core/SoundManagerWrapper.h"
+#include "core/UserInfo.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "ui/UILabel.h"
@@ -23,6 +26,7 @@ engine::Routine MenuManager::FinishLoading() {
 engine::Routine MenuManager::Init() {
   co_await engine::WaitForSeconds(0.2f);
   CloudManager* cloud = CloudManager::Live();
+  CurrentPlayer = std::make_shared<UserInfo>();
   RefreshStats();
   if (cloud) cloud->SetProfileData();
   BeginSave();
@@ -39,15 +43,28 @@ engine::Routine MenuManager::Init() {
 }
 
 void MenuManager::RefreshStats() {
+  if (const UserInfo* player = CurrentPlayer.get()) {
+    if (ui::UILabel* label = lblCash.Get()) label->SetText(Helpers::GetStringWithCommas(player->Cash.value()));
+    if (ui::UILabel* label = lblGeld.Get()) label->SetText(Helpers::GetStringWithCommas(player->Geld.value()));
+  }
   CloudManager* cloud = CloudManager::Live();
   if (ui::UILabel* label = lblPlayerName.Get(); label && cloud) label->SetText(cloud->DisplayName());
+}
+
+void MenuManager::SubtractSaveStats(CoinType coin, int amount, bool playSound) {
+  if (UserInfo* player = CurrentPlayer.get()) player->SubtractCoinFromInstance(coin, amount);
+  SaveStats();
+  RefreshStats();
+  if (playSound) SoundManagerWrapper::PlaySound(SoundManagerWrapper::UI_TRANSACTION, 1.0f);
 }
 
 void MenuManager::SaveStats() { StartCoroutine(SaveRoutine()); }
 
 engine::Routine MenuManager::SaveRoutine() {
   // The record's write into the store runs off the main thread; the push follows it there.
+  const std::shared_ptr<UserInfo> player = CurrentPlayer;
   co_await engine::ToWorker();
+  if (player && player->IsLoaded()) player->SaveInstanceToDisk(false);
   co_await engine::ToMain();
   if (CloudManager* cloud = CloudManager::Live()) cloud->SendUpdateToTheCloud();
 }

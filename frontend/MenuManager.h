@@ -1,19 +1,28 @@
 #pragma once
 
+#include "core/CoinType.h"
 #include "core/Singleton.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+
+#include <memory>
+
+class UserInfo;
 
 namespace ui {
 class UILabel;
 }
 
-// The main menu's controller. This build carries its start-up hand-over from the backend
-// client (profile data, version, the first save and push) and the header's name; the
-// mission map, the player record and the panels come with the menu itself.
+// The main menu's controller. This build carries the player record, its start-up hand-over
+// from the backend client (profile data, version, the first save and push) and the header;
+// the mission map, the quests and the panels come with the menu itself.
 class MenuManager : public Singleton<MenuManager> {
  public:
   engine::Ref<ui::UILabel> lblPlayerName;
+  engine::Ref<ui::UILabel> lblCash;
+  engine::Ref<ui::UILabel> lblGeld;
+  // Built from the save store when the menu starts.
+  std::shared_ptr<UserInfo> CurrentPlayer;
   bool finishedLoading = false;
 
   engine::Routine Init();
@@ -21,6 +30,9 @@ class MenuManager : public Singleton<MenuManager> {
   // Stores the profile and pushes the changed keys.
   void SaveStats();
   void BeginSave() { SaveStats(); }
+  // Takes an amount of a currency from the player, saves the profile and redraws the header
+  // (the store screen's charge, used here by the paid name change).
+  void SubtractSaveStats(CoinType coin, int amount, bool playSound);
   // Marks the store and equipment panels as covered while a popup is up.
   void SetStoreOverlays(bool covered) { storeCovered_ = covered; }
   bool StoreOverlays() const { return storeCovered_; }
