@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/common/Crypto.h"
+#include "services/common/SignedToken.h"
 
 namespace services {
 namespace {
@@ -17,27 +17,15 @@ constexpr std::size_t kMaxTicketLength = 2048;
 
 std::string ServiceTicket::Issue(const ServiceTicketClaims& claims, std::string_view secret) {
   if (secret.empty() || claims.playerId.empty()) return {};
-  const nlohmann::json payload = {
-      {"pid", claims.playerId}, {"name", claims.displayName}, {"exp", claims.expiresAt}};
-  std::string signedPart(kPrefix);
-  signedPart += Crypto::Base64UrlEncode(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  return signedPart + "." + Crypto::Base64UrlEncode(Crypto::HmacSha256(secret, signedPart));
+  return SignedToken::Sign(kPrefix, {{"pid", claims.playerId}, {"name", claims.displayName}, {"exp", claims.expiresAt}},
+                           secret);
 }
 
 std::optional<ServiceTicketClaims> ServiceTicket::Verify(std::string_view ticket, std::string_view secret,
                                                          std::int64_t nowUnix) {
-  if (secret.empty() || ticket.size() > kMaxTicketLength || !ticket.starts_with(kPrefix))
-    return std::nullopt;
-  const std::size_t dot = ticket.rfind('.');
-  if (dot == std::string_view::npos || dot < kPrefix.size()) return std::nullopt;
-  const std::string_view signedPart = ticket.substr(0, dot);
-  const auto mac = Crypto::Base64UrlDecode(ticket.substr(dot + 1));
-  if (!mac || !Crypto::ConstantTimeEqual(*mac, Crypto::HmacSha256(secret, signedPart)))
-    return std::nullopt;
-  const auto payloadText = Crypto::Base64UrlDecode(signedPart.substr(kPrefix.size()));
-  if (!payloadText) return std::nullopt;
-  const nlohmann::json payload = nlohmann::json::parse(*payloadText, nullptr, false);
-  if (!payload.is_object()) return std::nullopt;
+  const auto opened = SignedToken::Open(ticket, kPrefix, secret, kMaxTicketLength);
+  if (!opened) return std::nullopt;
+  const nlohmann::json& payload = *opened;
   const auto pid = payload.find("pid");
   const auto name = payload.find("name");
   const auto exp = payload.find("exp");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/common/Crypto.h"
+#include "services/common/SignedToken.h"
 
 namespace services {
 namespace {
@@ -16,28 +17,20 @@ std::string GameServicesAuthCode::Issue(std::string_view playerId, std::string_v
                                         std::string_view secret, std::int64_t nowUnix,
                                         std::int64_t lifetimeSeconds) {
   if (secret.empty() || playerId.empty()) return {};
-  const nlohmann::json payload = {{"pid", std::string(playerId)},
-                                  {"alias", std::string(alias)},
-                                  {"exp", nowUnix + lifetimeSeconds},
-                                  {"nonce", Crypto::RandomToken(16)}};
-  std::string signedPart(kPrefix);
-  signedPart += Crypto::Base64UrlEncode(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  return signedPart + "." + Crypto::Base64UrlEncode(Crypto::HmacSha256(secret, signedPart));
+  return SignedToken::Sign(kPrefix,
+                           {{"pid", std::string(playerId)},
+                            {"alias", std::string(alias)},
+                            {"exp", nowUnix + lifetimeSeconds},
+                            {"nonce", Crypto::RandomToken(16)}},
+                           secret);
 }
 
 std::optional<GameServicesAuthClaims> GameServicesAuthCode::Verify(std::string_view code,
                                                                    std::string_view secret,
                                                                    std::int64_t nowUnix) {
-  if (secret.empty() || code.size() > kMaxCodeLength || !code.starts_with(kPrefix)) return std::nullopt;
-  const std::size_t dot = code.rfind('.');
-  if (dot == std::string_view::npos || dot < kPrefix.size()) return std::nullopt;
-  const std::string_view signedPart = code.substr(0, dot);
-  const auto mac = Crypto::Base64UrlDecode(code.substr(dot + 1));
-  if (!mac || !Crypto::ConstantTimeEqual(*mac, Crypto::HmacSha256(secret, signedPart))) return std::nullopt;
-  const auto text = Crypto::Base64UrlDecode(signedPart.substr(kPrefix.size()));
-  if (!text) return std::nullopt;
-  const nlohmann::json payload = nlohmann::json::parse(*text, nullptr, false);
-  if (!payload.is_object()) return std::nullopt;
+  const auto opened = SignedToken::Open(code, kPrefix, secret, kMaxCodeLength);
+  if (!opened) return std::nullopt;
+  const nlohmann::json& payload = *opened;
   const auto pid = payload.find("pid");
   const auto alias = payload.find("alias");
   const auto exp = payload.find("exp");

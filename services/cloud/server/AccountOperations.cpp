@@ -32,6 +32,26 @@ std::optional<OperationReply> CheckAddress(RequestContext& c) {
   return std::nullopt;
 }
 
+// Failed passwords and recovery mails count against the account they name.
+std::optional<OperationReply> CheckAccount(RequestContext& c, const std::string& throttleKey) {
+  if (const auto wait = c.Service().Throttle().AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
+  return std::nullopt;
+}
+
+// Reads the account of an e-mail key in a read transaction of its own, so that the slow work
+// that follows holds no transaction open. `account` is set only when the reply is a success.
+OperationReply ReadAccountByEmail(RequestContext& c, const std::string& emailKey,
+                                  std::optional<AccountRecord>& account) {
+  std::optional<AccountRecord> found;
+  OperationReply reply = c.InTransaction(Access::Read, [&](CloudStoreTransaction& tx) {
+    found = tx.FindAccountByEmail(emailKey);
+    return found ? OperationReply::Ok()
+                 : OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
+  });
+  if (!reply.error) account = std::move(found);
+  return reply;
+}
+
 OperationReply BannedReply(CloudStoreTransaction& tx, const std::string& playerId) {
   std::vector<std::string> reasons;
   for (const auto& ban : tx.ListBans(playerId))
@@ -98,15 +118,10 @@ OperationReply AccountOperations::LoginWithEmail(RequestContext& c) {
     return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
   LoginThrottle& throttle = c.Service().Throttle();
   const std::string throttleKey = "login:" + *key;
-  if (const auto wait = throttle.AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
+  if (auto refused = CheckAccount(c, throttleKey)) return *refused;
 
   std::optional<AccountRecord> account;
-  const OperationReply found = c.InTransaction(Access::Read, [&](CloudStoreTransaction& tx) {
-    account = tx.FindAccountByEmail(*key);
-    return account ? OperationReply::Ok()
-                   : OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
-  });
-  if (found.error) return found;
+  if (OperationReply found = ReadAccountByEmail(c, *key, account); found.error) return found;
 
   // The slow hash runs outside any transaction, so it holds up no other player's writes.
   if (!c.Service().Hasher().Verify(account->passwordHash, *password)) {
@@ -247,18 +262,12 @@ OperationReply AccountOperations::SendAccountRecoveryEmail(RequestContext& c) {
   if (!key) return OperationReply::Fail(CloudErrorCode::InvalidEmailAddress, "The e-mail address is not valid");
   if (!c.Service().Outbox().Enabled())
     return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Account recovery mail is not set up on this backend");
-  LoginThrottle& throttle = c.Service().Throttle();
   const std::string throttleKey = "mail:" + *key;
-  if (const auto wait = throttle.AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
+  if (auto refused = CheckAccount(c, throttleKey)) return *refused;
 
   std::optional<AccountRecord> account;
-  const OperationReply found = c.InTransaction(Access::Read, [&](CloudStoreTransaction& tx) {
-    account = tx.FindAccountByEmail(*key);
-    return account ? OperationReply::Ok()
-                   : OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
-  });
-  if (found.error) return found;
-  throttle.RecordAccountFailure(throttleKey, c.Now());
+  if (OperationReply found = ReadAccountByEmail(c, *key, account); found.error) return found;
+  c.Service().Throttle().RecordAccountFailure(throttleKey, c.Now());
   if (!c.Service().Outbox().Write(account->email, account->displayName, c.Now())) {
     engine::Log::Warning("Cloud: a recovery mail could not be written to the outbox");
     return OperationReply::Fail(CloudErrorCode::InternalError, "The recovery mail could not be sent");

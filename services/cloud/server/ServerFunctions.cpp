@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "services/cloud/server/CloudService.h"
 #include "services/cloud/server/PlayerDataOperations.h"
+#include "services/cloud/server/SocialLink.h"
 
 namespace services {
 namespace {
@@ -52,21 +53,30 @@ bool StartsWith(const std::optional<std::string>& value, std::string_view prefix
   return value && value->starts_with(prefix);
 }
 
-// The other player a function names in `field`: it must exist and be someone else.
-std::optional<AccountRecord> OtherPlayer(FunctionCall& f, const char* field, OperationReply& failure) {
+constexpr auto kRequest = SocialLink::Entry::Request;
+constexpr auto kFriendship = SocialLink::Entry::Friendship;
+
+// Runs a friend function against the other player it names in `field`, who must exist and be
+// someone other than the caller.
+template <class Work>
+OperationReply WithOtherPlayer(FunctionCall& f, const char* field, Work work) {
   const auto id = f.parameter.Text(field, f.Limits().maxIdBytes);
-  if (!f.parameter.Ok()) {
-    failure = OperationReply::Fail(f.parameter.Error());
-    return std::nullopt;
-  }
-  if (*id == f.caller.playerId) {
-    failure = OperationReply::Fail(CloudError::Make(CloudErrorCode::InvalidParams, "That is the caller's own id",
-                                                    {{field, {"must name another player"}}}));
-    return std::nullopt;
-  }
-  auto account = f.tx.FindAccount(*id);
-  if (!account) failure = OperationReply::Fail(CloudErrorCode::AccountNotFound, "No such player");
-  return account;
+  if (!f.parameter.Ok()) return OperationReply::Fail(f.parameter.Error());
+  if (*id == f.caller.playerId)
+    return OperationReply::Fail(CloudError::Make(CloudErrorCode::InvalidParams, "That is the caller's own id",
+                                                 {{field, {"must name another player"}}}));
+  const auto other = f.tx.FindAccount(*id);
+  if (!other) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No such player");
+  SocialLink link(f.tx, f.caller.playerId, other->playerId);
+  return work(link, *other);
+}
+
+bool HasReceivedRequest(const SocialLink& link) { return StartsWith(link.Mine(kRequest), "rec_"); }
+
+// Ends the request the other player sent the caller; their side's entry shows the answer.
+void AnswerRequest(SocialLink& link, const std::string& answer) {
+  link.RemoveMine(kRequest);
+  if (StartsWith(link.Theirs(kRequest), "sent_")) link.SetTheirs(kRequest, answer);
 }
 
 Json ValueMap(const CloudStringMap& data) {
@@ -152,111 +162,83 @@ OperationReply GetSocialData(FunctionCall& f) {
 }
 
 OperationReply SendFriendRequest(FunctionCall& f) {
-  OperationReply failure;
-  const auto target = OtherPlayer(f, "playerID", failure);
-  if (!target) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = target->playerId;
-  const auto mine = tx.GetSocialEntry(me, "req_" + them);
-  const auto theirs = tx.GetSocialEntry(them, "req_" + me);
-  if (mine || theirs)
-    return OperationReply::Fail(CloudErrorCode::InvalidState, "A friend request between these players is open already");
-  if (tx.GetSocialEntry(me, "friend_" + them) == std::optional<std::string>("fr"))
-    return OperationReply::Fail(CloudErrorCode::InvalidState, "These players are friends already");
-  const auto limit = f.Limits().maxPendingRequests;
-  if (tx.CountSocialEntries(me, "req_") >= limit)
-    return OperationReply::Fail(CloudErrorCode::LimitExceeded, "The caller has too many open friend requests");
-  if (tx.CountSocialEntries(them, "req_") >= limit)
-    return OperationReply::Fail(CloudErrorCode::LimitExceeded, "That player has too many open friend requests");
-  const auto self = tx.FindAccount(me);
-  tx.SetSocialEntry(me, "req_" + them, them, "sent_" + ShownName(*target));
-  tx.SetSocialEntry(them, "req_" + me, me, "rec_" + (self ? ShownName(*self) : me));
-  f.Log("Info", "Friend request sent", {{"playerID", them}});
-  return Result({{"sent", true}});
+  return WithOtherPlayer(f, "playerID", [&](SocialLink& link, const AccountRecord& target) {
+    if (link.Mine(kRequest) || link.Theirs(kRequest))
+      return OperationReply::Fail(CloudErrorCode::InvalidState, "A friend request between these players is open already");
+    if (link.Mine(kFriendship) == "fr")
+      return OperationReply::Fail(CloudErrorCode::InvalidState, "These players are friends already");
+    const auto limit = f.Limits().maxPendingRequests;
+    if (f.tx.CountSocialEntries(f.caller.playerId, "req_") >= limit)
+      return OperationReply::Fail(CloudErrorCode::LimitExceeded, "The caller has too many open friend requests");
+    if (f.tx.CountSocialEntries(link.Them(), "req_") >= limit)
+      return OperationReply::Fail(CloudErrorCode::LimitExceeded, "That player has too many open friend requests");
+    const auto self = f.tx.FindAccount(f.caller.playerId);
+    link.SetMine(kRequest, "sent_" + ShownName(target));
+    link.SetTheirs(kRequest, "rec_" + (self ? ShownName(*self) : f.caller.playerId));
+    f.Log("Info", "Friend request sent", {{"playerID", link.Them()}});
+    return Result({{"sent", true}});
+  });
 }
 
 OperationReply AcceptFriendRequest(FunctionCall& f) {
-  OperationReply failure;
-  const auto requester = OtherPlayer(f, "playerID", failure);
-  if (!requester) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = requester->playerId;
-  if (!StartsWith(tx.GetSocialEntry(me, "req_" + them), "rec_"))
-    return OperationReply::Fail(CloudErrorCode::InvalidState, "That player has sent no friend request");
-  if (tx.CountFriends(me) >= f.Limits().maxFriends)
-    return OperationReply::Fail(CloudErrorCode::LimitExceeded, "The caller's friend list is full");
-  tx.RemoveSocialEntry(me, "req_" + them);
-  tx.SetSocialEntry(me, "friend_" + them, them, "fr");
-  if (StartsWith(tx.GetSocialEntry(them, "req_" + me), "sent_")) tx.SetSocialEntry(them, "req_" + me, me, "acc");
-  f.Log("Info", "Friend request accepted", {{"playerID", them}});
-  return Result({{"accepted", true}});
+  return WithOtherPlayer(f, "playerID", [&](SocialLink& link, const AccountRecord&) {
+    if (!HasReceivedRequest(link))
+      return OperationReply::Fail(CloudErrorCode::InvalidState, "That player has sent no friend request");
+    if (f.tx.CountFriends(f.caller.playerId) >= f.Limits().maxFriends)
+      return OperationReply::Fail(CloudErrorCode::LimitExceeded, "The caller's friend list is full");
+    AnswerRequest(link, "acc");
+    link.SetMine(kFriendship, "fr");
+    f.Log("Info", "Friend request accepted", {{"playerID", link.Them()}});
+    return Result({{"accepted", true}});
+  });
 }
 
 OperationReply RejectFriendRequest(FunctionCall& f) {
-  OperationReply failure;
-  const auto requester = OtherPlayer(f, "playerID", failure);
-  if (!requester) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = requester->playerId;
-  if (!StartsWith(tx.GetSocialEntry(me, "req_" + them), "rec_"))
-    return OperationReply::Fail(CloudErrorCode::InvalidState, "That player has sent no friend request");
-  tx.RemoveSocialEntry(me, "req_" + them);
-  if (StartsWith(tx.GetSocialEntry(them, "req_" + me), "sent_")) tx.SetSocialEntry(them, "req_" + me, me, "rej");
-  f.Log("Info", "Friend request rejected", {{"playerID", them}});
-  return Result({{"rejected", true}});
+  return WithOtherPlayer(f, "playerID", [&](SocialLink& link, const AccountRecord&) {
+    if (!HasReceivedRequest(link))
+      return OperationReply::Fail(CloudErrorCode::InvalidState, "That player has sent no friend request");
+    AnswerRequest(link, "rej");
+    f.Log("Info", "Friend request rejected", {{"playerID", link.Them()}});
+    return Result({{"rejected", true}});
+  });
 }
 
 OperationReply RemoveFriendRequest(FunctionCall& f) {
-  OperationReply failure;
-  const auto other = OtherPlayer(f, "playerID", failure);
-  if (!other) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = other->playerId;
-  const auto mine = tx.GetSocialEntry(me, "req_" + them);
-  if (!mine) return Result({{"removed", false}});
-  tx.RemoveSocialEntry(me, "req_" + them);
-  const auto theirs = tx.GetSocialEntry(them, "req_" + me);
-  if (StartsWith(mine, "sent_") && StartsWith(theirs, "rec_")) tx.RemoveSocialEntry(them, "req_" + me);
-  if (StartsWith(mine, "rec_") && StartsWith(theirs, "sent_")) tx.SetSocialEntry(them, "req_" + me, me, "rej");
-  f.Log("Info", "Friend request removed", {{"playerID", them}});
-  return Result({{"removed", true}});
+  return WithOtherPlayer(f, "playerID", [&](SocialLink& link, const AccountRecord&) {
+    const auto mine = link.Mine(kRequest);
+    if (!mine) return Result({{"removed", false}});
+    link.RemoveMine(kRequest);
+    const auto theirs = link.Theirs(kRequest);
+    if (StartsWith(mine, "sent_") && StartsWith(theirs, "rec_")) link.RemoveTheirs(kRequest);
+    if (StartsWith(mine, "rec_") && StartsWith(theirs, "sent_")) link.SetTheirs(kRequest, "rej");
+    f.Log("Info", "Friend request removed", {{"playerID", link.Them()}});
+    return Result({{"removed", true}});
+  });
 }
 
 OperationReply AddFriend(FunctionCall& f) {
-  OperationReply failure;
-  const auto other = OtherPlayer(f, "addID", failure);
-  if (!other) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = other->playerId;
-  // A friendship needs the other side's consent: their acceptance of our request, or their
-  // own friendship entry for us.
-  const bool accepted = tx.GetSocialEntry(me, "req_" + them) == std::optional<std::string>("acc");
-  const bool mutual = tx.GetSocialEntry(them, "friend_" + me) == std::optional<std::string>("fr");
-  const bool already = tx.GetSocialEntry(me, "friend_" + them) == std::optional<std::string>("fr");
-  if (!accepted && !mutual && !already)
-    return OperationReply::Fail(CloudErrorCode::AccessDenied, "That player has not accepted a friendship");
-  tx.SetSocialEntry(me, "friend_" + them, them, "fr");
-  f.Log("Info", "Friend added", {{"addID", them}});
-  return Result({{"added", true}});
+  return WithOtherPlayer(f, "addID", [&](SocialLink& link, const AccountRecord&) {
+    // A friendship needs the other side's consent: their acceptance of our request, or their
+    // own friendship entry for us.
+    const bool accepted = link.Mine(kRequest) == "acc";
+    const bool mutual = link.Theirs(kFriendship) == "fr";
+    const bool already = link.Mine(kFriendship) == "fr";
+    if (!accepted && !mutual && !already)
+      return OperationReply::Fail(CloudErrorCode::AccessDenied, "That player has not accepted a friendship");
+    link.SetMine(kFriendship, "fr");
+    f.Log("Info", "Friend added", {{"addID", link.Them()}});
+    return Result({{"added", true}});
+  });
 }
 
 OperationReply RemoveFriend(FunctionCall& f) {
-  OperationReply failure;
-  const auto other = OtherPlayer(f, "removeID", failure);
-  if (!other) return failure;
-  CloudStoreTransaction& tx = f.tx;
-  const std::string& me = f.caller.playerId;
-  const std::string& them = other->playerId;
-  tx.RemoveSocialEntry(me, "friend_" + them);
-  const auto theirs = tx.GetSocialEntry(them, "friend_" + me);
-  if (theirs && theirs->find("rm") == std::string::npos) tx.SetSocialEntry(them, "friend_" + me, me, "rm");
-  f.Log("Info", "Friend removed", {{"removeID", them}});
-  return Result({{"removed", true}});
+  return WithOtherPlayer(f, "removeID", [&](SocialLink& link, const AccountRecord&) {
+    link.RemoveMine(kFriendship);
+    const auto theirs = link.Theirs(kFriendship);
+    if (theirs && theirs->find("rm") == std::string::npos) link.SetTheirs(kFriendship, "rm");
+    f.Log("Info", "Friend removed", {{"removeID", link.Them()}});
+    return Result({{"removed", true}});
+  });
 }
 
 // Another player's data the player card shows; everything else of theirs stays private.
