@@ -119,6 +119,25 @@ btTransform ColliderFrame(const Pose& pose, const Vector3& scale, const Vector3&
   return ToBt(pose.position + pose.rotation * (center * scale), pose.rotation);
 }
 
+// World frame of a body: Bullet places it at its centre of mass.
+btTransform BodyFrame(const Pose& pose, const Vector3& com) {
+  return ToBt(pose.position + pose.rotation * com, pose.rotation);
+}
+
+// The object pose last read from or written to the transform (ColliderState or BodyState).
+template <class State>
+void NotePose(State& state, const Pose& pose) {
+  state.lastPosition = pose.position;
+  state.lastRotation = pose.rotation;
+}
+
+// The surface values Bullet falls back on for this object; its proxy must be set.
+void ApplyMaterial(btCollisionObject& object) {
+  const PhysicMaterial& m = MaterialOf(*ProxyOf(&object));
+  object.setFriction(m.dynamicFriction);
+  object.setRestitution(m.bounciness);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -172,23 +191,18 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
   // Components outliving the world (they should not) must not reach back into it.
   for (Joint* joint : joints_) {
-    if (joint->state_->constraint) world_->removeConstraint(joint->state_->constraint.get());
-    joint->state_->constraint.reset();
+    ReleaseConstraint(*joint);
     joint->state_->world = nullptr;
   }
   for (Collider* collider : colliders_) {
     ColliderState& s = *collider->state_;
-    if (s.object) world_->removeCollisionObject(s.object.get());
-    s.object.reset();
+    RemoveOwnObject(*collider);
     s.owner = nullptr;
     s.world = nullptr;
   }
   for (Rigidbody* body : bodies_) {
     BodyState& s = *body->state_;
-    if (s.inWorld) world_->removeRigidBody(s.rb.get());
-    s.rb->setCollisionShape(&s.emptyShape);
-    s.compound.reset();
-    s.inWorld = false;
+    TakeBodyOut(*body);
     s.solids.clear();
     s.followers.clear();
     s.world = nullptr;
@@ -202,35 +216,54 @@ PhysicsWorld* PhysicsWorld::Current() {
 // ---------------------------------------------------------------------------------------------
 // Membership
 
-void PhysicsWorld::Add(Collider& collider) {
-  ColliderState& s = *collider.state_;
-  if (s.world) return;
+template <class T>
+void PhysicsWorld::Enlist(std::vector<T*>& list, T& member) {
+  auto& s = *member.state_;
   s.world = this;
-  s.index = colliders_.size();
-  colliders_.push_back(&collider);
+  s.index = list.size();
+  list.push_back(&member);
+}
+
+template <class T>
+void PhysicsWorld::Delist(std::vector<T*>& list, T& member) {
+  auto& s = *member.state_;
+  T* last = list.back();
+  list[s.index] = last;
+  last->state_->index = s.index;
+  list.pop_back();
+  s.world = nullptr;
+}
+
+template <class T>
+void PhysicsWorld::Enqueue(std::vector<T*>& stale, T& member) {
+  auto& s = *member.state_;
+  if (s.world != this || s.queued) return;
+  s.queued = true;
+  stale.push_back(&member);
+}
+
+template <class T>
+void PhysicsWorld::Dequeue(std::vector<T*>& stale, T& member) {
+  auto& s = *member.state_;
+  if (s.queued) std::erase(stale, &member);
+  s.queued = false;
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.state_->world) return;
+  Enlist(colliders_, collider);
   Invalidate(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-  ColliderState& s = *collider.state_;
-  if (s.world != this) return;
+  if (collider.state_->world != this) return;
   DetachFromOwner(collider);
   RemoveOwnObject(collider);
-  Collider* last = colliders_.back();
-  colliders_[s.index] = last;
-  last->state_->index = s.index;
-  colliders_.pop_back();
-  if (s.queued) std::erase(staleColliders_, &collider);
-  s.queued = false;
-  s.world = nullptr;
+  Dequeue(staleColliders_, collider);
+  Delist(colliders_, collider);
 }
 
-void PhysicsWorld::Invalidate(Collider& collider) {
-  ColliderState& s = *collider.state_;
-  if (s.world != this || s.queued) return;
-  s.queued = true;
-  staleColliders_.push_back(&collider);
-}
+void PhysicsWorld::Invalidate(Collider& collider) { Enqueue(staleColliders_, collider); }
 
 void PhysicsWorld::MaterialChanged(Collider& collider) {
   ColliderState& s = *collider.state_;
@@ -238,9 +271,7 @@ void PhysicsWorld::MaterialChanged(Collider& collider) {
   btCollisionObject* object = s.object.get();
   if (!object && s.owner && s.owner->state_->proxy.materialSource == &collider) object = s.owner->state_->rb.get();
   if (!object) return;
-  const PhysicMaterial& m = MaterialOf(*ProxyOf(object));
-  object->setFriction(m.dynamicFriction);
-  object->setRestitution(m.bounciness);
+  ApplyMaterial(*object);
   // Bullet computes a contact's surface values when the point is made; refresh the live ones.
   for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
     btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
@@ -254,11 +285,8 @@ void PhysicsWorld::MaterialChanged(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-  BodyState& s = *body.state_;
-  if (s.world) return;
-  s.world = this;
-  s.index = bodies_.size();
-  bodies_.push_back(&body);
+  if (body.state_->world) return;
+  Enlist(bodies_, body);
   Invalidate(body);
   // Colliders below may now belong to this body.
   for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
@@ -284,46 +312,22 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   }
   s.followers.clear();
   s.solids.clear();
-  Rigidbody* last = bodies_.back();
-  bodies_[s.index] = last;
-  last->state_->index = s.index;
-  bodies_.pop_back();
-  if (s.queued) std::erase(staleBodies_, &body);
-  s.queued = false;
-  s.world = nullptr;
+  Dequeue(staleBodies_, body);
+  Delist(bodies_, body);
 }
 
-void PhysicsWorld::Invalidate(Rigidbody& body) {
-  BodyState& s = *body.state_;
-  if (s.world != this || s.queued) return;
-  s.queued = true;
-  staleBodies_.push_back(&body);
-}
+void PhysicsWorld::Invalidate(Rigidbody& body) { Enqueue(staleBodies_, body); }
 
 void PhysicsWorld::Add(Joint& joint) {
-  auto& s = *joint.state_;
-  if (s.world) return;
-  s.world = this;
-  s.index = joints_.size();
-  joints_.push_back(&joint);
+  if (joint.state_->world) return;
+  Enlist(joints_, joint);
   Invalidate(joint);
 }
 
 void PhysicsWorld::Remove(Joint& joint) {
-  auto& s = *joint.state_;
-  if (s.world != this) return;
-  if (s.constraint) world_->removeConstraint(s.constraint.get());
-  s.constraint.reset();
-  if (s.ignoredA && s.ignoredB) {
-    s.ignoredA->setIgnoreCollisionCheck(s.ignoredB, false);
-    s.ignoredB->setIgnoreCollisionCheck(s.ignoredA, false);
-  }
-  s.ignoredA = s.ignoredB = nullptr;
-  Joint* last = joints_.back();
-  joints_[s.index] = last;
-  last->state_->index = s.index;
-  joints_.pop_back();
-  s.world = nullptr;
+  if (joint.state_->world != this) return;
+  ReleaseConstraint(joint);
+  Delist(joints_, joint);
 }
 
 void PhysicsWorld::Invalidate(Joint& joint) {
@@ -338,16 +342,21 @@ void PhysicsWorld::DropJointsOf(Rigidbody& body) {
     const bool uses = (s.constraint && (&s.constraint->getRigidBodyA() == rb || &s.constraint->getRigidBodyB() == rb)) ||
                       s.ignoredA == rb || s.ignoredB == rb;
     if (!uses) continue;
-    if (s.constraint) world_->removeConstraint(s.constraint.get());
-    s.constraint.reset();
-    if (s.ignoredA && s.ignoredB) {
-      s.ignoredA->setIgnoreCollisionCheck(s.ignoredB, false);
-      s.ignoredB->setIgnoreCollisionCheck(s.ignoredA, false);
-    }
-    s.ignoredA = s.ignoredB = nullptr;
+    ReleaseConstraint(*joint);
     s.stale = true;
     jointsStale_ = true;
   }
+}
+
+void PhysicsWorld::ReleaseConstraint(Joint& joint) {
+  auto& s = *joint.state_;
+  if (s.constraint) world_->removeConstraint(s.constraint.get());
+  s.constraint.reset();
+  if (s.ignoredA && s.ignoredB) {
+    s.ignoredA->setIgnoreCollisionCheck(s.ignoredB, false);
+    s.ignoredB->setIgnoreCollisionCheck(s.ignoredA, false);
+  }
+  s.ignoredA = s.ignoredB = nullptr;
 }
 
 Rigidbody* PhysicsWorld::ResolveOwner(const Collider& collider) const {
@@ -467,15 +476,12 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
   s.proxy.dynamic = owner && !owner->isKinematic();
   s.proxy.materialSource = &collider;
   s.object->setUserPointer(&s.proxy);
-  const PhysicMaterial& m = MaterialOf(s.proxy);
-  s.object->setFriction(m.dynamicFriction);
-  s.object->setRestitution(m.bounciness);
+  ApplyMaterial(*s.object);
   if (owner) owner->state_->followers.push_back(&collider);
   const Pose pose = PoseOf(collider.transform());
   s.object->setWorldTransform(ColliderFrame(pose, s.shapeScale, collider.LocalCenter()));
   s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-  s.lastPosition = pose.position;
-  s.lastRotation = pose.rotation;
+  NotePose(s, pose);
   AddObject(*s.object);
 }
 
@@ -535,15 +541,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   s.proxy.materialSource = s.solids.empty() ? nullptr : s.solids.front();
   s.proxy.solids = &s.solids;
   s.rb->setUserPointer(&s.proxy);
-  const PhysicMaterial& m = MaterialOf(s.proxy);
-  s.rb->setFriction(m.dynamicFriction);
-  s.rb->setRestitution(m.bounciness);
+  ApplyMaterial(*s.rb);
 
-  const btTransform frame = ToBt(pose.position + pose.rotation * s.com, pose.rotation);
+  const btTransform frame = BodyFrame(pose, s.com);
   s.rb->setWorldTransform(frame);
   s.rb->setInterpolationWorldTransform(frame);
-  s.lastPosition = pose.position;
-  s.lastRotation = pose.rotation;
+  NotePose(s, pose);
   body.ApplyMassProperties();
   world_->addRigidBody(s.rb.get());
   s.inWorld = true;
@@ -563,13 +566,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
 void PhysicsWorld::RebuildJoint(Joint& joint) {
   auto& s = *joint.state_;
   s.stale = false;
-  if (s.constraint) world_->removeConstraint(s.constraint.get());
-  s.constraint.reset();
-  if (s.ignoredA && s.ignoredB) {
-    s.ignoredA->setIgnoreCollisionCheck(s.ignoredB, false);
-    s.ignoredB->setIgnoreCollisionCheck(s.ignoredA, false);
-  }
-  s.ignoredA = s.ignoredB = nullptr;
+  ReleaseConstraint(joint);
   Rigidbody* own = joint.GetComponent<Rigidbody>();
   Rigidbody* other = joint.connectedBody();
   if (!own || !own->state_->inWorld || (other && !other->state_->inWorld) || own == other) return;
@@ -591,8 +588,7 @@ void PhysicsWorld::PlaceOwnObject(Collider& collider) {
   if (!s.object) return;
   const Pose pose = PoseOf(collider.transform());
   s.object->setWorldTransform(ColliderFrame(pose, s.shapeScale, collider.LocalCenter()));
-  s.lastPosition = pose.position;
-  s.lastRotation = pose.rotation;
+  NotePose(s, pose);
   world_->updateSingleAabb(s.object.get());
 }
 
@@ -600,19 +596,23 @@ void PhysicsWorld::PlaceFollowers(Rigidbody& body) {
   for (Collider* follower : body.state_->followers) PlaceOwnObject(*follower);
 }
 
-void PhysicsWorld::BodyPlaced(Rigidbody& body) {
+void PhysicsWorld::PlaceBody(Rigidbody& body, bool teleport) {
   BodyState& s = *body.state_;
-  if (!s.inWorld) return;
   const Pose pose = PoseOf(body.transform());
-  const btTransform frame = ToBt(pose.position + pose.rotation * s.com, pose.rotation);
-  // A teleport: no velocity is derived from it, not even for a kinematic body.
+  const btTransform frame = BodyFrame(pose, s.com);
   s.rb->setWorldTransform(frame);
-  s.rb->setInterpolationWorldTransform(frame);
-  s.rb->activate(true);
-  s.lastPosition = pose.position;
-  s.lastRotation = pose.rotation;
+  // A kinematic body that moves keeps its previous frame so that the step derives its velocity.
+  if (teleport || !body.isKinematic()) {
+    s.rb->setInterpolationWorldTransform(frame);
+    s.rb->activate(true);
+  }
+  NotePose(s, pose);
   world_->updateSingleAabb(s.rb.get());
   PlaceFollowers(body);
+}
+
+void PhysicsWorld::BodyPlaced(Rigidbody& body) {
+  if (body.state_->inWorld) PlaceBody(body, true);
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -629,18 +629,7 @@ void PhysicsWorld::SyncBodies() {
       s.moveRotation.reset();
     }
     const Pose pose = PoseOf(t);
-    if (!Differs(pose.position, s.lastPosition) && !Differs(pose.rotation, s.lastRotation)) continue;
-    const btTransform frame = ToBt(pose.position + pose.rotation * s.com, pose.rotation);
-    s.rb->setWorldTransform(frame);
-    // A kinematic body keeps its previous frame so that the step derives its velocity.
-    if (!body->isKinematic()) {
-      s.rb->setInterpolationWorldTransform(frame);
-      s.rb->activate(true);
-    }
-    s.lastPosition = pose.position;
-    s.lastRotation = pose.rotation;
-    world_->updateSingleAabb(s.rb.get());
-    PlaceFollowers(*body);
+    if (Differs(pose.position, s.lastPosition) || Differs(pose.rotation, s.lastRotation)) PlaceBody(*body, false);
   }
 }
 
@@ -712,9 +701,7 @@ void PhysicsWorld::WriteBodies() {
     const Vector3 position = ToGlm(frame.getOrigin()) - rotation * s.com;
     Transform& t = body->transform();
     t.SetPositionAndRotation(position, rotation);
-    const Pose written = PoseOf(t);
-    s.lastPosition = written.position;
-    s.lastRotation = written.rotation;
+    NotePose(s, PoseOf(t));
     PlaceFollowers(*body);
   }
 }

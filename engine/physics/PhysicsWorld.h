@@ -98,7 +98,15 @@ class PhysicsWorld {
   void RemoveObject(btCollisionObject& object);
   void Readd(btCollisionObject& object);
   void DropJointsOf(Rigidbody& body);
+  // Takes the joint's constraint out of Bullet and lets its bodies collide again.
+  void ReleaseConstraint(Joint& joint);
   Rigidbody* ResolveOwner(const Collider& collider) const;
+  // Members sit in the world's lists by index, so that leaving one is a swap with the last.
+  template <class T> void Enlist(std::vector<T*>& list, T& member);
+  template <class T> void Delist(std::vector<T*>& list, T& member);
+  // Colliders and bodies wait in a stale list, at most once, until the next flush.
+  template <class T> void Enqueue(std::vector<T*>& stale, T& member);
+  template <class T> void Dequeue(std::vector<T*>& stale, T& member);
 
   // Transforms into Bullet: bodies before every step and query batch, static colliders once a
   // frame.
@@ -107,6 +115,8 @@ class PhysicsWorld {
   void PrepareQuery();
   void PlaceFollowers(Rigidbody& body);
   void PlaceOwnObject(Collider& collider);
+  // Puts the body where its transform is; a teleport derives no velocity even when kinematic.
+  void PlaceBody(Rigidbody& body, bool teleport);
   // Transforms out of Bullet after a step.
   void WriteBodies();
 
