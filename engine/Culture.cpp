@@ -1,5 +1,7 @@
 #include "engine/Culture.h"
 
+#include "engine/AsciiText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -113,16 +115,6 @@ namespace {
 
 thread_local const Culture* tCurrent = nullptr;
 std::atomic<const Culture*> gDevice{nullptr};
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 const Culture& FromEnvironment() {
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
@@ -323,13 +315,13 @@ const Culture* Culture::Find(std::string_view name) {
   std::replace(normalized.begin(), normalized.end(), '_', '-');
   const auto& all = CultureRegistry::Get().cultures;
   for (const auto& c : all) {
-    if (EqualsIgnoreCase(c->name(), normalized)) return c.get();
+    if (AsciiText::EqualsIgnoreCase(c->name(), normalized)) return c.get();
   }
   if (normalized.find('-') == std::string::npos && !normalized.empty()) {
     for (const auto& c : all) {
       const std::string& n = c->name();
       if (n.size() > normalized.size() && n[normalized.size()] == '-' &&
-          EqualsIgnoreCase(std::string_view(n).substr(0, normalized.size()), normalized)) {
+          AsciiText::EqualsIgnoreCase(std::string_view(n).substr(0, normalized.size()), normalized)) {
         return c.get();
       }
     }
@@ -576,13 +568,13 @@ std::optional<std::string> CanonicalFloat(const Culture& c, std::string_view tex
   const std::size_t signLength = MatchSign(c, s, negative);
   std::string_view rest = s.substr(signLength);
   for (std::string_view infinity : {std::string_view("Infinity"), std::string_view("\xE2\x88\x9E")}) {
-    if (EqualsIgnoreCase(rest, infinity)) {
+    if (AsciiText::EqualsIgnoreCase(rest, infinity)) {
       special = true;
       specialValue = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
       return std::string();
     }
   }
-  if (EqualsIgnoreCase(s, "NaN")) {
+  if (AsciiText::EqualsIgnoreCase(s, "NaN")) {
     special = true;
     specialValue = std::numeric_limits<double>::quiet_NaN();
     return std::string();

@@ -1,5 +1,6 @@
 #include "engine/DateTime.h"
 
+#include "engine/AsciiText.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
@@ -443,16 +444,6 @@ bool IsWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 std::string_view WithoutDot(std::string_view w) {
   while (!w.empty() && w.back() == '.') w.remove_suffix(1);
   return w;
@@ -462,7 +453,7 @@ std::string_view WithoutDot(std::string_view w) {
 std::string ReplaceDesignator(std::string text, std::string_view designator, std::string_view marker) {
   if (designator.empty() || std::all_of(designator.begin(), designator.end(), IsWordByte)) return text;
   for (std::size_t i = 0; i + designator.size() <= text.size(); ++i) {
-    if (EqualsIgnoreCase(std::string_view(text).substr(i, designator.size()), designator)) {
+    if (AsciiText::EqualsIgnoreCase(std::string_view(text).substr(i, designator.size()), designator)) {
       text.replace(i, designator.size(), marker);
       i += marker.size();
     }
@@ -503,8 +494,8 @@ int MonthFromName(std::string_view word, const Culture& c) {
   const std::string_view w = WithoutDot(word);
   for (const Culture* culture : {&c, &Culture::Invariant()}) {
     for (int m = 1; m <= 12; ++m) {
-      if (EqualsIgnoreCase(w, WithoutDot(culture->monthName(m))) ||
-          EqualsIgnoreCase(w, WithoutDot(culture->abbreviatedMonthName(m)))) {
+      if (AsciiText::EqualsIgnoreCase(w, WithoutDot(culture->monthName(m))) ||
+          AsciiText::EqualsIgnoreCase(w, WithoutDot(culture->abbreviatedMonthName(m)))) {
         return m;
       }
     }
@@ -516,8 +507,8 @@ bool IsDayName(std::string_view word, const Culture& c) {
   const std::string_view w = WithoutDot(word);
   for (const Culture* culture : {&c, &Culture::Invariant()}) {
     for (int d = 0; d < 7; ++d) {
-      if (EqualsIgnoreCase(w, WithoutDot(culture->dayName(d))) ||
-          EqualsIgnoreCase(w, WithoutDot(culture->abbreviatedDayName(d)))) {
+      if (AsciiText::EqualsIgnoreCase(w, WithoutDot(culture->dayName(d))) ||
+          AsciiText::EqualsIgnoreCase(w, WithoutDot(culture->abbreviatedDayName(d)))) {
         return true;
       }
     }
@@ -603,19 +594,19 @@ std::optional<Fields> ParseGeneral(std::string_view text, const Culture& c) {
     if (t.type == Token::Number) {
       dateNumbers.push_back(t);
     } else if (t.type == Token::Word) {
-      if (EqualsIgnoreCase(t.text, "AM") || EqualsIgnoreCase(t.text, c.amDesignator())) {
+      if (AsciiText::EqualsIgnoreCase(t.text, "AM") || AsciiText::EqualsIgnoreCase(t.text, c.amDesignator())) {
         if (meridiem != 0) return std::nullopt;
         meridiem = 1;
-      } else if (EqualsIgnoreCase(t.text, "PM") || EqualsIgnoreCase(t.text, c.pmDesignator())) {
+      } else if (AsciiText::EqualsIgnoreCase(t.text, "PM") || AsciiText::EqualsIgnoreCase(t.text, c.pmDesignator())) {
         if (meridiem != 0) return std::nullopt;
         meridiem = 2;
-      } else if (EqualsIgnoreCase(t.text, "Z") || EqualsIgnoreCase(t.text, "GMT") || EqualsIgnoreCase(t.text, "UTC")) {
+      } else if (AsciiText::EqualsIgnoreCase(t.text, "Z") || AsciiText::EqualsIgnoreCase(t.text, "GMT") || AsciiText::EqualsIgnoreCase(t.text, "UTC")) {
         if (f.zone != Zone::None) return std::nullopt;
         f.zone = Zone::Utc;
       } else if (const int m = MonthFromName(t.text, c); m != 0) {
         if (monthByName != 0) return std::nullopt;
         monthByName = m;
-      } else if (!IsDayName(t.text, c) && !EqualsIgnoreCase(t.text, "T")) {
+      } else if (!IsDayName(t.text, c) && !AsciiText::EqualsIgnoreCase(t.text, "T")) {
         return std::nullopt;  // a word that is no part of a date
       }
     } else if (t.text != "/" && t.text != "-" && t.text != "." && t.text != "," && t.text != c.dateSeparator()) {

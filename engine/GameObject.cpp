@@ -2,6 +2,7 @@
 
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Resources.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/World.h"
@@ -11,18 +12,6 @@
 
 namespace engine {
 namespace {
-
-std::vector<std::string_view> SplitPath(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return parts;
-}
 
 // Calls visit for the object and every object below it, depth-first in child order; inactive
 // objects (and what is below them) only when includeInactive. Stops when visit returns true.
@@ -109,9 +98,8 @@ GameObject* FindObjectByNameOrPath(std::string_view nameOrPath, bool includeInac
   if (nameOrPath.find('/') == std::string_view::npos)
     return SearchAll(includeInactive, [&](const GameObject& g) { return g.name() == nameOrPath; });
   const bool rooted = nameOrPath.front() == '/';
-  const std::vector<std::string_view> parts = SplitPath(rooted ? nameOrPath.substr(1) : nameOrPath);
-  for (std::string_view part : parts)
-    if (part.empty()) return nullptr;
+  const std::vector<std::string_view> parts = ObjectPath::Split(rooted ? nameOrPath.substr(1) : nameOrPath);
+  if (parts.empty()) return nullptr;
   return SearchAll(includeInactive, [&](const GameObject& g) {
     return g.name() == parts.back() && EndsWithPath(g, parts, rooted);
   });

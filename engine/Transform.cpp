@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,18 +15,6 @@ namespace engine {
 namespace {
 
 float SafeRatio(float value, float by) { return by == 0.0f ? value : value / by; }
-
-std::vector<std::string_view> SplitNames(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return parts;
-}
 
 Transform* FindBelow(const Transform& from, const std::vector<std::string_view>& parts, std::size_t index) {
   for (Transform* child : from.children()) {
@@ -117,10 +106,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 Transform* Transform::Find(std::string_view nameOrPath) const {
-  if (nameOrPath.empty()) return nullptr;
-  const std::vector<std::string_view> parts = SplitNames(nameOrPath);
-  for (std::string_view part : parts)
-    if (part.empty()) return nullptr;
+  const std::vector<std::string_view> parts = ObjectPath::Split(nameOrPath);
+  if (parts.empty()) return nullptr;
   return FindBelow(*this, parts, 0);
 }
 

@@ -83,6 +83,10 @@ TEST_F(Transforms, FindByNameAndPathAndDepthFirstFromTheObjectItself) {
   EXPECT_EQ(GameObject::Find("/EquipItem/sprIcon"), nullptr) << "a leading slash starts at a scene root";
   EXPECT_EQ(GameObject::Find("lblRequiredLVL"), nullptr) << "active objects only";
   EXPECT_EQ(driver.Find("lock/lblRequiredLVL"), &label);
+  for (const char* malformed : {"", "/", "EquipItem/", "EquipItem//sprIcon", "/Parent//sprIcon"}) {
+    EXPECT_EQ(parent.transform().Find(malformed), nullptr) << '"' << malformed << '"';
+    EXPECT_EQ(GameObject::Find(malformed), nullptr) << '"' << malformed << '"';
+  }
 
   std::vector<std::string> order;
   for (Transform* t : parent.GetComponentsInChildren<Transform>(true)) order.push_back(t->gameObject().name());
