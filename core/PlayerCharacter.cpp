@@ -25,7 +25,9 @@ void RegisterRecord() {
           w.Put("IconName", c.IconName);
           w.Put("PrefabName", c.PrefabName);
           w.Put("CharacterName", c.CharacterName);
-          w.Put("Inventory", c.Inventory);
+          TypedJson::StringMap<std::string> inventory;
+          for (const auto& [slot, id] : c.Inventory) inventory[slot] = id;
+          w.Put("Inventory", inventory);
           w.Put("IsActive", c.IsActive);
           w.Put("IsLocked", c.IsLocked);
           w.Put("UnlockPriceGold", c.UnlockPriceGold);
@@ -37,7 +39,11 @@ void RegisterRecord() {
           r.Get("IconName", c.IconName);
           r.Get("PrefabName", c.PrefabName);
           r.Get("CharacterName", c.CharacterName);
-          r.Get("Inventory", c.Inventory);
+          TypedJson::StringMap<std::string> inventory;
+          if (r.Get("Inventory", inventory)) {
+            c.Inventory.clear();
+            for (const auto& [slot, id] : inventory) c.Inventory[slot] = id;
+          }
           r.Get("IsActive", c.IsActive);
           r.Get("IsLocked", c.IsLocked);
           r.Get("UnlockPriceGold", c.UnlockPriceGold);

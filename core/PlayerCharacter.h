@@ -27,7 +27,7 @@ class PlayerCharacter {
   std::string IconName;
   std::string PrefabName;     // the character's player object template
   std::string CharacterName;  // text key of the name
-  TypedJson::StringMap<std::string> Inventory;  // kept empty
+  std::map<std::string, std::string> Inventory;  // slot to item ID; kept empty
   bool IsActive = false;
   bool IsLocked = false;
   int UnlockPriceGold = 0;

@@ -1,0 +1,181 @@
+#include "core/SaveManager.h"
+#include "core/TitleData.h"
+#include "core/WeaponInfo.h"
+#include "engine/Culture.h"
+#include "store/AchievementManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Achievements::Achievement;
+using Achievements::AchievementManager;
+using P = Achievements::AchievementRequiredProperty;
+
+Achievement Tiered(std::string id, int base, int tiers, P property = P::KILL_ZOMBIES) {
+  Achievement a(std::move(id), property, 1, tiers, base, "T", "D");
+  a.BaseRequiredValue = base;
+  a.RewardCash = 500;
+  return a;
+}
+
+std::string Serialize(const std::vector<Achievement>& list) {
+  Achievement::RegisterType();
+  return *SaveManager::Serialize(list);
+}
+
+class AchievementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveManager::ResetForTests();
+    SaveManager::InitCloud(std::nullopt);
+    TitleData::Clear();
+    AchievementManager::SetSources({});
+  }
+  void TearDown() override {
+    AchievementManager::SetSources({});
+    TitleData::Clear();
+    SaveManager::ResetForTests();
+  }
+  engine::CultureScope english_{engine::Culture::EnUS()};
+};
+
+TEST_F(AchievementTest, ATierCompletesOnTheEventAfterItsValueIsReached) {
+  Achievement a = Tiered("kills", 100, 3);
+  a.IncrementProgress(100);
+  EXPECT_EQ(a.CurrentTier, 1);
+  EXPECT_FALSE(a.HasUncollectedRewards());
+  a.IncrementProgress(40);  // completes tier 1; its own amount is dropped
+  EXPECT_EQ(a.CurrentProgress, 100);
+  EXPECT_EQ(a.CurrentTier, 2);
+  EXPECT_EQ(a.RequiredValue, 600);
+  EXPECT_TRUE(a.IsTierCompleted(1));
+  ASSERT_TRUE(a.HasUncollectedRewards());
+  EXPECT_EQ(a.GetReward().Cash, 2000) << "500 x tier 1, raised to 2000";
+  EXPECT_EQ(a.GetReward().Gold, 2);
+
+  a.IncrementProgress(500);
+  a.IncrementProgress(1);  // completes tier 2 while tier 1's reward still waits
+  ASSERT_EQ(a._rewardQueue->size(), 2u);
+  EXPECT_EQ((*a._rewardQueue)[1].Gold, 2) << "tier 2's own reward, not tier 1's again";
+  EXPECT_EQ(a.CurrentTier, 3);
+  EXPECT_EQ(a.RequiredValue, 900);
+
+  a.IncrementProgress(5000);
+  EXPECT_EQ(a.CurrentProgress, 900) << "the last tier is capped at its value";
+  a.IncrementProgress(1);
+  EXPECT_TRUE(a.IsAllTiersCompleted());
+  EXPECT_EQ(a.CurrentTier, 3);
+  a.IncrementProgress(1);
+  EXPECT_EQ(a._rewardQueue->size(), 3u) << "completed achievements only log";
+
+  EXPECT_EQ(a.CollectCurrentReward()->Cash, 2000);
+  EXPECT_EQ(a._rewardQueue->size(), 2u);
+}
+
+TEST_F(AchievementTest, TierRewardsAreClamped) {
+  struct Case {
+    int cash;
+    int gold;
+    int tier;
+    int expectedCash;
+    int expectedGold;
+  };
+  const Case cases[] = {{500, 1, 1, 2000, 2}, {500, 1, 5, 2500, 5}, {500, 3, 20, 8000, 5}, {0, 3, 2, 2000, 5}};
+  for (const Case& c : cases) {
+    Achievement a = Tiered("a", 10, 30);
+    a.RewardCash = c.cash;
+    a.RewardGold = c.gold;
+    a.CurrentTier = c.tier;
+    EXPECT_EQ(a.CalcReward(CoinType::CASH), c.expectedCash);
+    EXPECT_EQ(a.CalcReward(CoinType::GOLD), c.expectedGold);
+  }
+  EXPECT_EQ(Tiered("a", 1, 1).CalcReward(static_cast<CoinType>(9)), 2);
+}
+
+TEST_F(AchievementTest, AFreshAccountTakesTheTitleDataList) {
+  Achievement low = Tiered("low", 100, 3);
+  Achievement high = Tiered("high", 50, 3, P::HEADSHOTS);
+  high.CurrentProgress = 30;  // the title data's progress is reset like everything else
+  high.RequiredValue = 7;
+  TitleData::Set("achivs", Serialize({low, high}));
+  AchievementManager manager;
+  ASSERT_EQ(manager.CurrentList.size(), 2u);
+  EXPECT_EQ(manager.CurrentList[0].ID, "high") << "highest progress first";
+  EXPECT_EQ(manager.CurrentList[0].RequiredValue, 50);
+  EXPECT_EQ(manager.CurrentList[0].CurrentTier, 1);
+  EXPECT_EQ(manager.PredefinedChallenges.size(), 6u);
+  EXPECT_EQ(manager.PredefinedChallenges[1].ID, "daily_kill_160");
+  EXPECT_EQ(manager.PredefinedChallenges[5].RequiredValue, 60000);
+}
+
+TEST_F(AchievementTest, SavedProgressMergesWithTheDefinitions) {
+  std::vector<Achievement> title;
+  for (int i = 0; i < 3; ++i) title.push_back(Tiered("a" + std::to_string(i), 100, 5));
+  title[0].Title = "New title";
+  title[1].TotalTiers = 2;
+  title[1].CurrentTier = 1;
+  TitleData::Set("achivs", Serialize(title));
+
+  std::vector<Achievement> saved = {Tiered("a0", 100, 5), Tiered("a1", 100, 5)};
+  saved[0].CurrentProgress = 70;
+  saved[1].CurrentTier = 4;
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, Serialize(saved));
+  AchievementManager manager;
+  ASSERT_EQ(manager.CurrentList.size(), 3u) << "fewer saved than defined: the missing one is added";
+  EXPECT_EQ(manager.CurrentList[0].ID, "a0");
+  EXPECT_EQ(manager.CurrentList[0].CurrentProgress, 70);
+  EXPECT_EQ(manager.CurrentList[0].Title, "New title");
+  const auto a1 = std::find_if(manager.CurrentList.begin(), manager.CurrentList.end(), [](const Achievement& a) { return a.ID == "a1"; });
+  EXPECT_EQ(a1->CurrentTier, 1) << "a tier past the new total is reset";
+  EXPECT_EQ(a1->TotalTiers, 2);
+
+  manager.IncrementProgress(GameType::LOCAL, P::KILL_ZOMBIES, 1);
+  manager.SaveInstance();
+  EXPECT_NE(SaveManager::GetString(SaveManager::SaveSettings::ACHIEVEMENTS, "").find("\"Achievement, Ashfang\""),
+            std::string::npos);
+}
+
+TEST_F(AchievementTest, ARebuildRequestIgnoresTheSavedList) {
+  TitleData::Set("achivs", Serialize({Tiered("a", 100, 3)}));
+  std::vector<Achievement> saved = {Tiered("a", 100, 3)};
+  saved[0].CurrentProgress = 80;
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, Serialize(saved));
+  bool requested = true;
+  AchievementManager::SetSources({{}, [&requested] { return std::exchange(requested, false); }});
+  EXPECT_EQ(AchievementManager().CurrentList[0].CurrentProgress, 0);
+  EXPECT_EQ(AchievementManager().CurrentList[0].CurrentProgress, 80) << "the request is taken once";
+}
+
+TEST_F(AchievementTest, WeaponBoundCountsMatchTheWeapon) {
+  Achievement upgrade("upg_ak", P::UPGRADE_WEAPON_TO_LVL, 1, 1, 5, "T", "D", "ak47");
+  upgrade.BaseRequiredValue = 5;
+  TitleData::Set("achivs", Serialize({upgrade}));
+  AchievementManager manager;
+  WeaponInfo other;
+  other.ID = "M4";
+  WeaponInfo ak;
+  ak.ID = "ak47";
+  manager.IncrementProgress(P::UPGRADE_WEAPON_TO_LVL, &other);
+  EXPECT_EQ(manager.CurrentList[0].CurrentProgress, 0);
+  manager.IncrementProgress(P::UPGRADE_WEAPON_TO_LVL, &ak);
+  EXPECT_EQ(manager.CurrentList[0].CurrentProgress, 1);
+  manager.IncrementProgress(P::UPGRADE_WEAPON_TO_LVL, nullptr);
+  EXPECT_EQ(manager.CurrentList[0].CurrentProgress, 1);
+}
+
+TEST_F(AchievementTest, TheContentAchievementsRead) {
+  std::ifstream in(std::filesystem::path(ASHFANG_SOURCE_DIR_FOR_TESTS) / "content/data/title/achivs.json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  TitleData::Set("achivs", text.str());
+  AchievementManager manager;
+  EXPECT_FALSE(manager.CurrentList.empty());
+  for (const Achievement& a : manager.CurrentList) EXPECT_EQ(a.RequiredValue, a.BaseRequiredValue) << a.ID;
+}
+
+}  // namespace
