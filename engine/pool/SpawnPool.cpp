@@ -185,35 +185,36 @@ void SpawnPool::Park(Entry& entry, std::size_t spawnedIndex) {
   entry.despawned.push_back(instance);
 }
 
-bool SpawnPool::Despawn(GameObject& instance) {
+SpawnPool::Entry* SpawnPool::SpawnedOwner(const GameObject& instance, std::size_t* index, bool* owned) {
   bool spawned = false;
-  std::size_t index = 0;
-  Entry* entry = Owner(instance, &spawned, &index);
+  Entry* entry = Owner(instance, &spawned, index);
+  *owned = entry != nullptr;
   if (!entry) {
     WarnForeign(instance);
-    return false;
+    return nullptr;
   }
   if (!spawned) {
     Log::Warning("SpawnPool '" + poolName_ + "': '" + instance.name() + "' is already despawned");
-    return true;
+    return nullptr;
   }
+  return entry;
+}
+
+bool SpawnPool::Despawn(GameObject& instance) {
+  std::size_t index = 0;
+  bool owned = false;
+  Entry* entry = SpawnedOwner(instance, &index, &owned);
+  if (!entry) return owned;
   Park(*entry, index);
   return true;
 }
 
 bool SpawnPool::Despawn(GameObject& instance, float delaySeconds) {
   if (!(delaySeconds > 0.0f)) return Despawn(instance);
-  bool spawned = false;
   std::size_t index = 0;
-  const Entry* entry = Owner(instance, &spawned, &index);
-  if (!entry) {
-    WarnForeign(instance);
-    return false;
-  }
-  if (!spawned) {
-    Log::Warning("SpawnPool '" + poolName_ + "': '" + instance.name() + "' is already despawned");
-    return true;
-  }
+  bool owned = false;
+  const Entry* entry = SpawnedOwner(instance, &index, &owned);
+  if (!entry) return owned;
   pending_.push_back({Ref<GameObject>(instance), entry->spawned[index].generation, Time::time() + delaySeconds, false});
   return true;
 }

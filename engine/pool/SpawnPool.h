@@ -75,6 +75,9 @@ class SpawnPool final : public Component {
   Entry* FindEntry(std::string_view templateName);
   const Entry* FindEntry(std::string_view templateName) const;
   Entry* Owner(const GameObject& instance, bool* spawned, std::size_t* index);
+  // The entry holding instance as spawned; otherwise nullptr after a warning, with *owned telling
+  // whether the pool holds it at all (parked already) or not.
+  Entry* SpawnedOwner(const GameObject& instance, std::size_t* index, bool* owned);
   void Preload(Entry& entry);
   GameObject* Make(Entry& entry);
   void Park(Entry& entry, std::size_t spawnedIndex);

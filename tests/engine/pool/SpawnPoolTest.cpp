@@ -84,6 +84,10 @@ TEST_F(PoolFixture, ForeignOrUnknownThingsGetAClearWarningNotACrash) {
   EXPECT_TRUE(pickups.Despawn(*cash));
   EXPECT_TRUE(pickups.Despawn(*cash));  // twice: already parked, nothing lost
   EXPECT_TRUE(driver.logs().Contains(LogLevel::Warning, "is already despawned"));
+  // A later despawn answers the same at once.
+  EXPECT_FALSE(pickups.Despawn(stranger, 1.0f));
+  EXPECT_TRUE(pickups.Despawn(*cash, 1.0f));
+  EXPECT_EQ(driver.logs().Count("is already despawned"), 2);
 
   EXPECT_EQ(pickups.Spawn("NoSuchTemplate"), nullptr);
   EXPECT_EQ(PoolManager::Find("Zombies"), nullptr);
