@@ -1,0 +1,206 @@
+#include "tests/backend/BackendScenario.h"
+
+#include "backend/LoginManager.h"
+#include "services/signin/GameServicesSignIn.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace backend_test {
+namespace {
+
+using LoginScenario = BackendScenario;
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(LoginScenario, FirstStartOpensThePanelAndANewGuestGetsTheCatalogueAndTheDataVersion) {
+  StartBackend();
+  // A device without an identifier: the guest id is generated, stored and never logged.
+  engine::Application::SetMachineId("");
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("AccountManager/cont/Login"); }));
+  EXPECT_FALSE(Shown("AccountManager/cont/Create"));
+
+  ASSERT_TRUE(ui_->Click("btnGuest"));
+  EXPECT_EQ(Label("lblPopupWarn"), LocMan::Get("UI_CREATE_ACC_GUEST_WARN"));
+  ASSERT_TRUE(ui_->Click("btnPlayGuest"));
+  ASSERT_TRUE(ReachMenu());
+
+  EXPECT_EQ(Pref("login_type"), "Guest");
+  const std::string guestId = Pref("guest_id");
+  ASSERT_FALSE(guestId.empty());
+  EXPECT_FALSE(Logs().Contains(guestId));
+  EXPECT_EQ(AnalyticsManager::SentEvents(), std::vector<std::string>{"PlayGuest"});
+
+  const auto inventory = CloudManager::GetTitleDataCached("inventory_new");
+  ASSERT_TRUE(inventory);
+  auto raw = RawClient();
+  ASSERT_EQ(LoginGuest(*raw, guestId), 0);
+  const auto data = UserData(*raw);
+  EXPECT_EQ(data.at("upg"), "1.32");
+  EXPECT_EQ(data.count("inventory"), 1u) << "the catalogue, as the player record saved it, reached the backend";
+  EXPECT_FALSE(data.at("date_join").empty());
+  EXPECT_EQ(TitleKeys::CachedHP, 100);
+  EXPECT_TRUE(TitleKeys::CachedSpawnEnemies && !TitleKeys::CachedSpawnEnemies->empty());
+  EXPECT_TRUE(TitleKeys::EnemyNumbers && TitleKeys::EnemyNumbers->contains(Difficulty::MEDIUM));
+}
+
+struct VersionCase {
+  const char* what;
+  std::optional<std::string> storedUpg;
+  bool dropped;
+};
+
+TEST_F(LoginScenario, SecondStartLoadsTheAccountAndADataVersionChangeDropsTheListedKeys) {
+  const VersionCase cases[] = {
+      {"same version", "1.32", false},
+      {"older version", "1.31", true},
+      {"no version", std::nullopt, true},
+  };
+  StartBackend();
+  for (const VersionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPref("login_type", "Guest");
+    StartClient();
+    ASSERT_TRUE(ReachMenu());
+    StopClient();
+
+    // Between the runs the backend's copy of the player changes.
+    auto raw = RawClient();
+    ASSERT_EQ(LoginGuest(*raw, engine::Application::deviceUniqueIdentifier()), 0);
+    SetUserData(*raw, {{"quests", "q"}, {"cur_char", "1"}, {"cash", "777"}}, {"upg"});
+    if (c.storedUpg) SetUserData(*raw, {{"upg", *c.storedUpg}});
+    Upgrade::IsUpgradingQuests = false;
+    Upgrade::IsUpgradingAchivs = false;
+
+    StartClient();
+    ASSERT_TRUE(ReachMenu());
+    EXPECT_TRUE(Logs().Contains("(Existing account)"));
+    EXPECT_EQ(SaveManager::GetString("upg", ""), "1.32");
+    EXPECT_EQ(SaveManager::HasKey("quests"), !c.dropped);
+    EXPECT_EQ(SaveManager::HasKey("cur_char"), !c.dropped);
+    EXPECT_EQ(static_cast<bool>(Upgrade::IsUpgradingQuests), c.dropped);
+    EXPECT_EQ(Logs().Contains("GetAndSetUserData: upgrading removing key quests"), c.dropped);
+    const auto data = UserData(*raw);
+    EXPECT_EQ(data.count("quests"), c.dropped ? 0u : 1u) << "the keys go at the backend too";
+    EXPECT_EQ(data.at("upg"), "1.32");
+    EXPECT_EQ(data.count("cash"), 1u);
+    StopClient();
+  }
+}
+
+TEST_F(LoginScenario, EmailLoginRemembersTheLoginWithoutThePasswordInTheClear) {
+  StartBackend();
+  const std::string password = "Correct-Horse-9";
+  Register("Alice", "alice@example.com", password);
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("AccountManager/cont/Login"); }));
+  ASSERT_TRUE(ui_->Type("loginEmail", " alice@example.com "));
+  ASSERT_TRUE(ui_->Type("loginPass", password));
+  ASSERT_TRUE(ui_->Click("btnLogin"));
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_EQ(Cloud()->Email, "alice@example.com");
+  EXPECT_EQ(Cloud()->displayName, "Alice");
+  EXPECT_EQ(Pref("login_type"), "Login");
+  EXPECT_EQ(Pref("log_email"), "alice@example.com");
+  EXPECT_FALSE(Logs().Contains(password));
+  StopClient();
+  const std::string prefs = FileText(engine::Application::persistentDataPath() / "prefs.json");
+  EXPECT_EQ(prefs.find(password), std::string::npos);
+  EXPECT_EQ(prefs.find("alice@example.com"), std::string::npos);
+
+  // The next start logs in by itself.
+  StartClient();
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_FALSE(Shown("AccountManager"));
+  EXPECT_TRUE(Logs().Contains("(Existing account)"));
+}
+
+TEST_F(LoginScenario, WrongPasswordShowsThePanelErrorAndTheConnectionNotice) {
+  StartBackend();
+  Register("Alice", "alice@example.com", "Correct-Horse-9");
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("AccountManager/cont/Login"); }));
+  ASSERT_TRUE(ui_->Type("loginEmail", "alice@example.com"));
+  ASSERT_TRUE(ui_->Type("loginPass", "Wrong-Horse-1"));
+  ASSERT_TRUE(ui_->Click("btnLogin"));
+  ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
+  EXPECT_TRUE(Shown("AccountManager/Popup"));
+  EXPECT_EQ(Label("lblPopupMessage"), LocMan::Get("UI_ACCOUNT_INVALID_PASS_EMAIL"));
+  EXPECT_EQ(Label("ConnectionNotice/lblTitle"), LocMan::Get("UI_TITLE_CONNECTION_FAILED"));
+  EXPECT_FALSE(CloudManager::Client()->HasSession());
+  EXPECT_TRUE(Pref("log_pass").empty()) << "a refused password is not remembered";
+  EXPECT_FALSE(Logs().Contains("Wrong-Horse-1"));
+
+  // An unknown account names the e-mail.
+  ASSERT_TRUE(ui_->Click("btnPopupClose"));
+  ASSERT_TRUE(ui_->Type("loginEmail", "nobody@example.com"));
+  ASSERT_TRUE(ui_->Click("btnLogin"));
+  ASSERT_TRUE(RunUntil([&] { return Shown("AccountManager/Popup"); }));
+  EXPECT_NE(Label("lblPopupMessage").find("nobody@example.com"), std::string::npos);
+}
+
+TEST_F(LoginScenario, ABannedAccountGetsTheBanNoticeWhoseOkQuits) {
+  StartBackend();
+  Ban(Register("Mallory", "mallory@example.com", "Correct-Horse-9"));
+  SetPref("log_email", "mallory@example.com");
+  SetPref("log_pass", "Correct-Horse-9");
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("PopupNotice"); }));
+  EXPECT_TRUE(Cloud()->IsBanned);
+  EXPECT_EQ(Label("PopupNotice/lblTitle"), LocMan::Get("UI_BANNED"));
+  EXPECT_FALSE(Shown("ConnectionNotice")) << "nothing retries a ban";
+  ASSERT_TRUE(ui_->Click("PopupNotice/btnPositive"));
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(LoginScenario, ABanFromTheGameServicesIsABanEvenAfterManyFailedLogins) {
+  StartBackend();
+  SetPref("login_type", "Google");
+  StartClient();
+  ASSERT_TRUE(ReachMenu());
+  const std::string playerId = Cloud()->DravekId;
+  ASSERT_FALSE(playerId.empty());
+  Ban(playerId);
+
+  Cloud()->Retries = 9;
+  Cloud()->ServerAuthCode = LoginManager::GameServices().RequestServerAuthCode();
+  Cloud()->LoginGooglePlayServices();
+  ASSERT_TRUE(RunUntil([&] { return Cloud()->IsBanned; }));
+  EXPECT_TRUE(Shown("PopupNotice"));
+  EXPECT_EQ(Label("PopupNotice/lblTitle"), LocMan::Get("UI_BANNED"));
+}
+
+TEST_F(LoginScenario, BackendDownShowsTheConnectionNoticeRetriesBoundedAndTheRetryButtonLogsIn) {
+  StartBackend();
+  const std::string url = BackendUrl();
+  const int port = backend_.Port();
+  backend_.Stop();
+  SetPref("login_type", "Guest");
+  StartClient(url);
+  ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
+  EXPECT_EQ(Label("ConnectionNotice/lblMessage"), LocMan::Get("UI_MSG_CLOUD_CONN_FAILED"));
+  // The automatic repeats wait longer each time and then stop.
+  RunFor(3.0);
+  const int failures = Logs().Count("CLOUD ERROR");
+  EXPECT_EQ(failures, CloudManager::MAX_AUTO_RELOGINS + 1);
+  RunFor(1.0);
+  EXPECT_EQ(Logs().Count("CLOUD ERROR"), failures);
+  EXPECT_TRUE(Logs().Contains("waiting for the player to retry"));
+
+  services::CloudServerSettings again = settings_;
+  again.port = port;
+  std::string error;
+  ASSERT_TRUE(backend_.Start(again, error)) << error;
+  ASSERT_TRUE(Shown("ConnectionNotice"));
+  ASSERT_TRUE(ui_->Click("ConnectionNotice/btnPositive"));
+  ASSERT_TRUE(ReachMenu());
+}
+
+}  // namespace
+}  // namespace backend_test
