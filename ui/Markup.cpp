@@ -1,5 +1,7 @@
 #include "ui/Markup.h"
 
+#include "ui/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -119,14 +121,6 @@ std::size_t ApplyCode(std::string_view text, Style& s) {
   return 0;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
 }  // namespace
 
 ParsedMarkup Markup::Parse(std::string_view text, bool supportEncoding) {
@@ -169,7 +163,7 @@ ParsedMarkup Markup::Parse(std::string_view text, bool supportEncoding) {
         continue;
       }
     }
-    const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+    const std::size_t n = Utf8::CharacterLength(text, i);
     append(text.substr(i, n), nullptr);
     i += n;
   }

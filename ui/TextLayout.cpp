@@ -1,20 +1,10 @@
 #include "ui/TextLayout.h"
 
+#include "ui/Utf8.h"
+
 #include <algorithm>
 
 namespace ui {
-
-namespace {
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
-}  // namespace
 
 float TextLayout::CharacterAdvance(int fontSize) { return static_cast<float>(std::max(fontSize, 0)) * 0.5f; }
 float TextLayout::SymbolAdvance(int fontSize) { return static_cast<float>(std::max(fontSize, 0)); }
@@ -47,7 +37,7 @@ TextLayoutResult TextLayout::Compute(const ParsedMarkup& text, const TextLayoutS
     std::size_t i = 0;
     while (i < run.text.size()) {
       const bool symbol = !run.sprite.empty();
-      const std::size_t n = symbol ? run.text.size() : std::min(Utf8Length(static_cast<unsigned char>(run.text[i])), run.text.size() - i);
+      const std::size_t n = symbol ? run.text.size() : Utf8::CharacterLength(run.text, i);
       const char c = run.text[i];
       if (!symbol && c == '\n') {
         ++line;
