@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "ui/FloatingText.h"
 
 #include <string>
 #include <vector>
@@ -8,15 +9,8 @@
 namespace ui {
 
 // One floating text as it was added, for tests and bots.
-struct FloatingTextRecord {
-  std::string widget;  // the floating-text widget's object name
-  std::string text;
-  engine::Color color;
-  float stay = 0.0f;
-  std::string iconName;
-  engine::Vector2 iconSize{0, 0};
-  float iconOffset = 0.0f;
-  int fontSize = 0;
+struct FloatingTextRecord : FloatingText {
+  std::string widget;                 // the floating-text widget's object name
   engine::Vector3 position{0, 0, 0};  // the widget's world position when added
   int frame = 0;
 };

@@ -9,30 +9,19 @@
 
 namespace ui {
 
+namespace {
+
+// Seconds an entry holds still, then seconds it rises and fades.
+float HoldSeconds(const FloatingText& e) { return std::max(e.stay, 0.0f); }
+float FadeSeconds(const FloatingText& e, float fadeSeconds) { return fadeSeconds + std::max(-e.stay, 0.0f); }
+
+}  // namespace
+
 void HUDText::Add(std::string text, const engine::Color& color, float stayDuration) {
-  Entry e;
-  e.text = std::move(text);
-  e.color = color;
-  e.stay = stayDuration;
-  e.iconName = iconName;
-  e.iconSize = iconSize;
-  e.iconOffset = iconOffset;
-  e.fontSize = fontSize;
+  const FloatingText added{std::move(text), color, stayDuration, iconName, iconSize, iconOffset, fontSize};
+  FloatingTextLog::Record({added, name(), transform().position(), engine::Time::frameCount()});
+  Entry e{added};
   e.scale = 0.0f;
-
-  FloatingTextRecord record;
-  record.widget = name();
-  record.text = e.text;
-  record.color = color;
-  record.stay = stayDuration;
-  record.iconName = iconName;
-  record.iconSize = iconSize;
-  record.iconOffset = iconOffset;
-  record.fontSize = fontSize;
-  record.position = transform().position();
-  record.frame = engine::Time::frameCount();
-  FloatingTextLog::Record(std::move(record));
-
   entries_.push_back(std::move(e));
   Animate();
 }
@@ -42,8 +31,8 @@ void HUDText::Animate() {
   float floor = -1e30f;  // the lowest place the next older entry may take
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
     Entry& e = *it;
-    const float hold = std::max(e.stay, 0.0f);
-    const float fade = fadeSeconds + std::max(-e.stay, 0.0f);
+    const float hold = HoldSeconds(e);
+    const float fade = FadeSeconds(e, fadeSeconds);
     const float moving = std::max(e.age - hold, 0.0f);
     const float u = fade > 0 ? std::min(moving / fade, 1.0f) : 1.0f;
     e.scale = std::min(e.age / kPopSeconds, 1.0f);
@@ -51,11 +40,7 @@ void HUDText::Animate() {
     e.offset = std::max(riseHeight * u, floor);
     floor = e.offset + static_cast<float>(e.fontSize);
   }
-  std::erase_if(entries_, [&](const Entry& e) {
-    const float hold = std::max(e.stay, 0.0f);
-    const float fade = fadeSeconds + std::max(-e.stay, 0.0f);
-    return e.age >= hold + fade;
-  });
+  std::erase_if(entries_, [&](const Entry& e) { return e.age >= HoldSeconds(e) + FadeSeconds(e, fadeSeconds); });
 }
 
 void HUDText::Update() {

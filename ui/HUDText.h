@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "ui/FloatingText.h"
 
 #include <string>
 #include <vector>
@@ -16,14 +17,7 @@ namespace ui {
 // Runs on unscaled time.
 class HUDText : public engine::Component {
  public:
-  struct Entry {
-    std::string text;
-    engine::Color color;
-    float stay = 0.0f;
-    std::string iconName;
-    engine::Vector2 iconSize{0, 0};
-    float iconOffset = 0.0f;
-    int fontSize = 0;
+  struct Entry : FloatingText {
     float age = 0.0f;     // seconds since added
     float offset = 0.0f;  // rise above the widget's origin, in UI units
     float alpha = 1.0f;
