@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "services/common/Crypto.h"
@@ -52,7 +53,10 @@ class FieldReader {
       target = std::move(list);
     } else {
       if (!it->is_number_integer() || it->get<std::int64_t>() < 0) return Bad(name, "must be a whole number, 0 or more");
-      target = static_cast<T>(it->get<std::int64_t>());
+      // A number past the field's type would wrap into another value, even into a valid one.
+      if (it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        return Bad(name, "must be at most " + std::to_string(std::numeric_limits<T>::max()));
+      target = static_cast<T>(it->get<std::uint64_t>());
     }
     return true;
   }
@@ -120,6 +124,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
     if (!(r.Check() && r.Read("maxBodyBytes", l.maxBodyBytes) && r.Read("maxKeyBytes", l.maxKeyBytes) &&
           r.Read("maxValueBytes", l.maxValueBytes) && r.Read("maxUpdateKeys", l.maxUpdateKeys) &&
           r.Read("maxReadKeys", l.maxReadKeys) && r.Read("maxUserDataKeys", l.maxUserDataKeys) &&
+          r.Read("maxStatistics", l.maxStatistics) &&
           r.Read("maxReadOnlyValueBytes", l.maxReadOnlyValueBytes) && r.Read("maxFriends", l.maxFriends) &&
           r.Read("maxPendingRequests", l.maxPendingRequests) &&
           r.Read("maxLeaderboardResults", l.maxLeaderboardResults) && r.Read("maxCommentBytes", l.maxCommentBytes) &&

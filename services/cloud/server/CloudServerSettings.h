@@ -18,6 +18,7 @@ struct CloudLimits {
   int maxUpdateKeys = 18;
   int maxReadKeys = 1000;
   int maxUserDataKeys = 1000;
+  int maxStatistics = 100;  // statistics one player keeps, each of them a leaderboard entry
   std::size_t maxReadOnlyValueBytes = 8 * 1024;
   int maxFriends = 50;
   int maxPendingRequests = 20;

@@ -75,6 +75,7 @@ class CloudStoreTransaction {
   virtual void SetStatistic(const std::string& playerId, const std::string& name, std::int64_t value,
                             std::int64_t now) = 0;
   virtual void RemoveStatistic(const std::string& playerId, const std::string& name) = 0;
+  virtual std::int64_t CountStatistics(const std::string& playerId) = 0;
   // Boards rank by value, highest first; equal values by who reached them first.
   virtual std::vector<StatisticEntry> LeaderboardPage(const std::string& name, std::int64_t start, int count) = 0;
   virtual std::optional<std::int64_t> LeaderboardPosition(const std::string& name, const std::string& playerId) = 0;

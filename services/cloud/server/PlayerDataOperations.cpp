@@ -120,7 +120,15 @@ OperationReply PlayerDataOperations::UpdatePlayerStatistics(RequestContext& c) {
     if (IsServerStatistic(name)) r.Problem(CloudErrorCode::AccessDenied, "statistics", "\"" + name + "\" is kept by the backend");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    const std::int64_t before = tx.CountStatistics(caller.playerId);
     for (const auto& [name, value] : stats) tx.SetStatistic(caller.playerId, name, value, c.Now());
+    // Every new name is another leaderboard row; a player already past the bound may still
+    // update what it has.
+    const std::int64_t after = tx.CountStatistics(caller.playerId);
+    if (after > before && after > limits.maxStatistics)
+      return OperationReply::Fail(CloudError::Make(
+          CloudErrorCode::LimitExceeded, "The player would keep too many statistics",
+          {{"statistics", {"a player keeps at most " + std::to_string(limits.maxStatistics) + " statistics"}}}));
     return OperationReply::Ok();
   });
 }

@@ -520,6 +520,11 @@ class Transaction final : public CloudStoreTransaction {
     s.Bind(playerId).Bind(name);
     s.Run();
   }
+  std::int64_t CountStatistics(const std::string& playerId) override {
+    Statement s(c_, "SELECT COUNT(*) FROM statistics WHERE player_id = ?");
+    s.Bind(playerId);
+    return s.Step() ? s.Int(0) : 0;
+  }
   std::vector<StatisticEntry> LeaderboardPage(const std::string& name, std::int64_t start, int count) override {
     Statement s(c_,
                 "SELECT s.player_id, a.display_name, s.value FROM statistics s "

@@ -20,6 +20,7 @@ class PlayerDataTest : public CloudTest {
   void Configure(CloudServerSettings& s) override {
     s.limits.maxUserDataKeys = 40;
     s.limits.maxValueBytes = 1000;
+    s.limits.maxStatistics = 20;
   }
 };
 
@@ -90,6 +91,27 @@ TEST_F(PlayerDataTest, UpdatesOverTheLimitsAreRefusedWhole) {
   const Reply full = Call(p, P::kUpdateUserData, {{"data", Keys(18, "c")}});
   EXPECT_EQ(full.Code(), 1420) << "a player keeps at most 40 keys";
   EXPECT_EQ(Call(p, P::kGetUserData).Data()["data"].size(), 37u) << "the refused update left nothing behind";
+}
+
+TEST_F(PlayerDataTest, StatisticsOfOnePlayerAreBounded) {
+  const Player p = Guest("device-1");
+  Json first = Json::object();
+  for (int i = 0; i < 18; ++i) first["s" + std::to_string(i)] = i;
+  ASSERT_EQ(Call(p, P::kUpdatePlayerStatistics, {{"statistics", first}}).Code(), 0);
+  const Reply over = Call(p, P::kUpdatePlayerStatistics, {{"statistics", {{"s0", 100}, {"t1", 1}, {"t2", 2}, {"t3", 3}}}});
+  EXPECT_EQ(over.Code(), 1420) << over.body.dump();
+  EXPECT_TRUE(over.Error()["details"].contains("statistics"));
+  const Json kept = Call(p, P::kGetPlayerStatistics).Data()["statistics"];
+  EXPECT_EQ(kept.size(), 18u);
+  EXPECT_EQ(kept["s0"], 0) << "the refused update left nothing behind";
+  ASSERT_EQ(Call(p, P::kUpdatePlayerStatistics, {{"statistics", {{"t1", 1}, {"t2", 2}}}}).Code(), 0) << "up to the bound";
+  EXPECT_EQ(Call(p, P::kUpdatePlayerStatistics, {{"statistics", {{"s0", 7}, {"t2", 9}}}}).Code(), 0)
+      << "a full player still updates what it has";
+  // The backend's own score boards are not held back by it.
+  ASSERT_EQ(Call(p, P::kUpdateUserData, {{"data", {{"tot_xp", "10"}, {"country_code", "de"}}}}).Code(), 0);
+  EXPECT_EQ(FunctionResult(p, "refreshPlayerStats")["updated"], true);
+  EXPECT_EQ(Call(p, P::kGetPlayerStatistics, {{"names", {"ps", "ps_de", "s0"}}}).Data()["statistics"],
+            (Json{{"ps", 10}, {"ps_de", 10}, {"s0", 7}}));
 }
 
 TEST_F(PlayerDataTest, ReadOnlyDataIsWrittenOnlyThroughTheAllowedKeys) {

@@ -8,12 +8,13 @@ TEST(CloudServerSettingsTest, FilesOverrideFieldsAndTyposAreErrors) {
   CloudServerSettings s = CloudServerSettings::Defaults();
   std::string error;
   ASSERT_TRUE(s.Apply(Json{{"port", 8080}, {"ticketSecret", "a-long-deployment-secret"},
-                           {"limits", {{"maxUpdateKeys", 20}}}, {"throttle", {{"attemptsPerAddress", 5}}}},
+                           {"limits", {{"maxUpdateKeys", 20}, {"maxStatistics", 50}}}, {"throttle", {{"attemptsPerAddress", 5}}}},
                       error))
       << error;
   EXPECT_EQ(s.port, 8080);
   EXPECT_EQ(s.ticketSecret, "a-long-deployment-secret");
   EXPECT_EQ(s.limits.maxUpdateKeys, 20);
+  EXPECT_EQ(s.limits.maxStatistics, 50);
   EXPECT_EQ(s.throttle.attemptsPerAddress, 5);
 
   const struct {
@@ -26,6 +27,8 @@ TEST(CloudServerSettingsTest, FilesOverrideFieldsAndTyposAreErrors) {
       {{{"limits", {{"maxUpdateKey", 1}}}}, "limits.maxUpdateKey"},
       {{{"limits", 5}}, "limits"},
       {{{"httpThreads", -1}}, "httpThreads"},
+      {{{"port", 4294967297}}, "port"},
+      {{{"limits", {{"maxFriends", 4294967296}}}}, "limits.maxFriends"},
       {Json::array(), "settings"},
   };
   for (const auto& c : bad) {
