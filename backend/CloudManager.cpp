@@ -152,27 +152,32 @@ void CloudManager::ConfigureClient() {
 void CloudManager::Awake() { ConfigureClient(); }
 
 void CloudManager::Start() {
+  if (IsDestroyRequested()) return;
   // The manager kept from an earlier visit of the first scene holds the session and the state
   // of the run, so a fresh one made by reloading the scene gives way to it.
   CloudManager* live = LiveRef().Get();
-  if (live && live != this) {
-    engine::Log::Warning("CloudManager duplicate found!");
-    engine::Log::Warning("Destroying CloudManager duplicate 1");
-    engine::Destroy(gameObject());
-    live->PrepareFirstScene();
-    return;
-  }
-  const std::vector<CloudManager*> all = engine::FindObjectsOfType<CloudManager>(true);
-  if (all.size() > 1) {
-    engine::Log::Warning("CloudManager duplicate found!");
-    int index = 0;
-    for (CloudManager* other : all) {
-      if (other == this) continue;
-      engine::Log::Warning("Destroying CloudManager duplicate " + std::to_string(++index));
-      engine::Destroy(other->gameObject());
+  const bool reloaded = live != nullptr && live != this;
+  if (!live) {
+    const std::vector<CloudManager*> all = engine::FindObjectsOfType<CloudManager>(true);
+    live = all.empty() ? this : all.front();
+    LiveRef() = live;
+    if (all.size() > 1) {
+      engine::Log::Warning("CloudManager duplicate found!");
+      for (std::size_t i = 1; i < all.size(); ++i) {
+        engine::Log::Warning("Destroying CloudManager duplicate " + std::to_string(i));
+        engine::Destroy(all[i]->gameObject());
+      }
     }
   }
-  LiveRef() = this;
+  if (live != this) {
+    if (reloaded) {
+      engine::Log::Warning("CloudManager duplicate found!");
+      engine::Log::Warning("Destroying CloudManager duplicate 1");
+    }
+    engine::Destroy(gameObject());
+    if (reloaded) live->PrepareFirstScene();
+    return;
+  }
   engine::DontDestroyOnLoad(gameObject());
   PrepareFirstScene();
 }
