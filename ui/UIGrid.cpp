@@ -7,14 +7,12 @@
 namespace ui {
 
 std::vector<engine::Transform*> UIGrid::GetChildList() const {
-  std::vector<engine::Transform*> list;
-  for (engine::Transform* t : transform().children())
-    if (!hideInactive || t->gameObject().activeSelf()) list.push_back(t);
+  std::vector<engine::Transform*> list = ChildrenTakingPart();
   switch (sorting) {
     case Sorting::None:
       break;
     case Sorting::Alphabetic:
-      std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->gameObject().name() < b->gameObject().name(); });
+      SortByName(list);
       break;
     case Sorting::Horizontal:
       std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->localPosition().x < b->localPosition().x; });
@@ -23,8 +21,7 @@ std::vector<engine::Transform*> UIGrid::GetChildList() const {
       std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->localPosition().y > b->localPosition().y; });
       break;
     case Sorting::Custom:
-      if (onCustomSort)
-        std::stable_sort(list.begin(), list.end(), [this](auto* a, auto* b) { return onCustomSort(*a, *b); });
+      SortCustom(list);
       break;
   }
   return list;
@@ -65,12 +62,6 @@ void UIGrid::Reposition() {
   }
   for (std::size_t i = 0; i < list.size(); ++i) list[i]->SetLocalPosition(positions[i]);
   onReposition.Invoke();
-}
-
-void UIGrid::Start() { Reposition(); }
-
-void UIGrid::Update() {
-  if (repositionNow) Reposition();
 }
 
 }  // namespace ui

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "ui/Delegate.h"
+#include "ui/UIChildLayout.h"
 #include "ui/UIWidget.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +13,7 @@ namespace ui {
 
 // Lays its children out in cells of a fixed size, in child order (or sorted), row by row
 // (Horizontal) or column by column (Vertical), maxPerLine to a line (0: one line).
-class UIGrid : public engine::Component {
+class UIGrid : public UIChildLayout {
  public:
   enum class Arrangement { Horizontal, Vertical };
   enum class Sorting { None, Alphabetic, Horizontal, Vertical, Custom };
@@ -26,18 +24,10 @@ class UIGrid : public engine::Component {
   int maxPerLine = 0;
   float cellWidth = 200.0f;
   float cellHeight = 200.0f;
-  bool hideInactive = true;  // inactive children take no cell
-  std::function<bool(const engine::Transform&, const engine::Transform&)> onCustomSort;
-  Delegate<> onReposition;
-  // Repositions on the next update.
-  bool repositionNow = false;
 
   // The children that take cells, in layout order.
   std::vector<engine::Transform*> GetChildList() const;
-  void Reposition();
-
-  void Start() override;
-  void Update() override;
+  void Reposition() override;
 };
 
 }  // namespace ui

@@ -8,13 +8,9 @@
 namespace ui {
 
 std::vector<engine::Transform*> UITable::GetChildList() const {
-  std::vector<engine::Transform*> list;
-  for (engine::Transform* t : transform().children())
-    if (!hideInactive || t->gameObject().activeSelf()) list.push_back(t);
-  if (sorting == Sorting::Alphabetic)
-    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->gameObject().name() < b->gameObject().name(); });
-  else if (sorting == Sorting::Custom && onCustomSort)
-    std::stable_sort(list.begin(), list.end(), [this](auto* a, auto* b) { return onCustomSort(*a, *b); });
+  std::vector<engine::Transform*> list = ChildrenTakingPart();
+  if (sorting == Sorting::Alphabetic) SortByName(list);
+  else if (sorting == Sorting::Custom) SortCustom(list);
   return list;
 }
 
@@ -54,12 +50,6 @@ void UITable::Reposition() {
     y += rowHeight[static_cast<std::size_t>(r)] + padding.y * 2.0f;
   }
   onReposition.Invoke();
-}
-
-void UITable::Start() { Reposition(); }
-
-void UITable::Update() {
-  if (repositionNow) Reposition();
 }
 
 }  // namespace ui

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "ui/Delegate.h"
+#include "ui/UIChildLayout.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -15,7 +13,7 @@ namespace ui {
 
 // Lays its children out by their widgets' own sizes: `columns` to a row (0: one row), each
 // column as wide and each row as tall as its largest child, `padding` around every child.
-class UITable : public engine::Component {
+class UITable : public UIChildLayout {
  public:
   enum class Direction { Down, Up };
   enum class Sorting { None, Alphabetic, Custom };
@@ -24,16 +22,10 @@ class UITable : public engine::Component {
   Direction direction = Direction::Down;
   Sorting sorting = Sorting::None;
   engine::Vector2 padding{0, 0};
-  bool hideInactive = true;
-  std::function<bool(const engine::Transform&, const engine::Transform&)> onCustomSort;
-  Delegate<> onReposition;
-  bool repositionNow = false;
 
+  // The children that take places, in layout order.
   std::vector<engine::Transform*> GetChildList() const;
-  void Reposition();
-
-  void Start() override;
-  void Update() override;
+  void Reposition() override;
 };
 
 }  // namespace ui

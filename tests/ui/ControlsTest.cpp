@@ -4,12 +4,61 @@
 #include "ui/UIInput.h"
 #include "ui/UILabel.h"
 #include "ui/UIPlayTween.h"
+#include "ui/UIGrid.h"
 #include "ui/UITable.h"
+
+#include <string>
+#include <vector>
 
 namespace ui::testing {
 namespace {
 
 using Controls = UiTest;
+using Names = std::vector<std::string>;
+
+Names NamesOf(const std::vector<engine::Transform*>& list) {
+  Names names;
+  for (const engine::Transform* t : list) names.push_back(t->gameObject().name());
+  return names;
+}
+
+// Children "b", "c" (inactive) and "a" under a new Layout; checks which take part, in what order,
+// and when the layout repositions.
+template <class Layout>
+void CheckChildChoiceAndRepositioning(engine::TestDriver& driver, engine::GameObject& root, const char* name) {
+  SCOPED_TRACE(name);
+  engine::GameObject& holder = engine::GameObject::Create(name, &root.transform());
+  for (const char* child : {"b", "c", "a"})
+    engine::GameObject::Create(child, &holder.transform()).AddComponent<UISprite>().SetDimensions(10, 10);
+  holder.transform().Find("c")->gameObject().SetActive(false);
+  Layout& layout = holder.AddComponent<Layout>();
+  int repositioned = 0;
+  layout.onReposition.Add([&] { ++repositioned; });
+
+  EXPECT_EQ(NamesOf(layout.GetChildList()), (Names{"b", "a"})) << "child order, inactive ones left out";
+  layout.sorting = Layout::Sorting::Alphabetic;
+  EXPECT_EQ(NamesOf(layout.GetChildList()), (Names{"a", "b"}));
+  layout.hideInactive = false;
+  EXPECT_EQ(NamesOf(layout.GetChildList()), (Names{"a", "b", "c"}));
+  layout.sorting = Layout::Sorting::Custom;
+  EXPECT_EQ(NamesOf(layout.GetChildList()), (Names{"b", "c", "a"})) << "no rule keeps child order";
+  layout.onCustomSort = [](const engine::Transform& x, const engine::Transform& y) {
+    return x.gameObject().name() > y.gameObject().name();
+  };
+  EXPECT_EQ(NamesOf(layout.GetChildList()), (Names{"c", "b", "a"}));
+
+  driver.Frames(2);
+  EXPECT_EQ(repositioned, 1) << "once on start, then only when asked";
+  layout.repositionNow = true;
+  driver.Frames(1);
+  EXPECT_EQ(repositioned, 2);
+  EXPECT_FALSE(layout.repositionNow);
+}
+
+TEST_F(Controls, GridsAndTablesChooseAndSortTheirChildrenAlikeAndRepositionWhenAsked) {
+  CheckChildChoiceAndRepositioning<UIGrid>(driver, root, "grid");
+  CheckChildChoiceAndRepositioning<UITable>(driver, root, "table");
+}
 
 TEST_F(Controls, PlayTweenRunsTheTargetsTweensOfItsGroupOnClickAndReportsTheirEnd) {
   engine::GameObject& panel = engine::GameObject::Create("panel", &root.transform());
