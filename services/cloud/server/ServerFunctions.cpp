@@ -168,9 +168,9 @@ OperationReply SendFriendRequest(FunctionCall& f) {
     if (link.Mine(kFriendship) == "fr")
       return OperationReply::Fail(CloudErrorCode::InvalidState, "These players are friends already");
     const auto limit = f.Limits().maxPendingRequests;
-    if (f.tx.CountSocialEntries(f.caller.playerId, "req_") >= limit)
+    if (link.CountMine(kRequest) >= limit)
       return OperationReply::Fail(CloudErrorCode::LimitExceeded, "The caller has too many open friend requests");
-    if (f.tx.CountSocialEntries(link.Them(), "req_") >= limit)
+    if (link.CountTheirs(kRequest) >= limit)
       return OperationReply::Fail(CloudErrorCode::LimitExceeded, "That player has too many open friend requests");
     const auto self = f.tx.FindAccount(f.caller.playerId);
     link.SetMine(kRequest, "sent_" + ShownName(target));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,12 @@ class SocialLink {
   void SetTheirs(Entry entry, const std::string& value);
   void RemoveMine(Entry entry);
   void RemoveTheirs(Entry entry);
+  // How many entries of the kind each side keeps, about anyone.
+  std::int64_t CountMine(Entry entry) const;
+  std::int64_t CountTheirs(Entry entry) const;
 
  private:
+  static std::string Prefix(Entry entry);
   static std::string Key(Entry entry, const std::string& aboutId);
 
   CloudStoreTransaction& tx_;

@@ -2,6 +2,7 @@
 
 #include "services/common/Crypto.h"
 #include "services/common/ServiceTicket.h"
+#include "services/common/SignedToken.h"
 
 namespace services {
 namespace {
@@ -38,6 +39,18 @@ TEST(ServiceTicketTest, RefusesExpiredForgedAndForeignTickets) {
 TEST(ServiceTicketTest, IssuesNothingWithoutSecretOrPlayer) {
   EXPECT_EQ(ServiceTicket::Issue({"PLAYER1", "Bob", kNow + 60}, ""), "");
   EXPECT_EQ(ServiceTicket::Issue({"", "Bob", kNow + 60}, kSecret), "");
+}
+
+TEST(SignedTokenTest, OneKindIsNeverTakenForAnother) {
+  const nlohmann::json claims = {{"pid", "PLAYER1"}, {"name", "Bob"}, {"exp", kNow + 60}};
+  EXPECT_TRUE(SignedToken::Open(SignedToken::Sign("st1.", claims, kSecret), "st1.", kSecret, 2048));
+  // The same claims under the same secret, signed as another kind of statement.
+  const std::string other = SignedToken::Sign("gs1.", claims, kSecret);
+  EXPECT_FALSE(SignedToken::Open(other, "st1.", kSecret, 2048));
+  EXPECT_FALSE(ServiceTicket::Verify("st1." + other.substr(4), kSecret, kNow));
+  EXPECT_FALSE(SignedToken::Open(SignedToken::Sign("st1.", nlohmann::json::array({1, 2}), kSecret), "st1.", kSecret, 2048))
+      << "a payload is an object";
+  EXPECT_EQ(SignedToken::Sign("st1.", claims, ""), "");
 }
 
 TEST(CryptoTest, EncodingsRoundTripAndRejectJunk) {
