@@ -1041,7 +1041,10 @@ engine::Routine CloudManager::CheckInternet(std::function<void(bool)> callback) 
                                : PostConnectivityCheck(address);
     done->store(true, std::memory_order_release);
   }).detach();
-  co_await engine::WaitUntil([done] { return done->load(std::memory_order_acquire); });
+  // Named, not a temporary of the co_await expression: the compiler mishandles captured
+  // temporaries there.
+  const std::function<bool()> answered = [done] { return done->load(std::memory_order_acquire); };
+  co_await engine::WaitUntil(answered);
   const CheckOutcome& result = **outcome;
   if (result.ok) {
     if (callback) callback(true);

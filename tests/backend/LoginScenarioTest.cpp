@@ -204,3 +204,25 @@ TEST_F(LoginScenario, BackendDownShowsTheConnectionNoticeRetriesBoundedAndTheRet
 
 }  // namespace
 }  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+TEST_F(BackendScenario, TheGameCentreLogsInOnIosAndFailsWithItsNoticeElsewhere) {
+  StartBackend();
+  SetPref("login_type", "GameCenter");
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("PopupNotice"); }));
+  EXPECT_EQ(Label("PopupNotice/lblMessage"), LocMan::Get("UI_AUTH_GC_FAIL"));
+  EXPECT_TRUE(Logs().Contains("GameCenter authentication is only available for iOS"));
+  StopClient();
+
+  engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+  StartClient();
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_FALSE(Cloud()->GCPlayerID.empty());
+  EXPECT_FALSE(Logs().Contains("signature"));
+}
+
+}  // namespace
+}  // namespace backend_test

@@ -86,3 +86,31 @@ TEST_F(PushScenario, WorkerThreadsFormatNumbersInTheMainThreadsCultureOnceTheMen
 
 }  // namespace
 }  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+TEST_F(PushScenario, TheConnectivityCheckAsksTheEndpointOfTheSettings) {
+  StartBackend();
+  SetPref("login_type", "Guest");
+  StartClient();
+  ASSERT_TRUE(ReachMenu());
+  struct Case {
+    std::string address;
+    bool answer;
+  };
+  const Case cases[] = {{BackendUrl() + "/check", true}, {"http://127.0.0.1:9/check", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    engine::Settings::SetOverride("ping_check", c.address);
+    std::optional<bool> answer;
+    Cloud()->CheckInternetCor([&](bool ok) { answer = ok; });
+    ASSERT_TRUE(RunUntil([&] { return answer.has_value(); }, 5.0));
+    EXPECT_EQ(*answer, c.answer);
+  }
+  EXPECT_TRUE(Logs().Contains("CheckInternet menu: has internet"));
+  EXPECT_TRUE(Logs().Contains("Internet check failed: "));
+}
+
+}  // namespace
+}  // namespace backend_test
