@@ -99,9 +99,12 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
-  // Animation hooks (engine/anim).
-  virtual void OnAnimatorMove() {}
+  // Animation hooks (engine/anim). The base OnAnimatorMove records that the class leaves root
+  // motion to the animator, which then skips it.
+  virtual void OnAnimatorMove() { handlesAnimatorMove_ = false; }
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
+  // Whether the class has an OnAnimatorMove of its own; known once the animator has called it.
+  bool handlesAnimatorMove() const { return handlesAnimatorMove_; }
 
  private:
   friend class GameObject;
@@ -117,6 +120,7 @@ class Component : public Object {
   bool wantsUpdate_ = true;
   bool wantsLateUpdate_ = true;
   bool wantsFixedUpdate_ = true;
+  bool handlesAnimatorMove_ = true;
   bool pendingWake_ = false;  // added inside a BuildScope that has not closed yet
   bool dying_ = false;        // its OnDisable / OnDestroy are running
 };

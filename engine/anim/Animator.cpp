@@ -228,27 +228,6 @@ bool Animator::IsInTransition(int layerIndex) const {
   return layerIndex >= 0 && layerIndex < layerCount() && playback_->IsInTransition(layerIndex);
 }
 
-void Animator::NoteRootMotionRead() const {
-  if (inMoveCallback_) rootMotionRead_ = true;
-}
-
-Vector3 Animator::deltaPosition() const {
-  NoteRootMotionRead();
-  return frameDeltaPosition_;
-}
-Quaternion Animator::deltaRotation() const {
-  NoteRootMotionRead();
-  return frameDeltaRotation_;
-}
-Quaternion Animator::rootRotation() const {
-  NoteRootMotionRead();
-  return frameRootRotation_;
-}
-Vector3 Animator::rootPosition() const {
-  NoteRootMotionRead();
-  return frameRootPosition_;
-}
-
 void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
   lookAt_ = {weight, bodyWeight, headWeight, eyesWeight, clampWeight};
 }
@@ -272,12 +251,8 @@ void Animator::Advance(float deltaTime) {
   frameRootPosition_ = t.position() + frameDeltaPosition_;
 
   const std::vector<Component*> components = gameObject().Components();
-  rootMotionRead_ = false;
-  inMoveCallback_ = true;
-  for (Component* c : components)
-    if (Usable(c)) c->OnAnimatorMove();
-  inMoveCallback_ = false;
-  if (applyRootMotion_ && !rootMotionRead_) t.SetPositionAndRotation(frameRootPosition_, frameRootRotation_);
+  const bool handled = DispatchAnimatorMove(components);
+  if (applyRootMotion_ && !handled) t.SetPositionAndRotation(frameRootPosition_, frameRootRotation_);
 
   for (int layer = 0; layer < playback_->layerCount(); ++layer) {
     if (!controller_->layers[layer].ikPass) continue;
@@ -289,6 +264,17 @@ void Animator::Advance(float deltaTime) {
     hasPendingController_ = false;
     SetController(std::move(pendingController_));
   }
+}
+
+bool Animator::DispatchAnimatorMove(const std::vector<Component*>& components) {
+  bool handled = false;
+  for (Component* c : components) {
+    if (!Usable(c) || !c->handlesAnimatorMove()) continue;
+    c->OnAnimatorMove();
+    // The base version has just cleared the flag of a class without one of its own.
+    if (c->handlesAnimatorMove()) handled = true;
+  }
+  return handled;
 }
 
 void Animator::LateUpdate() { Advance(Time::deltaTime() * speed_); }

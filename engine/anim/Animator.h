@@ -25,8 +25,8 @@ enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 // ask for it. Re-enabling it after it was switched off starts the controller afresh.
 //
 // Root motion: deltaPosition / deltaRotation / rootRotation describe the last advance. With
-// applyRootMotion the animator moves the object itself, unless a component read the root motion
-// during OnAnimatorMove, in which case that component has taken charge of it.
+// applyRootMotion the animator moves the object itself, unless an enabled component on the object
+// has an OnAnimatorMove of its own: that component has taken charge of the root motion.
 //
 // IK is not solved: the setters only record what they were given, for the getters to read.
 class Animator final : public Component {
@@ -76,10 +76,11 @@ class Animator final : public Component {
   AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
   bool IsInTransition(int layerIndex) const;
 
-  Vector3 deltaPosition() const;
-  Quaternion deltaRotation() const;
-  Quaternion rootRotation() const;  // the object's rotation with this advance's turn applied
-  Vector3 rootPosition() const;
+  Vector3 deltaPosition() const { return frameDeltaPosition_; }
+  Quaternion deltaRotation() const { return frameDeltaRotation_; }
+  // The object's rotation with this advance's turn applied.
+  Quaternion rootRotation() const { return frameRootRotation_; }
+  Vector3 rootPosition() const { return frameRootPosition_; }
 
   // Recorded, not solved.
   void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float eyesWeight = 0.0f,
@@ -123,7 +124,8 @@ class Animator final : public Component {
   int ParamByName(std::string_view name, AnimatorControllerParameterType type, bool isTrigger) const;
   void ReportOnce(int id, std::string_view what, std::string_view name) const;
   void MakeBehaviours();
-  void NoteRootMotionRead() const;
+  // Calls OnAnimatorMove where a class has its own; true when one did.
+  bool DispatchAnimatorMove(const std::vector<Component*>& components);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::unique_ptr<AnimatorPlayback> playback_;
@@ -132,11 +134,9 @@ class Animator final : public Component {
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;
   bool wasDisabled_ = false;
-  bool inMoveCallback_ = false;
   bool advancing_ = false;
   bool hasPendingController_ = false;
   std::shared_ptr<const AnimatorController> pendingController_;
-  mutable bool rootMotionRead_ = false;
   Vector3 frameDeltaPosition_{0.0f, 0.0f, 0.0f};
   Quaternion frameDeltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Quaternion frameRootRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -66,6 +66,20 @@ class Motor : public Component {
   std::vector<int> ikLayers;
 };
 
+// Handles OnAnimatorMove without reading the root motion, as a foot planter or a step counter may.
+class MoveCounter : public Component {
+ public:
+  void OnAnimatorMove() override { ++calls; }
+  int calls = 0;
+};
+
+// Works every frame but has no OnAnimatorMove of its own.
+class Bystander : public Component {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
 std::shared_ptr<AnimatorController> Controller(Lines* lines) {
   auto c = std::make_shared<AnimatorController>();
   c->name = "Zombie";
@@ -136,6 +150,25 @@ TEST_F(AnimatorFixture, RootMotionMovesTheObjectUnlessAComponentTakesItOver) {
   EXPECT_EQ(motor.calls, 30);
   EXPECT_NEAR(motor.moved.x, 0.75f, 1e-3f);
   EXPECT_EQ(motor.ikLayers, std::vector<int>(30, 0));
+}
+
+TEST_F(AnimatorFixture, OnlyAnEnabledComponentWithItsOwnOnAnimatorMoveTakesRootMotionOver) {
+  animator.SetApplyRootMotion(true);
+  const Bystander& bystander = zombie.AddComponent<Bystander>();
+  driver.Frames(60);
+  EXPECT_NEAR(zombie.transform().position().z, 1.5f, 1e-3f) << "a component without the hook leaves it to the animator";
+  EXPECT_EQ(bystander.updates, 60);
+
+  MoveCounter& counter = zombie.AddComponent<MoveCounter>();
+  const Vector3 before = zombie.transform().position();
+  driver.Frames(30);
+  EXPECT_EQ(zombie.transform().position(), before) << "taken over, though the root motion was never read";
+  EXPECT_EQ(counter.calls, 30);
+
+  counter.SetEnabled(false);
+  driver.Frames(30);
+  EXPECT_NEAR(zombie.transform().position().z, before.z + 0.75f, 1e-3f) << "a disabled handler takes nothing over";
+  EXPECT_EQ(counter.calls, 30);
 }
 
 TEST_F(AnimatorFixture, ParametersByNameOrIdWithMistakesReportedOnce) {
