@@ -122,8 +122,12 @@ std::optional<ItemList> ItemManager::LoadInventory(SaveTo destination) {
       }
       return list;
     }
-    case SaveTo::DATA:
-      return ReadInventoryKey();
+    case SaveTo::DATA: {
+      const auto start = std::chrono::steady_clock::now();
+      std::optional<ItemList> list = ReadInventoryKey();
+      Helpers::DebugLogTime(start, "LoadInventory");
+      return list;
+    }
     case SaveTo::CLOUD:
     case SaveTo::CUSTOM:
       break;

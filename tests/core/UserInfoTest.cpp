@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,26 @@ TEST_F(UserInfoTest, UpdateItemAppliesEachOperation) {
     EXPECT_TRUE(c.holds(player)) << "operation " << static_cast<int>(c.op.Type) << " on " << c.id;
     EXPECT_TRUE(player.WasInventoryModified());
   }
+}
+
+TEST_F(UserInfoTest, ItemChangesFromWorkerThreadsAreAllKept) {
+  UserInfo player;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&player, t] {
+      for (int i = 0; i < 25; ++i) {
+        if (t % 2 == 0) {
+          player.UpdateItem("med", ItemOperation(Op::INCREMENT_PICKUP_OWNED, 1));
+        } else {
+          player.UpdateItem("gun", ItemOperation(Op::INCREMENT_AMMO, 1));
+        }
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(Stored<PickupInfo>(player, "med")->OwnedAmount, 3 + 50);
+  EXPECT_EQ(Stored<WeaponInfo>(player, "gun")->Ammo, 50);
+  EXPECT_TRUE(player.WasInventoryModified());
 }
 
 TEST_F(UserInfoTest, UpdateItemRefusalsAndNoOps) {
