@@ -19,6 +19,7 @@ class HeadlessRoad {
   void Frame();
   bool ReachedMenu() const { return menu_; }
   bool Pushed() const { return pushed_; }
+  bool Done() const { return menu_ && pushed_; }
   // The backend error lines seen since the last stage was reached.
   std::vector<std::string> Errors() const;
 

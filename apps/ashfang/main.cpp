@@ -203,7 +203,9 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");
 
-    // Free-running frames are paced to the target frame rate; deterministic ones run flat out.
+    // Free-running frames are paced to the target frame rate; deterministic ones run flat out
+    // once the start-up is through, and at their own rate before, so that the backend's
+    // answers arrive within the frames asked for.
     using Clock = std::chrono::steady_clock;
     auto nextFrame = Clock::now();
     for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
@@ -211,8 +213,9 @@ int main(int argc, char** argv) {
       engine.Step();
       road.Frame();
       if (engine.quitRequested()) break;
-      if (!engineOptions.deterministic) {
-        const int rate = engine::Application::targetFrameRate();
+      if (!engineOptions.deterministic || !road.Done()) {
+        const int rate = engineOptions.deterministic ? static_cast<int>(1.0f / engineOptions.fixedFrameDelta)
+                                                     : engine::Application::targetFrameRate();
         nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
         const auto now = Clock::now();
         if (nextFrame > now)
