@@ -226,3 +226,27 @@ TEST_F(BackendScenario, TheGameCentreLogsInOnIosAndFailsWithItsNoticeElsewhere) 
 
 }  // namespace
 }  // namespace backend_test
+
+namespace backend_test {
+namespace {
+
+TEST_F(BackendScenario, RefusedGameServicesCodesAreTriedAgainOnlyAFewTimesThenTheNoticeIsLeft) {
+  settings_ = ServerSettings();
+  settings_.gameServicesSecret = "another-secret-than-the-devices";
+  std::string error;
+  ASSERT_TRUE(backend_.Start(settings_, error)) << error;
+  SetPref("login_type", "Google");
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
+  RunFor(3.0);
+  const int refusals = Logs().Count("CLOUD ERROR: InvalidGoogleToken");
+  EXPECT_GE(refusals, 1);
+  EXPECT_LE(refusals, 6);
+  RunFor(1.0);
+  EXPECT_EQ(Logs().Count("CLOUD ERROR: InvalidGoogleToken"), refusals) << "the repeats have stopped";
+  EXPECT_TRUE(Shown("ConnectionNotice"));
+  EXPECT_FALSE(Logs().Contains("Err data"));
+}
+
+}  // namespace
+}  // namespace backend_test
