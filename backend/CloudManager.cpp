@@ -27,6 +27,7 @@
 #include "social/ChatManager.h"
 #include "social/CountryManager.h"
 #include "social/UIRemotePlayerPopupMenu.h"
+#include "store/UIStore.h"
 #include "ui/UILabel.h"
 
 #include <httplib.h>
@@ -1229,8 +1230,13 @@ void CloudManager::UpdatePlayerName(const std::string& requested) {
         const int changes = SaveManager::GetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, 0);
         // The first two changes are free.
         if (changes > 1) {
-          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>())
-            menu->SubtractSaveStats(CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
+          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) {
+            UIStore* store = menu->MainStore.Get();
+            if (store && menu->CurrentPlayer)
+              store->SubtractSaveStats(*menu->CurrentPlayer, CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
+            else
+              menu->SubtractSaveStats(CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
+          }
         }
         self.displayName = returned;
         SaveManager::SetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, changes + 1);

@@ -9,6 +9,10 @@
 #include "core/RecordHooks.h"
 #include "core/TitleData.h"
 #include "backend/TitleKeys.h"
+#include "backend/Upgrade.h"
+#include "store/AchievementManager.h"
+#include "store/StoreHooks.h"
+#include "store/UIStore.h"
 #include "engine/MainThread.h"
 #include "engine/SceneManager.h"
 #include "frontend/MenuManager.h"
@@ -44,7 +48,29 @@ void RegisterContent() {
         if (CloudManager* cloud = CloudManager::Live()) cloud->HandleError();
       });
     };
+    StoreHooks::Fill(records, [] {
+      MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+      return menu ? menu->MainStore.Get() : nullptr;
+    });
     RecordHooks::Set(std::move(records));
+    UIStore::SetMenuActions({
+        [](UserInfo&) {
+          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->SaveStats();
+        },
+        [] {
+          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->RefreshStats();
+        },
+    });
+    // The achievements read the list the login checked, and rebuild once after a data-version
+    // change.
+    Achievements::AchievementManager::SetSources({
+        [] { return TitleKeys::CachedAchivs; },
+        [] {
+          const bool rebuild = Upgrade::IsUpgradingAchivs;
+          Upgrade::IsUpgradingAchivs = false;
+          return rebuild;
+        },
+    });
   });
 }
 

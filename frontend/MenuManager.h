@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class UIStore;
 class UserInfo;
 
 namespace ui {
@@ -21,6 +22,8 @@ class MenuManager : public Singleton<MenuManager> {
   engine::Ref<ui::UILabel> lblPlayerName;
   engine::Ref<ui::UILabel> lblCash;
   engine::Ref<ui::UILabel> lblGeld;
+  // The store screen; its scene content comes with the store.
+  engine::Ref<UIStore> MainStore;
   // Built from the save store when the menu starts.
   std::shared_ptr<UserInfo> CurrentPlayer;
   bool finishedLoading = false;
