@@ -1,10 +1,13 @@
 #include "content/Content.h"
 
+#include "content/EmbeddedResources.h"
+
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
 #include "core/GameClock.h"
 #include "core/GameHooks.h"
+#include "core/ItemManager.h"
 #include "core/LocMan.h"
 #include "core/RecordHooks.h"
 #include "core/TitleData.h"
@@ -14,6 +17,7 @@
 #include "store/StoreHooks.h"
 #include "store/UIStore.h"
 #include "engine/MainThread.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "frontend/MenuManager.h"
 #include "frontend/PopupManager.h"
@@ -29,6 +33,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_INIT_SCENE), BuildLoadMainScene);
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), BuildMainMenuScene);
     LocMan::RegisterResource();
+    engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();
     PlayerScoreItem::RegisterJson();
     GameClock::SetSource([] { return CloudManager::GetServerTime(); });

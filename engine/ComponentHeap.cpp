@@ -6,13 +6,12 @@
 #include <new>
 #include <vector>
 
+// Sanitizer builds take every component from the system heap, so that a double free or a use
+// after free of a component is reported where it happens instead of being hidden by slot reuse.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define ASHFANG_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define ASHFANG_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+constexpr bool kUseSystemHeap = true;
 #else
-#define ASHFANG_POISON(p, n) ((void)(p), (void)(n))
-#define ASHFANG_UNPOISON(p, n) ((void)(p), (void)(n))
+constexpr bool kUseSystemHeap = false;
 #endif
 
 namespace engine {
@@ -47,7 +46,7 @@ std::size_t SlotSize(std::size_t size) { return (size + kGranule - 1) / kGranule
 
 void* ComponentHeap::Allocate(std::size_t size) {
   if (size == 0) size = 1;
-  if (size > kLargest) return ::operator new(size);
+  if (kUseSystemHeap || size > kLargest) return ::operator new(size);
   const std::size_t slot = SlotSize(size);
   Heap& heap = TheHeap();
   std::lock_guard lock(heap.mutex);
@@ -61,26 +60,23 @@ void* ComponentHeap::Allocate(std::size_t size) {
       heap.blocks.push_back(std::make_unique<std::byte[]>(kBlockBytes));
       c.next = heap.blocks.back().get();
       c.end = c.next + kBlockBytes;
-      ASHFANG_POISON(c.next, kBlockBytes);
     }
     p = c.next;
     c.next += slot;
   }
-  ASHFANG_UNPOISON(p, slot);
   return p;
 }
 
 void ComponentHeap::Free(void* pointer, std::size_t size) noexcept {
   if (!pointer) return;
   if (size == 0) size = 1;
-  if (size > kLargest) {
+  if (kUseSystemHeap || size > kLargest) {
     ::operator delete(pointer, size);
     return;
   }
   const std::size_t slot = SlotSize(size);
   Heap& heap = TheHeap();
   std::lock_guard lock(heap.mutex);
-  ASHFANG_POISON(pointer, slot);
   heap.classes[slot / kGranule - 1].free.push_back(pointer);
 }
 
