@@ -2,34 +2,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-
-namespace {
-
-using Table = std::map<std::string, std::string, std::less<>>;
-
-struct State {
-  std::mutex mutex;
-  std::shared_ptr<const Table> table = std::make_shared<const Table>();
-};
-
-State& Settings() {
-  static State state;
-  return state;
-}
-
-std::shared_ptr<const Table> Current() {
-  State& s = Settings();
-  std::lock_guard lock(s.mutex);
-  return s.table;
-}
-
-}  // namespace
+#include "engine/Settings.h"
 
 bool GameSettings::LoadText(std::string_view json) {
   // Parse messages quote the text near the fault, which may be a secret: only the kind of fault
@@ -39,21 +15,14 @@ bool GameSettings::LoadText(std::string_view json) {
     engine::Log::Warning("GameSettings: the settings are not a JSON object");
     return false;
   }
-  auto table = std::make_shared<Table>();
   for (const auto& [name, value] : parsed.items()) {
-    if (value.is_string()) {
-      table->emplace(name, value.get<std::string>());
-    } else if (value.is_number() || value.is_boolean()) {
-      table->emplace(name, value.dump());
-    } else {
+    if (!value.is_string() && !value.is_number() && !value.is_boolean()) {
       engine::Log::Warning("GameSettings: the setting \"" + name + "\" is not a text, number or flag");
       return false;
     }
   }
-  State& s = Settings();
-  std::lock_guard lock(s.mutex);
-  s.table = std::move(table);
-  return true;
+  // One settings store for the whole program: the engine's.
+  return engine::Settings::LoadJson(json);
 }
 
 bool GameSettings::LoadFile(const std::filesystem::path& path) {
@@ -70,12 +39,7 @@ bool GameSettings::LoadFile(const std::filesystem::path& path) {
   return true;
 }
 
-std::optional<std::string> GameSettings::Get(std::string_view name) {
-  const std::shared_ptr<const Table> table = Current();
-  const auto it = table->find(name);
-  if (it == table->end()) return std::nullopt;
-  return it->second;
-}
+std::optional<std::string> GameSettings::Get(std::string_view name) { return engine::Settings::Get(name); }
 
 std::string GameSettings::GetString(std::string_view name, std::string_view fallback) {
   std::optional<std::string> value = Get(name);

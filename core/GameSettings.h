@@ -7,7 +7,8 @@
 
 // The build's settings: a flat JSON object of names and values read at start-up (the default
 // file is content/data/settings.json). Secrets such as the save key live here, never in code.
-// Values are kept as texts; numbers and flags are kept in their JSON spelling.
+// The values land in engine::Settings, the one settings store of the program; this class adds
+// the check that the file is flat, and the game's names for what it reads.
 class GameSettings {
  public:
   // The save key string: the password of the enciphered resources and the scrambler's key.
@@ -15,8 +16,8 @@ class GameSettings {
 
   GameSettings() = delete;
 
-  // Replaces every setting with the file's. A missing, unreadable or malformed file changes
-  // nothing, is logged (without any value) and answers false.
+  // Adds the file's settings (later loads win). A missing, unreadable, malformed or nested file
+  // changes nothing, is logged (without any value) and answers false.
   static bool LoadFile(const std::filesystem::path& path);
   static bool LoadText(std::string_view json);
 
