@@ -45,7 +45,7 @@ void RecordHooks::PushChangedKeys() {
 
 bool RecordHooks::IsMainMenu() {
   if (const auto hook = Get().isMainMenu) return hook();
-  return engine::SceneManager::GetActiveScene().name == "MainMenu";
+  return engine::SceneManager::GetActiveSceneName() == "MainMenu";
 }
 
 void RecordHooks::SetMatchmakingLevel(int level) {
