@@ -328,7 +328,8 @@ void CloudClient::Login(std::string_view operation, Json body, ResultHandler<Log
                         ErrorHandler onError) {
   Submit(operation, std::move(body), false, true,
          [onResult = std::move(onResult)](const Json& data) -> std::function<void()> {
-           LoginResult result{Text(data, "playerId"), false};
+           LoginResult result{Text(data, "playerId"), false, Text(data, "loginToken"),
+                              Integer(data, "loginTokenExpires")};
            const auto created = data.find("newlyCreated");
            result.newlyCreated = created != data.end() && created->is_boolean() && created->get<bool>();
            return [onResult, result] {
@@ -350,7 +351,19 @@ void CloudClient::Done(std::string_view operation, Json body, DoneHandler onDone
 
 void CloudClient::LoginWithEmail(const std::string& email, const std::string& password,
                                  ResultHandler<LoginResult> onResult, ErrorHandler onError) {
-  Login(CloudProtocol::kLoginWithEmail, {{"email", email}, {"password", password}}, std::move(onResult),
+  LoginWithEmail(email, password, false, std::move(onResult), std::move(onError));
+}
+
+void CloudClient::LoginWithEmail(const std::string& email, const std::string& password, bool remember,
+                                 ResultHandler<LoginResult> onResult, ErrorHandler onError) {
+  Json body = {{"email", email}, {"password", password}};
+  if (remember) body["remember"] = true;
+  Login(CloudProtocol::kLoginWithEmail, std::move(body), std::move(onResult), std::move(onError));
+}
+
+void CloudClient::LoginWithLoginToken(const std::string& email, const std::string& loginToken,
+                                      ResultHandler<LoginResult> onResult, ErrorHandler onError) {
+  Login(CloudProtocol::kLoginWithLoginToken, {{"email", email}, {"loginToken", loginToken}}, std::move(onResult),
         std::move(onError));
 }
 
@@ -383,8 +396,15 @@ void CloudClient::LoginWithGameCenter(const GameCenterLoginRequest& identity, bo
 void CloudClient::Register(const std::string& displayName, const std::string& email,
                            const std::string& password, ResultHandler<LoginResult> onResult,
                            ErrorHandler onError) {
-  Login(CloudProtocol::kRegister, {{"displayName", displayName}, {"email", email}, {"password", password}},
-        std::move(onResult), std::move(onError));
+  Register(displayName, email, password, false, std::move(onResult), std::move(onError));
+}
+
+void CloudClient::Register(const std::string& displayName, const std::string& email,
+                           const std::string& password, bool remember, ResultHandler<LoginResult> onResult,
+                           ErrorHandler onError) {
+  Json body = {{"displayName", displayName}, {"email", email}, {"password", password}};
+  if (remember) body["remember"] = true;
+  Login(CloudProtocol::kRegister, std::move(body), std::move(onResult), std::move(onError));
 }
 
 void CloudClient::SendAccountRecoveryEmail(const std::string& email, DoneHandler onDone, ErrorHandler onError) {

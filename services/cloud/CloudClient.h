@@ -61,6 +61,14 @@ class CloudClient {
   // Logins. Each success replaces the session.
   void LoginWithEmail(const std::string& email, const std::string& password,
                       ResultHandler<LoginResult> onResult, ErrorHandler onError);
+  // With `remember` the result also holds a login token for LoginWithLoginToken, a secret to
+  // keep only where the password would have been kept.
+  void LoginWithEmail(const std::string& email, const std::string& password, bool remember,
+                      ResultHandler<LoginResult> onResult, ErrorHandler onError);
+  // Answers as the e-mail login does; a token that is unknown, expired or revoked (by a new
+  // password) fails with InvalidEmailOrPassword, an e-mail without an account with AccountNotFound.
+  void LoginWithLoginToken(const std::string& email, const std::string& loginToken,
+                           ResultHandler<LoginResult> onResult, ErrorHandler onError);
   void LoginWithCustomId(const std::string& customId, bool createAccount,
                          ResultHandler<LoginResult> onResult, ErrorHandler onError);
   void LoginWithGoogleServerAuthCode(const std::string& serverAuthCode, bool createAccount,
@@ -70,6 +78,8 @@ class CloudClient {
   // The display name is also the account's user name.
   void Register(const std::string& displayName, const std::string& email, const std::string& password,
                 ResultHandler<LoginResult> onResult, ErrorHandler onError);
+  void Register(const std::string& displayName, const std::string& email, const std::string& password,
+                bool remember, ResultHandler<LoginResult> onResult, ErrorHandler onError);
   void SendAccountRecoveryEmail(const std::string& email, DoneHandler onDone, ErrorHandler onError);
 
   // Data. An empty key list asks for every key.

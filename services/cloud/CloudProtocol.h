@@ -18,6 +18,9 @@ struct CloudProtocol {
   static constexpr int kMaxUpdateKeys = 18;
 
   static constexpr std::string_view kLoginWithEmail = "LoginWithEmail";
+  // Answers exactly what LoginWithEmail answers, from a token that an e-mail login or a
+  // registration with "remember" set gave out as "loginToken".
+  static constexpr std::string_view kLoginWithLoginToken = "LoginWithLoginToken";
   static constexpr std::string_view kLoginWithCustomId = "LoginWithCustomId";
   static constexpr std::string_view kLoginWithGoogleServerAuthCode = "LoginWithGoogleServerAuthCode";
   static constexpr std::string_view kLoginWithGameCenter = "LoginWithGameCenter";

@@ -11,10 +11,13 @@ namespace services {
 
 using CloudStringMap = std::map<std::string, std::string>;
 
-// The session ticket of a login stays inside the client; the game sees who logged in.
+// The session ticket of a login stays inside the client; the game sees who logged in, and,
+// when the login asked to be remembered, the login token to keep in place of the password.
 struct LoginResult {
   std::string playerId;
   bool newlyCreated = false;
+  std::string loginToken;             // empty unless asked for
+  std::int64_t loginTokenExpires = 0;  // Unix seconds
 };
 
 struct AccountInfo {

@@ -20,6 +20,7 @@ using Access = CloudStore::Access;
 constexpr std::size_t kMaxEmailBytes = 320;
 constexpr std::size_t kMaxPasswordInputBytes = 1024;
 constexpr std::size_t kMaxNameInputBytes = 256;
+constexpr std::size_t kMaxLoginTokenBytes = 256;
 
 OperationReply Throttled(std::int64_t seconds) {
   return OperationReply::Fail(CloudError::Make(CloudErrorCode::Throttled, "Too many attempts; try again later",
@@ -80,6 +81,20 @@ Json StartSession(RequestContext& c, CloudStoreTransaction& tx, const std::strin
   return {{"playerId", playerId}, {"newlyCreated", created}, {"sessionTicket", ticket}, {"sessionExpires", expires}};
 }
 
+// Ties a login token to the password in force when it was given out, whatever later changes it.
+std::string PasswordCheck(const std::string& passwordHash) { return Crypto::ToHex(Crypto::Sha256(passwordHash)); }
+
+// Adds a remembered login beside the session of `answer`.
+void IssueLoginToken(RequestContext& c, CloudStoreTransaction& tx, const AccountRecord& account, Json& answer) {
+  const std::string token = Crypto::RandomToken(32);
+  const std::int64_t expires = c.Now() + c.Settings().loginTokenLifetimeSeconds;
+  tx.CreateLoginToken({Crypto::ToHex(Crypto::Sha256(token)), account.playerId, PasswordCheck(account.passwordHash),
+                       c.Now(), expires});
+  tx.TrimLoginTokens(account.playerId, c.Settings().maxLoginTokensPerAccount, c.Now());
+  answer["loginToken"] = token;
+  answer["loginTokenExpires"] = expires;
+}
+
 OperationReply LoginByExternalId(RequestContext& c, LoginKind kind, const std::string& externalId, bool create) {
   return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
     if (const auto playerId = tx.FindLogin(kind, externalId)) {
@@ -110,6 +125,7 @@ OperationReply AccountOperations::LoginWithEmail(RequestContext& c) {
   RequestReader& r = c.Reader();
   const auto email = r.Text("email", kMaxEmailBytes);
   const auto password = r.Text("password", kMaxPasswordInputBytes);
+  const bool remember = r.Flag("remember", false);
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   if (auto refused = CheckAddress(c)) return *refused;
 
@@ -134,7 +150,35 @@ OperationReply AccountOperations::LoginWithEmail(RequestContext& c) {
     if (!current || current->emailKey != *key || current->passwordHash != account->passwordHash)
       return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
     if (current->banned) return BannedReply(tx, current->playerId);
-    return OperationReply::Ok(StartSession(c, tx, current->playerId, false));
+    Json answer = StartSession(c, tx, current->playerId, false);
+    if (remember) IssueLoginToken(c, tx, *current, answer);
+    return OperationReply::Ok(std::move(answer));
+  });
+}
+
+OperationReply AccountOperations::LoginWithLoginToken(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto email = r.Text("email", kMaxEmailBytes);
+  const auto token = r.Text("loginToken", kMaxLoginTokenBytes);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (auto refused = CheckAddress(c)) return *refused;
+
+  // Unknown, expired, revoked and other accounts' tokens get one answer, the wrong-password one.
+  const auto refused = [] {
+    return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the login token is wrong");
+  };
+  const auto key = AccountRules::EmailKey(AccountRules::Trim(*email));
+  if (!key || token->empty()) return refused();
+  const std::string tokenHash = Crypto::ToHex(Crypto::Sha256(*token));
+  return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
+    const auto account = tx.FindAccountByEmail(*key);
+    if (!account) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account has this e-mail address");
+    const auto stored = tx.FindLoginToken(tokenHash);
+    if (!stored || stored->playerId != account->playerId || stored->expiresAt <= c.Now() ||
+        stored->passwordCheck != PasswordCheck(account->passwordHash))
+      return refused();
+    if (account->banned) return BannedReply(tx, account->playerId);
+    return OperationReply::Ok(StartSession(c, tx, account->playerId, false));
   });
 }
 
@@ -213,6 +257,7 @@ OperationReply AccountOperations::Register(RequestContext& c) {
   const auto email = r.Text("email", kMaxEmailBytes);
   const auto password = r.Text("password", kMaxPasswordInputBytes);
   const auto username = r.Text("username", kMaxNameInputBytes, false);
+  const bool remember = r.Flag("remember", false);
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   if (auto refused = CheckAddress(c)) return *refused;
 
@@ -249,7 +294,9 @@ OperationReply AccountOperations::Register(RequestContext& c) {
     account.passwordHash = hash;
     account.created = c.Now();
     tx.CreateAccount(account);
-    return OperationReply::Ok(StartSession(c, tx, account.playerId, true));
+    Json answer = StartSession(c, tx, account.playerId, true);
+    if (remember) IssueLoginToken(c, tx, account, answer);
+    return OperationReply::Ok(std::move(answer));
   });
 }
 

@@ -6,10 +6,14 @@ namespace services {
 
 // Logins, registration, account recovery, account info, display names and the service
 // ticket. Every login answers the player id, whether the account is new, and a fresh
-// session ticket of which the store keeps only a hash.
+// session ticket of which the store keeps only a hash. An e-mail login or a registration
+// that asks to be remembered also answers a long-lived login token, kept likewise only as a
+// hash, which logs in to that one account until it expires, the password changes, the
+// account goes, or newer tokens of the account push it out.
 class AccountOperations {
  public:
   static OperationReply LoginWithEmail(RequestContext& context);
+  static OperationReply LoginWithLoginToken(RequestContext& context);
   static OperationReply LoginWithCustomId(RequestContext& context);
   static OperationReply LoginWithGoogleServerAuthCode(RequestContext& context);
   static OperationReply LoginWithGameCenter(RequestContext& context);

@@ -27,6 +27,16 @@ struct SessionRecord {
   bool banned = false;
 };
 
+// A remembered e-mail login, kept by the hash of its token. `passwordCheck` names the password
+// it was issued under, so that a new password ends it wherever the password was changed.
+struct LoginTokenRecord {
+  std::string tokenHash;
+  std::string playerId;
+  std::string passwordCheck;
+  std::int64_t created = 0;
+  std::int64_t expiresAt = 0;
+};
+
 struct BanRecord {
   std::int64_t banId = 0;
   std::string playerId;

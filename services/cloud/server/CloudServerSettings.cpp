@@ -112,6 +112,8 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("gameCenterMaxAgeSeconds", next.gameCenterMaxAgeSeconds) &&
             top.Read("sessionLifetimeSeconds", next.sessionLifetimeSeconds) &&
             top.Read("serviceTicketLifetimeSeconds", next.serviceTicketLifetimeSeconds) &&
+            top.Read("loginTokenLifetimeSeconds", next.loginTokenLifetimeSeconds) &&
+            top.Read("maxLoginTokensPerAccount", next.maxLoginTokensPerAccount) &&
             top.Read("passwordOpsLimit", next.passwordOpsLimit) && top.Read("passwordMemLimit", next.passwordMemLimit) &&
             top.Read("maxConcurrentPasswordHashes", next.maxConcurrentPasswordHashes) &&
             top.Read("httpThreads", next.httpThreads) && top.Read("storeConnections", next.storeConnections) &&
@@ -143,6 +145,10 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
   if (!top.NoOthers()) return false;
   if (next.port > 65535) {
     error = "settings: port must be below 65536";
+    return false;
+  }
+  if (next.loginTokenLifetimeSeconds < 1 || next.maxLoginTokensPerAccount < 1) {
+    error = "settings: loginTokenLifetimeSeconds and maxLoginTokensPerAccount must be at least 1";
     return false;
   }
   *this = std::move(next);

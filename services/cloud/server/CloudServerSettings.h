@@ -59,6 +59,10 @@ struct CloudServerSettings {
 
   std::int64_t sessionLifetimeSeconds = 24 * 60 * 60;
   std::int64_t serviceTicketLifetimeSeconds = 6 * 60 * 60;
+  // A remembered e-mail login lasts this long; each account keeps at most this many, the
+  // oldest giving way to a new one.
+  std::int64_t loginTokenLifetimeSeconds = 90LL * 24 * 60 * 60;
+  int maxLoginTokensPerAccount = 10;
 
   // Argon2id cost of a stored password.
   unsigned long long passwordOpsLimit = 2;

@@ -48,6 +48,7 @@ CloudService::CloudService(CloudServerSettings settings, CloudStore& store)
       outbox_(settings_.outboxPath) {
   const std::pair<std::string_view, Operation> table[] = {
       {P::kLoginWithEmail, &AccountOperations::LoginWithEmail},
+      {P::kLoginWithLoginToken, &AccountOperations::LoginWithLoginToken},
       {P::kLoginWithCustomId, &AccountOperations::LoginWithCustomId},
       {P::kLoginWithGoogleServerAuthCode, &AccountOperations::LoginWithGoogleServerAuthCode},
       {P::kLoginWithGameCenter, &AccountOperations::LoginWithGameCenter},

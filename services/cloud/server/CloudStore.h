@@ -37,6 +37,13 @@ class CloudStoreTransaction {
   virtual std::optional<SessionRecord> FindSession(const std::string& ticketHash) = 0;
   virtual void DeleteExpiredSessions(std::int64_t now) = 0;
 
+  // Remembered logins; they go with their account.
+  virtual void CreateLoginToken(const LoginTokenRecord& token) = 0;
+  virtual std::optional<LoginTokenRecord> FindLoginToken(const std::string& tokenHash) = 0;
+  virtual void DeleteLoginToken(const std::string& tokenHash) = 0;
+  // Drops every expired token, and the player's oldest ones past the `keep` newest.
+  virtual void TrimLoginTokens(const std::string& playerId, int keep, std::int64_t now) = 0;
+
   virtual std::int64_t AddBan(const std::string& playerId, const std::string& reason, std::int64_t now) = 0;
   // Ends every ban of the player that holds; returns how many ended.
   virtual int EndBans(const std::string& playerId, const std::string& reason, std::int64_t now) = 0;

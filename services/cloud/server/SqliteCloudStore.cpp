@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -95,6 +96,18 @@ CREATE TABLE reports (
   comment TEXT NOT NULL,
   created INTEGER NOT NULL
 );
+)sql",
+    R"sql(
+CREATE TABLE login_tokens (
+  token_id INTEGER PRIMARY KEY,
+  token_hash TEXT NOT NULL UNIQUE,
+  player_id TEXT NOT NULL REFERENCES accounts(player_id) ON DELETE CASCADE,
+  password_check TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  expires INTEGER NOT NULL
+);
+CREATE INDEX login_tokens_player ON login_tokens(player_id, token_id);
+CREATE INDEX login_tokens_expires ON login_tokens(expires);
 )sql",
 };
 static_assert(std::size(kMigrations) == SqliteCloudStore::kSchemaVersion);
@@ -319,6 +332,39 @@ class Transaction final : public CloudStoreTransaction {
   void DeleteExpiredSessions(std::int64_t now) override {
     Statement s(c_, "DELETE FROM sessions WHERE expires <= ?");
     s.Bind(now);
+    s.Run();
+  }
+
+  void CreateLoginToken(const LoginTokenRecord& t) override {
+    Statement s(c_,
+                "INSERT INTO login_tokens (token_hash, player_id, password_check, created, expires) "
+                "VALUES (?, ?, ?, ?, ?)");
+    s.Bind(t.tokenHash).Bind(t.playerId).Bind(t.passwordCheck).Bind(t.created).Bind(t.expiresAt);
+    s.Run();
+  }
+  std::optional<LoginTokenRecord> FindLoginToken(const std::string& tokenHash) override {
+    Statement s(c_,
+                "SELECT token_hash, player_id, password_check, created, expires FROM login_tokens "
+                "WHERE token_hash = ?");
+    s.Bind(tokenHash);
+    if (!s.Step()) return std::nullopt;
+    return LoginTokenRecord{s.Text(0), s.Text(1), s.Text(2), s.Int(3), s.Int(4)};
+  }
+  void DeleteLoginToken(const std::string& tokenHash) override {
+    Statement s(c_, "DELETE FROM login_tokens WHERE token_hash = ?");
+    s.Bind(tokenHash);
+    s.Run();
+  }
+  void TrimLoginTokens(const std::string& playerId, int keep, std::int64_t now) override {
+    {
+      Statement s(c_, "DELETE FROM login_tokens WHERE expires <= ?");
+      s.Bind(now);
+      s.Run();
+    }
+    Statement s(c_,
+                "DELETE FROM login_tokens WHERE player_id = ?1 AND token_id NOT IN "
+                "(SELECT token_id FROM login_tokens WHERE player_id = ?1 ORDER BY token_id DESC LIMIT ?2)");
+    s.Bind(playerId).Bind(std::max(0, keep));
     s.Run();
   }
 

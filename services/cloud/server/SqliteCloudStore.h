@@ -19,7 +19,7 @@ namespace services {
 // into the file by a thread of its own, so that no request waits for a checkpoint.
 class SqliteCloudStore final : public CloudStore {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   struct Options {
     std::string path;
