@@ -15,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_set>
@@ -236,6 +237,20 @@ std::vector<std::string> SaveManager::ModifiedKeys() {
   std::shared_lock lock(s.lock);
   if (!s.modifiedKeyQueue) return {};
   return {s.modifiedKeyQueue->begin(), s.modifiedKeyQueue->end()};
+}
+
+void SaveManager::Requeue(const std::vector<std::string>& keys) {
+  StateData& s = State();
+  std::unique_lock lock(s.lock);
+  std::vector<std::string> back;
+  back.reserve(keys.size());
+  for (const std::string& key : keys) {
+    if (key.empty() || !s.queued.emplace(key).second) continue;
+    back.push_back(key);
+  }
+  if (!s.modifiedKeyQueue) s.modifiedKeyQueue.emplace();
+  s.modifiedKeyQueue->insert(s.modifiedKeyQueue->begin(), std::make_move_iterator(back.begin()),
+                             std::make_move_iterator(back.end()));
 }
 
 std::string SaveManager::NoTextMessage() { return "there is no text to read"; }

@@ -105,6 +105,10 @@ class SaveManager {
   static std::optional<ModifiedEntry> TakeModifiedKey();
   // The queued keys, head first.
   static std::vector<std::string> ModifiedKeys();
+  // Puts keys taken from the queue back at its head, in their order, in one step under the lock,
+  // for a push that failed. Values are left as they are now: a key written since it was taken
+  // keeps its newer value, and one queued again meanwhile keeps its place.
+  static void Requeue(const std::vector<std::string>& keys);
 
   // ---- JSON forms ----
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -206,6 +207,59 @@ TEST_F(SaveManagerTest, WritersOnTwoThreadsWhileTheMainThreadDrains) {
     EXPECT_LE(seen.size(), 2u * kKeys);
   }
   EXPECT_FALSE(SaveManager::HasModifiedKeys());
+}
+
+TEST_F(SaveManagerTest, RequeuePutsTakenKeysBackAtTheHeadWithTheValuesTheyHaveNow) {
+  SaveManager::InitCloud(std::map<std::string, std::string>{});
+  for (const char* key : {"a", "b", "c", "d"}) SaveManager::SetString(key, std::string("old ") + key);
+  std::vector<std::string> batch;
+  for (int i = 0; i < 3; ++i) batch.push_back(SaveManager::TakeModifiedKey()->key);
+  ASSERT_EQ(batch, (Keys{"a", "b", "c"}));
+
+  // Meanwhile "b" is written again (queued at the tail) and "c" removed.
+  SaveManager::SetString("b", "new b");
+  SaveManager::DeleteKey("c");
+  SaveManager::Requeue({"a", "b", "c", "a", ""});
+  EXPECT_EQ(SaveManager::ModifiedKeys(), (Keys{"a", "c", "d", "b"}));
+  EXPECT_EQ(SaveManager::GetValue("a"), "old a");
+  EXPECT_EQ(SaveManager::GetValue("b"), "new b");
+  EXPECT_FALSE(SaveManager::HasKey("c")) << "a removed key is not brought back";
+
+  // With no queue yet (before the first push) the keys still go back.
+  SaveManager::ResetForTests();
+  SaveManager::Requeue({"x", "y"});
+  EXPECT_EQ(SaveManager::ModifiedKeys(), (Keys{"x", "y"}));
+}
+
+TEST_F(SaveManagerTest, AWorkerWritingWhileFailedPushesRequeueLosesNothing) {
+  SaveManager::InitCloud(std::map<std::string, std::string>{});
+  constexpr int kKeys = 20;
+  constexpr int kWrites = 3000;
+  const auto key = [](int i) { return "k" + std::to_string(i); };
+  std::atomic<bool> writing{true};
+  std::thread worker([&] {
+    for (int n = 1; n <= kWrites; ++n)
+      for (int i = 0; i < kKeys; ++i) SaveManager::SetString(key(i), std::to_string(n));
+    writing = false;
+  });
+  // Every push fails: what it took goes back.
+  const auto failedPush = [] {
+    std::vector<std::string> taken;
+    while (const std::optional<SaveManager::ModifiedEntry> entry = SaveManager::TakeModifiedKey())
+      taken.push_back(entry->key);
+    SaveManager::Requeue(taken);
+  };
+  while (writing) failedPush();
+  worker.join();
+  failedPush();
+
+  std::vector<std::string> queued = SaveManager::ModifiedKeys();
+  std::sort(queued.begin(), queued.end());
+  Keys all;
+  for (int i = 0; i < kKeys; ++i) all.push_back(key(i));
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(queued, all) << "every key waits for the next push, once";
+  for (int i = 0; i < kKeys; ++i) EXPECT_EQ(SaveManager::GetValue(key(i)), std::to_string(kWrites)) << key(i);
 }
 
 struct Record {
