@@ -44,6 +44,7 @@ using services::CloudErrorCode;
 
 constexpr std::string_view LOGIN_TYPE = "login_type";
 constexpr std::string_view LOG_EMAIL = "log_email";
+// Holds the backend's login token of the remembered e-mail login, never a password.
 constexpr std::string_view LOG_PASS = "log_pass";
 constexpr std::string_view GUEST_ID = "guest_id";
 
@@ -237,11 +238,11 @@ void CloudManager::CheckLogin() {
   }
   Init();
   const std::string e = ReadPref(LOG_EMAIL);
-  const std::string p = ReadPref(LOG_PASS);
+  const std::string t = ReadPref(LOG_PASS);
   LoginType type = LoginType::Login;
   const bool found = GetLoginType(type);
-  if (!p.empty() || (!e.empty() && !found) || (!e.empty() && type == LoginType::Login)) {
-    LoginUsingEmail(e, p, false);
+  if (!t.empty() || (!e.empty() && !found) || (!e.empty() && type == LoginType::Login)) {
+    LoginUsingToken(e, t, false);
   } else if (found && type == LoginType::Google) {
     if (LoginManager* login = engine::FindObjectOfType<LoginManager>()) login->AuthenticatePGS();
   } else if (found && type == LoginType::Guest) {
@@ -255,7 +256,7 @@ void CloudManager::CheckLogin() {
 
 void CloudManager::Reconnect() {
   const std::string e = ReadPref(LOG_EMAIL);
-  const std::string p = ReadPref(LOG_PASS);
+  const std::string t = ReadPref(LOG_PASS);
   LoginType type = LoginType::Login;
   const bool found = GetLoginType(type);
   if (found && type == LoginType::Guest) {
@@ -264,8 +265,8 @@ void CloudManager::Reconnect() {
     LoginGooglePlayCoroutine();
   } else if (found && type == LoginType::GameCenter) {
     LoginGameCenter();
-  } else if (!e.empty() && !p.empty() && (!found || type == LoginType::Login)) {
-    LoginUsingEmail(e, p, true);
+  } else if (!e.empty() && !t.empty() && (!found || type == LoginType::Login)) {
+    LoginUsingToken(e, t, true);
   } else {
     ShowAccountPanelLogin();
   }
@@ -298,34 +299,75 @@ void CloudManager::OnLoginSucceeded(const services::LoginResult& result, LoginTy
     LoadExistingAccount();
 }
 
+void CloudManager::RememberEmailLogin(const std::string& email, const services::LoginResult& result) {
+  Email = email;
+  WritePref(LOG_EMAIL, email);
+  if (result.loginToken.empty()) {
+    UseSaveKey();
+    engine::ObscuredPrefs::DeleteKey(LOG_PASS);
+  } else {
+    WritePref(LOG_PASS, result.loginToken);
+  }
+}
+
+void CloudManager::EmailLoginFailed(const CloudError& error, const std::string& email, bool isReconnect) {
+  secrets_.clear();
+  HideProgressPopup();
+  Init();
+  if (error.Is(CloudErrorCode::AccountNotFound)) {
+    ShowPanelError(TextFormat::Format(LocMan::Get("UI_FORGOT_PASS_FAIL"), {email}));
+  } else if (error.Is(CloudErrorCode::AccountBanned)) {
+    ShowBan();
+    return;
+  } else if (error.Is(CloudErrorCode::InvalidEmailOrPassword) || !isReconnect) {
+    ShowPanelError(LocMan::Get("UI_ACCOUNT_INVALID_PASS_EMAIL"));
+  }
+  ShowErrorPopup(RetryAction());
+}
+
 void CloudManager::LoginUsingEmail(const std::string& email, const std::string& password, bool isReconnect) {
   services::CloudClient* client = Client();
   if (!client) return;
   ShowProgressPopup();
   secrets_.push_back(password);
   client->LoginWithEmail(
-      email, password,
-      Guard<const services::LoginResult&>([email, password, isReconnect](CloudManager& self,
-                                                                         const services::LoginResult& result) {
+      email, password, true,
+      Guard<const services::LoginResult&>([email, isReconnect](CloudManager& self,
+                                                               const services::LoginResult& result) {
+        self.RememberEmailLogin(email, result);
         // The panel stays as it was when an automatic reconnect succeeds.
-        self.Email = email;
-        WritePref(LOG_EMAIL, email);
-        WritePref(LOG_PASS, password);
         self.OnLoginSucceeded(result, LoginType::Login, !isReconnect);
       }),
       Guard<const CloudError&>([email, isReconnect](CloudManager& self, const CloudError& error) {
-        self.secrets_.clear();
-        self.HideProgressPopup();
-        self.Init();
-        if (error.Is(CloudErrorCode::AccountNotFound)) {
-          self.ShowPanelError(TextFormat::Format(LocMan::Get("UI_FORGOT_PASS_FAIL"), {email}));
-        } else if (error.Is(CloudErrorCode::AccountBanned)) {
-          self.ShowBan();
-          return;
-        } else if (error.Is(CloudErrorCode::InvalidEmailOrPassword) || !isReconnect) {
-          self.ShowPanelError(LocMan::Get("UI_ACCOUNT_INVALID_PASS_EMAIL"));
+        self.EmailLoginFailed(error, email, isReconnect);
+      }));
+}
+
+void CloudManager::LoginUsingToken(const std::string& email, const std::string& token, bool isReconnect) {
+  services::CloudClient* client = Client();
+  if (!client) return;
+  ShowProgressPopup();
+  secrets_.push_back(token);
+  client->LoginWithLoginToken(
+      email, token,
+      Guard<const services::LoginResult&>([email, isReconnect](CloudManager& self,
+                                                               const services::LoginResult& result) {
+        self.Email = email;
+        self.OnLoginSucceeded(result, LoginType::Login, !isReconnect);
+      }),
+      Guard<const CloudError&>([email, token, isReconnect](CloudManager& self, const CloudError& error) {
+        // Expired, revoked (a new password) or unknown: the token is dead, so only the password
+        // typed into the panel logs in again. A newer token, from a login that ended meanwhile,
+        // stays.
+        if (error.Is(CloudErrorCode::InvalidEmailOrPassword) || error.Is(CloudErrorCode::AccountNotFound)) {
+          if (!token.empty() && ReadPref(LOG_PASS) == token) {
+            UseSaveKey();
+            engine::ObscuredPrefs::DeleteKey(LOG_PASS);
+          }
+          self.Init();
+          self.ShowAccountPanelLogin();
         }
-        self.ShowErrorPopup(self.RetryAction());
+        self.EmailLoginFailed(error, email, isReconnect);
       }));
 }
 
@@ -879,12 +921,11 @@ void CloudManager::SendUpdateToTheCloud() {
 }
 
 void CloudManager::RequeueKeys(const std::vector<std::pair<std::string, std::string>>& batch) {
-  const std::vector<std::string> queued = SaveManager::ModifiedKeys();
-  for (const auto& [key, value] : batch) {
-    // A key changed again since it was taken is queued already, with its newer value.
-    if (std::find(queued.begin(), queued.end(), key) != queued.end()) continue;
-    SaveManager::SetValue(key, SaveManager::GetValue(key).value_or(value));
-  }
+  std::vector<std::string> keys;
+  keys.reserve(batch.size());
+  for (const auto& entry : batch) keys.push_back(entry.first);
+  // Only the keys go back: a value written since the batch was taken is newer than the batch's.
+  SaveManager::Requeue(keys);
 }
 
 void CloudManager::SetUserData(std::optional<std::vector<std::string>> keysToRemove,
@@ -1124,16 +1165,14 @@ void CloudManager::RegisterNewAccount(const std::string& name, const std::string
   ConfigureClient();
   secrets_.push_back(password);
   client->Register(
-      name, email, password,
+      name, email, password, true,
       Guard<const services::LoginResult&>(
-          [name, email, password](CloudManager& self, const services::LoginResult& result) {
+          [name, email](CloudManager& self, const services::LoginResult& result) {
             self.secrets_.clear();
             self.SetLoginType(LoginType::Login);
             self.DravekId = result.playerId;
             self.displayName = name;
-            WritePref(LOG_EMAIL, email);
-            WritePref(LOG_PASS, password);
-            self.Email = email;
+            self.RememberEmailLogin(email, result);
             if (engine::GameObject* panel = self.AccountManager.Get()) panel->SetActive(false);
             self.SetNewAccount();
           }),

@@ -100,7 +100,12 @@ class CloudManager : public Singleton<CloudManager> {
   void Reconnect();
   bool GetLoginType(LoginType& type) const;
   void SetLoginType(LoginType type);
+  // The e-mail login the player typed; a success keeps the backend's login token, never the
+  // password, for the next start.
   void LoginUsingEmail(const std::string& email, const std::string& password, bool isReconnect);
+  // The stored e-mail login, with that token. Errors are handled as the e-mail login's; a token
+  // the backend no longer accepts is forgotten and the account panel opens for the password.
+  void LoginUsingToken(const std::string& email, const std::string& token, bool isReconnect);
   void LoginAsGuest();
   void LoginGooglePlayCoroutine();
   void LoginGooglePlayServices();
@@ -185,6 +190,8 @@ class CloudManager : public Singleton<CloudManager> {
   void ConfigureClient();
   bool HasSession() const;
   void OnLoginSucceeded(const services::LoginResult& result, LoginType type, bool deactivatePanel);
+  void RememberEmailLogin(const std::string& email, const services::LoginResult& result);
+  void EmailLoginFailed(const services::CloudError& error, const std::string& email, bool isReconnect);
   void ShowBan();
   void RetryFromNotice();
   void ScheduleRelogin(std::function<void()> relogin);

@@ -76,6 +76,9 @@ TEST_F(AccountScenario, RegistrationChecksStopAtTheFirstFailureAndTheBackendsCod
   ASSERT_TRUE(ReachMenu());
   EXPECT_EQ(Cloud()->displayName, "abc123");
   EXPECT_EQ(Pref("login_type"), "Login");
+  EXPECT_EQ(Pref("log_email"), "walker@example.com");
+  EXPECT_FALSE(Pref("log_pass").empty()) << "registration logs in and is remembered";
+  EXPECT_NE(Pref("log_pass"), "abcdefg") << "by the backend's token, not the password";
   EXPECT_TRUE(Logs().Contains("(New account)"));
   EXPECT_EQ(AnalyticsManager::SentEvents().back(), "RegisterChosen");
 }

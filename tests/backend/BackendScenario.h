@@ -278,6 +278,17 @@ class BackendScenario : public ::testing::Test {
     });
     return id;
   }
+  // The login token of an e-mail login that asks to be remembered, as the game's own does.
+  std::string RememberedToken(const std::string& email, const std::string& password) {
+    auto client = RawClient();
+    std::string token;
+    Await(*client, [&](bool& done) {
+      client->LoginWithEmail(
+          email, password, true, [&](const services::LoginResult& r) { token = r.loginToken, done = true; },
+          [&](const services::CloudError& e) { ADD_FAILURE() << e.message, done = true; });
+    });
+    return token;
+  }
   std::map<std::string, std::string> UserData(services::CloudClient& client) {
     std::map<std::string, std::string> data;
     Await(client, [&](bool& done) {

@@ -1,7 +1,10 @@
 #include "tests/backend/BackendScenario.h"
 
 #include "backend/LoginManager.h"
+#include "services/cloud/server/PasswordHasher.h"
 #include "services/signin/GameServicesSignIn.h"
+
+#include <sqlite3.h>
 
 #include <fstream>
 #include <sstream>
@@ -94,8 +97,9 @@ TEST_F(LoginScenario, SecondStartLoadsTheAccountAndADataVersionChangeDropsTheLis
   }
 }
 
-TEST_F(LoginScenario, EmailLoginRemembersTheLoginWithoutThePasswordInTheClear) {
+TEST_F(LoginScenario, EmailLoginRemembersALoginTokenAndNeverThePassword) {
   StartBackend();
+  proxy_ = std::make_unique<FaultyProxy>(BackendUrl());
   const std::string password = "Correct-Horse-9";
   Register("Alice", "alice@example.com", password);
   StartClient();
@@ -108,17 +112,115 @@ TEST_F(LoginScenario, EmailLoginRemembersTheLoginWithoutThePasswordInTheClear) {
   EXPECT_EQ(Cloud()->displayName, "Alice");
   EXPECT_EQ(Pref("login_type"), "Login");
   EXPECT_EQ(Pref("log_email"), "alice@example.com");
+  const std::string token = Pref("log_pass");
+  EXPECT_FALSE(token.empty());
+  for (const char* key : {"login_type", "log_email", "log_pass", "guest_id"})
+    EXPECT_NE(Pref(key), password) << "the password is not stored at all, not even obscured: " << key;
   EXPECT_FALSE(Logs().Contains(password));
+  EXPECT_FALSE(Logs().Contains(token));
   StopClient();
   const std::string prefs = FileText(engine::Application::persistentDataPath() / "prefs.json");
   EXPECT_EQ(prefs.find(password), std::string::npos);
+  EXPECT_EQ(prefs.find(token), std::string::npos);
   EXPECT_EQ(prefs.find("alice@example.com"), std::string::npos);
 
-  // The next start logs in by itself.
+  // The next start logs in by itself with the token, and so does a reconnect.
+  const int emailLogins = proxy_->Calls("LoginWithEmail");
   StartClient();
   ASSERT_TRUE(ReachMenu());
   EXPECT_FALSE(Shown("AccountManager"));
   EXPECT_TRUE(Logs().Contains("(Existing account)"));
+  EXPECT_EQ(proxy_->Calls("LoginWithLoginToken"), 1);
+  EXPECT_EQ(proxy_->Calls("LoginWithEmail"), emailLogins);
+  EXPECT_EQ(Cloud()->Email, "alice@example.com");
+  // A backend error outside the first scene goes back to it, where the session leads to a
+  // reconnect by the stored method.
+  ASSERT_TRUE(driver_->LoadScene("LoadMainScene"));
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_EQ(proxy_->Calls("LoginWithLoginToken"), 2);
+  EXPECT_FALSE(Logs().Contains(token));
+
+  // Logging out forgets it.
+  Cloud()->ClearLogin();
+  EXPECT_TRUE(Pref("log_pass").empty());
+  EXPECT_TRUE(Pref("log_email").empty());
+  EXPECT_TRUE(Pref("login_type").empty());
+}
+
+// The remembered login on a backend whose clock the test moves.
+class RememberedLoginScenario : public BackendScenario {
+ protected:
+  void StartBackendWithClock() {
+    settings_ = ServerSettings();
+    settings_.clock = [this] { return clock_.load(); };
+    std::string error;
+    ASSERT_TRUE(backend_.Start(settings_, error)) << error;
+  }
+  void ChangePassword(const std::string& email, const std::string& password) {
+    services::PasswordHasher hasher(settings_.passwordOpsLimit, settings_.passwordMemLimit, 1);
+    const std::string hash = hasher.Hash(password);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(settings_.databasePath.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE accounts SET password_hash = ? WHERE email_key = ?", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, hash.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, email.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+  }
+
+  std::atomic<std::int64_t> clock_{std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count()};
+};
+
+TEST_F(RememberedLoginScenario, ARefusedTokenIsForgottenAndThePanelAsksForThePassword) {
+  StartBackendWithClock();
+  std::string password = "Correct-Horse-9";
+  Register("Alice", "alice@example.com", password);
+  enum class Refusal { Unknown, Expired, Revoked };
+  const struct {
+    const char* what;
+    Refusal refusal;
+  } cases[] = {{"unknown", Refusal::Unknown}, {"expired", Refusal::Expired}, {"revoked by a new password", Refusal::Revoked}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string token = RememberedToken("alice@example.com", password);
+    switch (c.refusal) {
+      case Refusal::Unknown: token = "a-token-the-backend-never-gave"; break;
+      case Refusal::Expired: clock_ += settings_.loginTokenLifetimeSeconds + 1; break;
+      case Refusal::Revoked:
+        password = "Another-Horse-9";
+        ChangePassword("alice@example.com", password);
+        break;
+    }
+    SetPref("login_type", "Login");
+    SetPref("log_email", "alice@example.com");
+    SetPref("log_pass", token);
+    StartClient();
+    // As a refused password: the panel's error and the connection notice; and the panel is open
+    // on its Login view, since only the password can log in now.
+    ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
+    EXPECT_TRUE(Shown("AccountManager/cont/Login"));
+    EXPECT_TRUE(Shown("AccountManager/Popup"));
+    EXPECT_EQ(Label("lblPopupMessage"), LocMan::Get("UI_ACCOUNT_INVALID_PASS_EMAIL"));
+    EXPECT_FALSE(CloudManager::Client()->HasSession());
+    EXPECT_TRUE(Pref("log_pass").empty()) << "a dead token is not kept";
+    EXPECT_EQ(Pref("log_email"), "alice@example.com");
+    EXPECT_FALSE(Logs().Contains(token));
+
+    ASSERT_TRUE(ui_->Click("btnPopupClose"));
+    ASSERT_TRUE(ui_->Type("loginEmail", "alice@example.com"));
+    ASSERT_TRUE(ui_->Type("loginPass", password));
+    ASSERT_TRUE(ui_->Click("btnLogin"));
+    ASSERT_TRUE(ReachMenu());
+    EXPECT_FALSE(Pref("log_pass").empty());
+    EXPECT_NE(Pref("log_pass"), token);
+    EXPECT_NE(Pref("log_pass"), password);
+    StopClient();
+  }
 }
 
 TEST_F(LoginScenario, WrongPasswordShowsThePanelErrorAndTheConnectionNotice) {
@@ -147,9 +249,11 @@ TEST_F(LoginScenario, WrongPasswordShowsThePanelErrorAndTheConnectionNotice) {
 
 TEST_F(LoginScenario, ABannedAccountGetsTheBanNoticeWhoseOkQuits) {
   StartBackend();
-  Ban(Register("Mallory", "mallory@example.com", "Correct-Horse-9"));
+  const std::string mallory = Register("Mallory", "mallory@example.com", "Correct-Horse-9");
+  const std::string token = RememberedToken("mallory@example.com", "Correct-Horse-9");
+  Ban(mallory);
   SetPref("log_email", "mallory@example.com");
-  SetPref("log_pass", "Correct-Horse-9");
+  SetPref("log_pass", token);
   StartClient();
   ASSERT_TRUE(RunUntil([&] { return Shown("PopupNotice"); }));
   EXPECT_TRUE(Cloud()->IsBanned);
