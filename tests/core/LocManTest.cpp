@@ -87,6 +87,10 @@ TEST_F(LocManTest, ReadersOnOtherThreadsAlwaysSeeAWholeTable) {
     return text + "}";
   };
   const std::string a = table("a"), b = table("b");
+  // Readers start only once a whole table is in place; before that the table is empty.
+  engine::Resources::RegisterText(std::string(LocMan::RESOURCE_NAME), b);
+  LocMan::Refresh();
+  ASSERT_NE(LocMan::LocaleStrings()->Find("K199"), nullptr);
   std::atomic<bool> stop{false};
   std::atomic<bool> torn{false};
   std::vector<std::thread> readers;
