@@ -2,7 +2,7 @@
 
 #include "core/BaseItem.h"
 #include "core/IExpirable.h"
-#include "core/IUpgradable.h"
+#include "core/UpgradableRecord.h"
 #include "core/PickupType.h"
 #include "core/VirtualItem.h"
 
@@ -12,17 +12,9 @@
 
 // A consumable (medkits, grenades, mines), a timed boost or the VIP item: counted by OwnedAmount,
 // or limited by ExpireDate when IsExpirable is set.
-class PickupInfo : public BaseItem, public IUpgradable, public IExpirable {
+class PickupInfo : public BaseItem, public UpgradableRecord, public IExpirable {
  public:
   PickupType Type = PickupType::AMMO;
-  bool IsUpgradable = false;
-  int CurrentUpgradeRank = 0;
-  int MaxUpgradeRank = 0;
-  int UpgradePrice = 0;
-  double UpgradeMultiplier = 0;
-  int NextUpgradeRequiredLVL = 0;
-  int RequiredLevelAdd = 0;
-  int UpgradingRank = 0;
   int Value = 0;  // the item's strength: health restored, explosive damage, ...
   int PriceCash = 0;
   int PriceGold = 0;
@@ -32,7 +24,6 @@ class PickupInfo : public BaseItem, public IUpgradable, public IExpirable {
   bool IsOneTimePurchase = false;
   bool IsExpirable = false;
   engine::DateTime ExpireDate;
-  engine::DateTime UpgradeEnd;
   std::optional<std::vector<VirtualItem>> VirtualItems;  // purchase variants; may be absent
 
   // Value grown by the completed ranks, truncated toward zero.
@@ -62,26 +53,8 @@ class PickupInfo : public BaseItem, public IUpgradable, public IExpirable {
   engine::DateTime GetExpireDate() const override { return ExpireDate; }
   void SetExpireDate(engine::DateTime value) override { ExpireDate = value; }
 
-  // IUpgradable
-  bool GetIsUpgradable() const override { return IsUpgradable; }
-  void SetIsUpgradable(bool value) override { IsUpgradable = value; }
-  int GetCurrentUpgradeRank() const override { return CurrentUpgradeRank; }
-  void SetCurrentUpgradeRank(int value) override { CurrentUpgradeRank = value; }
-  int GetMaxUpgradeRank() const override { return MaxUpgradeRank; }
-  void SetMaxUpgradeRank(int value) override { MaxUpgradeRank = value; }
-  int GetNextUpgradeRequiredLVL() const override { return NextUpgradeRequiredLVL; }
-  void SetNextUpgradeRequiredLVL(int value) override { NextUpgradeRequiredLVL = value; }
-  int GetRequiredLevelAdd() const override { return RequiredLevelAdd; }
-  void SetRequiredLevelAdd(int value) override { RequiredLevelAdd = value; }
-  int GetUpgradingRank() const override { return UpgradingRank; }
-  void SetUpgradingRank(int value) override { UpgradingRank = value; }
-  int GetUpgradePrice() const override { return UpgradePrice; }
-  void SetUpgradePrice(int value) override { UpgradePrice = value; }
-  double GetUpgradeMultiplier() const override { return UpgradeMultiplier; }
-  void SetUpgradeMultiplier(double value) override { UpgradeMultiplier = value; }
-  engine::DateTime GetUpgradeEnd() const override { return UpgradeEnd; }
-  void SetUpgradeEnd(engine::DateTime value) override { UpgradeEnd = value; }
-
+  // IUpgradable: the rules of this record
+  using UpgradableRecord::GetUpgradePrice;
   int GetUpgradePrice(CoinType coin) const override;
   void BeginUpgrade(engine::DateTime start, engine::TimeSpan span, int rank) override;
   engine::TimeSpan GetNextUpgradeSpan() const override;

@@ -2,26 +2,17 @@
 
 #include "core/BaseItem.h"
 #include "core/IUnlockable.h"
-#include "core/IUpgradable.h"
+#include "core/UpgradableRecord.h"
 
 #include <string>
 
 // A firearm or melee weapon. Upgrades change only the rank: the stored Damage and float stats
 // stay as the catalogue gives them and are grown by rank where they are shown or loaded.
-class WeaponInfo : public BaseItem, public IUnlockable, public IUpgradable {
+class WeaponInfo : public BaseItem, public IUnlockable, public UpgradableRecord {
  public:
   bool IsMelee = false;
   bool IsPistol = false;
   bool IsSniper = false;
-  bool IsUpgradable = false;
-  int CurrentUpgradeRank = 0;
-  int MaxUpgradeRank = 0;
-  int UpgradePrice = 0;
-  double UpgradeMultiplier = 0;
-  int NextUpgradeRequiredLVL = 0;
-  int RequiredLevelAdd = 0;
-  // While an upgrade runs, the rank it will reach; 0 before any upgrade, -1 after a completed one.
-  int UpgradingRank = 0;
   int UnlockPriceCash = 0;
   int UnlockPriceGold = 0;
   int UnlockLVLRequired = 0;
@@ -36,7 +27,6 @@ class WeaponInfo : public BaseItem, public IUnlockable, public IUpgradable {
   float Accuracy = 0;
   float Recoil = 0;
   float Range = 0;
-  engine::DateTime UpgradeEnd;
   engine::TimeSpan UsageSpan;  // time held in matches and missions
 
   // value / max: the fill of a stat bar.
@@ -57,26 +47,8 @@ class WeaponInfo : public BaseItem, public IUnlockable, public IUpgradable {
   int GetUnlockLVLRequired() const override { return UnlockLVLRequired; }
   void SetUnlockLVLRequired(int value) override { UnlockLVLRequired = value; }
 
-  // IUpgradable
-  bool GetIsUpgradable() const override { return IsUpgradable; }
-  void SetIsUpgradable(bool value) override { IsUpgradable = value; }
-  int GetCurrentUpgradeRank() const override { return CurrentUpgradeRank; }
-  void SetCurrentUpgradeRank(int value) override { CurrentUpgradeRank = value; }
-  int GetMaxUpgradeRank() const override { return MaxUpgradeRank; }
-  void SetMaxUpgradeRank(int value) override { MaxUpgradeRank = value; }
-  int GetNextUpgradeRequiredLVL() const override { return NextUpgradeRequiredLVL; }
-  void SetNextUpgradeRequiredLVL(int value) override { NextUpgradeRequiredLVL = value; }
-  int GetRequiredLevelAdd() const override { return RequiredLevelAdd; }
-  void SetRequiredLevelAdd(int value) override { RequiredLevelAdd = value; }
-  int GetUpgradingRank() const override { return UpgradingRank; }
-  void SetUpgradingRank(int value) override { UpgradingRank = value; }
-  int GetUpgradePrice() const override { return UpgradePrice; }
-  void SetUpgradePrice(int value) override { UpgradePrice = value; }
-  double GetUpgradeMultiplier() const override { return UpgradeMultiplier; }
-  void SetUpgradeMultiplier(double value) override { UpgradeMultiplier = value; }
-  engine::DateTime GetUpgradeEnd() const override { return UpgradeEnd; }
-  void SetUpgradeEnd(engine::DateTime value) override { UpgradeEnd = value; }
-
+  // IUpgradable: the rules of this record
+  using UpgradableRecord::GetUpgradePrice;
   int GetUpgradePrice(CoinType coin) const override;
   void BeginUpgrade(engine::DateTime start, engine::TimeSpan span, int rank) override;
   engine::TimeSpan GetNextUpgradeSpan() const override;
