@@ -125,6 +125,9 @@ std::string Resources::ContentRoot() {
   if (const char* source = std::getenv("ASHFANG_SOURCE_DIR"); source && *source)
     return (std::filesystem::path(source) / "content").string();
   if (std::string found = FindContentFromWorkingDirectory(); !found.empty()) return found;
+#ifdef ASHFANG_BUILD_CONTENT_DIR
+  if (std::error_code error; std::filesystem::is_directory(ASHFANG_BUILD_CONTENT_DIR, error)) return ASHFANG_BUILD_CONTENT_DIR;
+#endif
   return "content";
 }
 
