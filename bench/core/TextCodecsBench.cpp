@@ -2,6 +2,8 @@
 // work in the same run. The last lines give each codec's time as a multiple of its bare calls.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/common/TimedReporter.h"
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
@@ -167,26 +169,15 @@ void RegisterAll() {
 }
 
 // Prints each codec's time over its bare calls' time once every benchmark has run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, time] : times_) {
-      const auto raw = times_.find(name + std::string(kRawSuffix));
-      if (raw == times_.end() || raw->second <= 0) continue;
-      GetOutputStream() << name << ": " << time / raw->second << "x the bare calls (aim: 1.2x or less)\n";
+class RatioReporter : public TimedReporter {
+ protected:
+  void Summarise(std::ostream& out, const std::map<std::string, double>& times) override {
+    for (const auto& [name, time] : times) {
+      const auto raw = times.find(name + std::string(kRawSuffix));
+      if (raw == times.end() || raw->second <= 0) continue;
+      out << name << ": " << time / raw->second << "x the bare calls (aim: 1.2x or less)\n";
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

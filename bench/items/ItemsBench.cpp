@@ -4,6 +4,8 @@
 // the cost of reading and rewriting whole lists stays visible.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/common/TimedReporter.h"
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -116,26 +118,16 @@ void UpdateOneItem(benchmark::State& state) {
   for (auto _ : state) player.UpdateItem("weapon_100", op);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto base = times_.find(std::string(kBaseline));
-    if (base == times_.end() || base->second <= 0) return;
-    for (const auto& [name, time] : times_) {
+class RatioReporter : public TimedReporter {
+ protected:
+  void Summarise(std::ostream& out, const std::map<std::string, double>& times) override {
+    const auto base = times.find(std::string(kBaseline));
+    if (base == times.end() || base->second <= 0) return;
+    for (const auto& [name, time] : times) {
       if (name == kBaseline) continue;
-      GetOutputStream() << name << ": " << time / base->second << "x a plain parse and dump of the inventory\n";
+      out << name << ": " << time / base->second << "x a plain parse and dump of the inventory\n";
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
