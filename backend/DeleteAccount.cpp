@@ -1,7 +1,7 @@
 #include "backend/DeleteAccount.h"
 
 #include "backend/CloudManager.h"
-#include "core/LocMan.h"
+#include "core/text/LocMan.h"
 #include "engine/GameObject.h"
 #include "frontend/PopupManager.h"
 #include "ui/UIInput.h"

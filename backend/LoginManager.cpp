@@ -3,7 +3,7 @@
 #include "backend/CloudManager.h"
 #include "backend/GameCenterSignature.h"
 #include "core/Helpers.h"
-#include "core/LocMan.h"
+#include "core/text/LocMan.h"
 #include "engine/Log.h"
 #include "frontend/PopupManager.h"
 #include "missions/LevelManager.h"

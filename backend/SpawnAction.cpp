@@ -1,6 +1,6 @@
 #include "backend/SpawnAction.h"
 
-#include "core/TypedJson.h"
+#include "core/save/TypedJson.h"
 
 #include <charconv>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "backend/TitleKeys.h"
 
-#include "core/SaveManager.h"
-#include "core/TypedJson.h"
+#include "core/save/SaveManager.h"
+#include "core/save/TypedJson.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
 

@@ -1,8 +1,8 @@
 #include "core/Foundation.h"
 
 #include "core/Layers.h"
-#include "core/LocMan.h"
-#include "core/SaveManager.h"
+#include "core/text/LocMan.h"
+#include "core/save/SaveManager.h"
 #include "core/Tags.h"
 
 void Foundation::Init() {

@@ -1,8 +1,8 @@
 #include "core/Helpers.h"
 
-#include "core/DESEncryption.h"
-#include "core/LocMan.h"
-#include "core/SaveManager.h"
+#include "core/save/DESEncryption.h"
+#include "core/text/LocMan.h"
+#include "core/save/SaveManager.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/GameObject.h"

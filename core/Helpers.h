@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CoinType.h"
+#include "core/items/CoinType.h"
 #include "engine/Math.h"
 #include "engine/TimeSpan.h"
 

@@ -1,6 +1,6 @@
 #include "core/Layers.h"
 
-#include "engine/Layers.h"
+#include "engine/LayerMask.h"
 
 #include <string>
 

@@ -1,10 +1,11 @@
 #include "core/Tags.h"
 
-#include "engine/Layers.h"
+#include "engine/LayerMask.h"
+#include "engine/TagManager.h"
 
 #include <string>
 
 void Tags::Register() {
-  engine::Tags::Add(std::string(NO_HIT_MARK));
-  engine::Tags::Add(std::string(FLESH));
+  engine::TagManager::Add(std::string(NO_HIT_MARK));
+  engine::TagManager::Add(std::string(FLESH));
 }

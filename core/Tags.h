@@ -10,6 +10,6 @@ class Tags {
 
   Tags() = delete;
 
-  // Adds the tags to the engine's list (engine::Tags). Called once at start-up.
+  // Adds the tags to the engine's list (engine::TagManager). Called once at start-up.
   static void Register();
 };

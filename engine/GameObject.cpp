@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
-#include "engine/Layers.h"
+#include "engine/LayerMask.h"
+#include "engine/TagManager.h"
 #include "engine/Log.h"
 #include "engine/ObjectPath.h"
 #include "engine/Resources.h"
@@ -130,7 +131,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 GameObject* GameObject::Find(std::string_view nameOrPath) { return FindObjectByNameOrPath(nameOrPath, false); }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  if (!Tags::Exists(tag)) {
+  if (!TagManager::Exists(tag)) {
     Log::Warning("FindWithTag: tag '" + std::string(tag) + "' is not defined");
     return nullptr;
   }
@@ -139,7 +140,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  if (!Tags::Exists(tag)) {
+  if (!TagManager::Exists(tag)) {
     Log::Warning("FindGameObjectsWithTag: tag '" + std::string(tag) + "' is not defined");
     return out;
   }
@@ -152,7 +153,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void GameObject::SetTag(std::string_view tag) {
   AssertMainThreadInDebug("GameObject::SetTag");
-  if (!Tags::Exists(tag)) {
+  if (!TagManager::Exists(tag)) {
     Log::Warning("SetTag: tag '" + std::string(tag) + "' is not defined; '" + name_ + "' keeps '" + tag_ + "'");
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CoinType.h"
+#include "core/items/CoinType.h"
 #include "core/Singleton.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"

@@ -1,7 +1,7 @@
 #include "frontend/UILoadingPanel.h"
 
 #include "core/Helpers.h"
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
 #include "multiplayer/PlayerScoreItem.h"
 
-#include "core/TypedJson.h"
+#include "core/save/TypedJson.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "social/ChatManager.h"
 
 #include "core/Helpers.h"
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #include "social/CountryManager.h"
 
 #include "core/Helpers.h"
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "engine/Log.h"
 #include "frontend/MenuManager.h"
 #include "missions/LevelManager.h"

@@ -1,7 +1,7 @@
 #include "social/UIRemotePlayerPopupMenu.h"
 
 #include "backend/TextFormat.h"
-#include "core/LocMan.h"
+#include "core/text/LocMan.h"
 #include "engine/GameObject.h"
 #include "ui/UILabel.h"
 

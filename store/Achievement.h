@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/CoinType.h"
+#include "core/items/CoinType.h"
 #include "core/GameType.h"
-#include "core/Reward.h"
-#include "core/TypedJson.h"
+#include "core/player/Reward.h"
+#include "core/save/TypedJson.h"
 #include "engine/Obscured.h"
 #include "store/AchievementRequiredProperty.h"
 

@@ -1,9 +1,9 @@
 #include "store/AchievementManager.h"
 
 #include "core/Helpers.h"
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "core/TitleData.h"
-#include "core/WeaponInfo.h"
+#include "core/items/WeaponInfo.h"
 #include "engine/Log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RecordHooks.h"
+#include "core/player/RecordHooks.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "core/GameHooks.h"
 #include "core/Helpers.h"
-#include "core/LocMan.h"
+#include "core/text/LocMan.h"
 #include "store/StoreText.h"
 
 #include <algorithm>

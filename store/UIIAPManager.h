@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CoinType.h"
+#include "core/items/CoinType.h"
 
 // The purchase notices every scene reaches.
 class UIIAPManager {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CoinType.h"
+#include "core/items/CoinType.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 

@@ -6,7 +6,7 @@
 #include "backend/CloudBackend.h"
 #include "content/Content.h"
 #include "content/EmbeddedBackend.h"
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DESEncryption.h"
-#include "core/VantorCompression.h"
+#include "core/save/DESEncryption.h"
+#include "core/save/VantorCompression.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Typed reads of the save store: a 500-key store read from one and from four threads at once
 // (the main thread and worker-thread saves read it together).
 
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 
 #include "engine/Culture.h"
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "core/CustomizationInfo.h"
-#include "core/EncryptedList.h"
-#include "core/ItemOperation.h"
-#include "core/PickupInfo.h"
-#include "core/SaveManager.h"
+#include "core/items/CustomizationInfo.h"
+#include "core/items/EncryptedList.h"
+#include "core/items/ItemOperation.h"
+#include "core/items/PickupInfo.h"
+#include "core/save/SaveManager.h"
 #include "core/TitleData.h"
-#include "core/UserInfo.h"
-#include "core/WeaponInfo.h"
+#include "core/player/UserInfo.h"
+#include "core/items/WeaponInfo.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
 

@@ -1,6 +1,6 @@
 #include "tests/backend/BackendScenario.h"
 
-#include "core/UserInfo.h"
+#include "core/player/UserInfo.h"
 #include "ui/UIInput.h"
 
 namespace backend_test {

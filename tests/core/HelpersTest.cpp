@@ -1,6 +1,6 @@
 #include "core/Helpers.h"
 
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"

@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
-#include "engine/Layers.h"
+#include "engine/LayerMask.h"
+#include "engine/TagManager.h"
 #include "engine/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(Transforms, UnparentingAWholeSubtreeKeepsWorldPositions) {
 }
 
 TEST_F(Transforms, TagsAndLayersByName) {
-  Tags::Add("NPC");
+  TagManager::Add("NPC");
   LayerMask::SetLayerName(25, "Flesh");
   GameObject& npc = GameObject::Create("Npc");
   npc.SetTag("NPC");

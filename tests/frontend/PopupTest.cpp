@@ -2,7 +2,7 @@
 
 #include "backend/CloudManager.h"
 #include "content/scenes/UiKit.h"
-#include "core/LocMan.h"
+#include "core/text/LocMan.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/TestDriver.h"

@@ -1,6 +1,6 @@
-#include "core/SaveManager.h"
+#include "core/save/SaveManager.h"
 #include "core/TitleData.h"
-#include "core/WeaponInfo.h"
+#include "core/items/WeaponInfo.h"
 #include "engine/Culture.h"
 #include "store/AchievementManager.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/DESEncryption.h"
-#include "core/GameSettings.h"
-#include "core/VantorCompression.h"
+#include "core/save/DESEncryption.h"
+#include "core/settings/GameSettings.h"
+#include "core/save/VantorCompression.h"
 #include "engine/Log.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "engine/Layers.h"
+#include "engine/LayerMask.h"
+#include "engine/TagManager.h"
 #include "engine/TestDriver.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -27,8 +28,8 @@ struct PhysicsQueries : ::testing::Test {
   const Vector3 eye{0, 1.5f, 0};
 
   PhysicsQueries() {
-    Tags::Add("Stone");
-    Tags::Add("Flesh");
+    TagManager::Add("Stone");
+    TagManager::Add("Flesh");
     floor.gameObject().SetTag("Stone");
     zone.SetIsTrigger(true);
     head.SetIsTrigger(true);

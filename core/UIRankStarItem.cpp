@@ -1,7 +1,0 @@
-#include "core/UIRankStarItem.h"
-
-#include "core/SaveManager.h"
-
-void UIRankStarItem::SetStar(bool lit) {
-  if (starEnabled) starEnabled->SetColor(lit ? SaveManager::Colors::COLOR_WHITE : SaveManager::Colors::COLOR_BLACK);
-}
