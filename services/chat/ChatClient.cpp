@@ -15,6 +15,7 @@ ChatClient::ChatClient(ChatClientListener& listener) : listener_(listener) {}
 
 ChatClient::~ChatClient() {
   if (peer_) enet_peer_disconnect_now(peer_, 0);
+  for (const auto& closing : closing_) enet_peer_disconnect_now(closing.peer, 0);
 }
 
 void ChatClient::SetServer(std::string host, std::uint16_t port) {
@@ -71,7 +72,11 @@ void ChatClient::Disconnect() {
 
 void ChatClient::Close(ChatDisconnectCause cause, bool notifyServer) {
   if (peer_ && notifyServer) {
-    enet_peer_disconnect_now(peer_, 0);
+    // A reliable goodbye, finished in later steps, so that the server reports this player
+    // offline at once even when a datagram is lost.
+    enet_peer_disconnect(peer_, 0);
+    enet_host_flush(enetHost_.get());
+    closing_.push_back({std::move(enetHost_), peer_, std::chrono::steady_clock::now() + std::chrono::seconds(3)});
   }
   peer_ = nullptr;
   enetHost_.reset();
@@ -83,7 +88,22 @@ void ChatClient::Close(ChatDisconnectCause cause, bool notifyServer) {
   listener_.OnDisconnected(cause);
 }
 
+void ChatClient::ServiceClosing() {
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(closing_, [now](Closing& closing) {
+    ENetEvent event;
+    while (enet_host_service(closing.host.get(), &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) return true;
+    }
+    if (now < closing.deadline) return false;
+    enet_peer_disconnect_now(closing.peer, 0);
+    return true;
+  });
+}
+
 void ChatClient::Service() {
+  ServiceClosing();
   const std::uint64_t generation = generation_;
   ENetEvent event;
   while (enetHost_ && generation_ == generation && enet_host_service(enetHost_.get(), &event, 0) > 0) {

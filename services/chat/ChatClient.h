@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,8 +34,9 @@ class ChatClient {
   // connected, when the id's name is not a valid name, or when the server cannot be reached.
   bool Connect(const std::string& appId, const std::string& appVersion, const std::string& userId,
                const std::string& ticket);
-  // Closes the connection at once (the notices run before it returns); Connect may follow,
-  // for instance under a new name.
+  // Leaves at once: the state is disconnected and the notices have run when it returns, and
+  // Connect may follow, for instance under a new name. The goodbye to the server is
+  // finished by later Service steps.
   void Disconnect();
   void Service();
 
@@ -63,12 +65,19 @@ class ChatClient {
   struct HostDeleter {
     void operator()(_ENetHost* host) const;
   };
+  // A connection this client left, kept until the server acknowledges the goodbye.
+  struct Closing {
+    std::unique_ptr<_ENetHost, HostDeleter> host;
+    _ENetPeer* peer = nullptr;
+    std::chrono::steady_clock::time_point deadline;
+  };
 
   bool SendRequest(const ChatMessage& message);
   void SetState(ChatClientState state);
   // Drops the connection and reports it; `notifyServer` sends the transport's goodbye.
   void Close(ChatDisconnectCause cause, bool notifyServer);
   void Handle(const ChatMessage& message);
+  void ServiceClosing();
 
   ChatClientListener& listener_;
   EnetLibrary library_;
@@ -88,6 +97,7 @@ class ChatClient {
   std::size_t messageLimit_ = kDefaultMaxHistory;
   std::map<std::string, ChatChannel> publicChannels_;
   std::map<std::string, ChatChannel> privateChannels_;
+  std::vector<Closing> closing_;
 };
 
 }  // namespace services::chat

@@ -30,6 +30,18 @@ class ChatServer::Transport final : public ChatOutbox {
  public:
   Transport(ENetHost* host, const ChatServerSettings& settings) : host_(host), service_(settings, *this) {}
   ~Transport() override {
+    // A reliable goodbye, given a moment to be acknowledged, so that clients learn the cause
+    // even when a datagram is lost; whoever has not answered by then is dropped.
+    for (const auto& [id, peer] : peers_)
+      enet_peer_disconnect(peer, static_cast<enet_uint32>(ChatDisconnectCause::ServerStopping));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    ENetEvent event;
+    while (!peers_.empty() && std::chrono::steady_clock::now() < deadline) {
+      if (enet_host_service(host_, &event, 10) <= 0) continue;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) peers_.erase(SessionOf(event.peer));
+      if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_reset(event.peer);
+    }
     for (const auto& [id, peer] : peers_)
       enet_peer_disconnect_now(peer, static_cast<enet_uint32>(ChatDisconnectCause::ServerStopping));
     enet_host_flush(host_);
