@@ -186,12 +186,36 @@ bool ChatClient::SendPrivateMessage(const std::string& target, const std::string
   return SendRequest(ChatPrivateSend{target, message});
 }
 
+template <class Request>
+bool ChatClient::SendIdsInParts(const std::vector<std::string>& userIds) {
+  if (!CanChat() || userIds.empty()) return false;
+  constexpr std::size_t kListHeadBytes = 3;  // the kind and the count
+  Request part;
+  std::size_t bytes = kListHeadBytes;
+  for (const auto& id : userIds) {
+    if (id.empty() || id.size() > kDefaultMaxUserIdBytes || !ChatCodec::IsValidUtf8(id)) continue;
+    if (bytes + 2 + id.size() > kDefaultMaxPacketBytes) {
+      if (!SendRequest(part)) return false;
+      part.userIds.clear();
+      bytes = kListHeadBytes;
+    }
+    part.userIds.push_back(id);
+    bytes += 2 + id.size();
+  }
+  return part.userIds.empty() || SendRequest(part);
+}
+
 bool ChatClient::AddFriends(const std::vector<std::string>& userIds) {
-  return CanChat() && !userIds.empty() && SendRequest(ChatAddFriends{userIds});
+  return SendIdsInParts<ChatAddFriends>(userIds);
 }
 
 bool ChatClient::RemoveFriends(const std::vector<std::string>& userIds) {
-  return CanChat() && !userIds.empty() && SendRequest(ChatRemoveFriends{userIds});
+  return SendIdsInParts<ChatRemoveFriends>(userIds);
+}
+
+const ChatChannel* ChatClient::GetChannel(const std::string& name) const {
+  if (const ChatChannel* channel = GetPublicChannel(name)) return channel;
+  return GetPrivateChannel(name);
 }
 
 const ChatChannel* ChatClient::GetPublicChannel(const std::string& name) const {

@@ -49,10 +49,14 @@ class ChatClient {
   bool Unsubscribe(const std::vector<std::string>& channels);
   bool PublishMessage(const std::string& channelName, const std::string& message);
   bool SendPrivateMessage(const std::string& target, const std::string& message);
+  // Long lists go out in several requests, each within the service's packet size; ids
+  // longer than a user id can be are left out.
   bool AddFriends(const std::vector<std::string>& userIds);
   bool RemoveFriends(const std::vector<std::string>& userIds);
 
-  // The joined public channel or the private channel of that name; null when there is none.
+  // The joined public channel or else the private channel of that name; null when there is
+  // none.
+  const ChatChannel* GetChannel(const std::string& name) const;
   const ChatChannel* GetPublicChannel(const std::string& name) const;
   const ChatChannel* GetPrivateChannel(const std::string& name) const;
   const std::map<std::string, ChatChannel>& PublicChannels() const { return publicChannels_; }
@@ -73,6 +77,8 @@ class ChatClient {
   };
 
   bool SendRequest(const ChatMessage& message);
+  template <class Request>
+  bool SendIdsInParts(const std::vector<std::string>& userIds);
   void SetState(ChatClientState state);
   // Drops the connection and reports it; `notifyServer` sends the transport's goodbye.
   void Close(ChatDisconnectCause cause, bool notifyServer);

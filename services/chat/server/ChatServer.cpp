@@ -123,8 +123,7 @@ bool ChatServer::Start(std::string* error) {
   if (settings_.maxClients < 1 || settings_.maxClients > ENET_PROTOCOL_MAXIMUM_PEER_ID)
     return fail("maxClients is out of range");
 
-  static const EnetLibrary library;
-  if (!library.Ok()) return fail("the network library did not initialise");
+  if (!library_.Ok()) return fail("the network library did not initialise");
   ENetAddress address{};
   if (enet_address_set_host_ip(&address, settings_.bindAddress.c_str()) != 0 &&
       enet_address_set_host(&address, settings_.bindAddress.c_str()) != 0)

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "services/chat/EnetLibrary.h"
 #include "services/chat/server/ChatServerSettings.h"
 
 namespace services::chat {
@@ -34,6 +35,7 @@ class ChatServer {
   void Run();
 
   ChatServerSettings settings_;
+  EnetLibrary library_;
   std::unique_ptr<Transport> transport_;
   std::atomic<bool> running_{false};
   std::atomic<std::uint16_t> port_{0};

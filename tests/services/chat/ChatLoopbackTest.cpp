@@ -234,20 +234,24 @@ TEST_F(ChatLoopbackTest, PrivateMessagesReachBothSidesAndNoOneElse) {
 
 TEST_F(ChatLoopbackTest, FriendsSeeOnlineOnConnectAndOfflineOnDisconnect) {
   TestClient& bob = Join("P1", "Bob");
-  ASSERT_TRUE(bob.client.AddFriends({"P2{*}Ann", "P3{*}Cid"}));
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 2; }));
+  // More ids than one packet holds: the client splits the list.
+  std::vector<std::string> friends = {"P2{*}Ann", "P3{*}Cid"};
+  for (int i = 0; i < 120; ++i) friends.push_back(std::string(40, 'F') + std::to_string(i) + "{*}Friend");
+  ASSERT_TRUE(bob.client.AddFriends(friends));
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size(); }));
   EXPECT_EQ(bob.listener.statuses[0], std::make_pair(std::string("P2{*}Ann"), std::int32_t{0}));
+  EXPECT_EQ(bob.listener.statuses.back().first, friends.back());
 
   TestClient& ann = Join("P2", "Ann");
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 3; }));
-  EXPECT_EQ(bob.listener.statuses[2].first, "P2{*}Ann");
-  EXPECT_NE(bob.listener.statuses[2].second, 0);
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size() + 1; }));
+  EXPECT_EQ(bob.listener.statuses.back().first, "P2{*}Ann");
+  EXPECT_NE(bob.listener.statuses.back().second, 0);
 
   ann.client.Disconnect();
   EXPECT_EQ(ann.client.State(), ChatClientState::Disconnected);
   EXPECT_EQ(ann.listener.causes, std::vector{ChatDisconnectCause::ClientDisconnect});
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 4; }));
-  EXPECT_EQ(bob.listener.statuses[3], std::make_pair(std::string("P2{*}Ann"), std::int32_t{0}));
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size() + 2; }));
+  EXPECT_EQ(bob.listener.statuses.back(), std::make_pair(std::string("P2{*}Ann"), std::int32_t{0}));
 }
 
 TEST_F(ChatLoopbackTest, ANameChangeReconnectsUnderTheNewId) {
