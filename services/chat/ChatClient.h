@@ -31,7 +31,8 @@ class ChatClient {
   void SetServer(std::string host, std::uint16_t port);
   // Starts connecting under `userId` (backend id + "{*}" + clean name), proven by the
   // backend's ticket for the same player. False, with nothing started, while connecting or
-  // connected, when the id's name is not a valid name, or when the server cannot be reached.
+  // connected, when the id's name is not of the valid form, or when the server's host does
+  // not resolve; a server that does not answer is reported later, as ConnectFailed.
   bool Connect(const std::string& appId, const std::string& appVersion, const std::string& userId,
                const std::string& ticket);
   // Leaves at once: the state is disconnected and the notices have run when it returns, and

@@ -30,7 +30,7 @@ struct ChatLimits {
   int requestBurst = 60;
   int messagesPerSecond = 2;
   int messageBurst = 20;
-  // A connection that has not said who it is by then is closed.
+  // A connection that has not said who it is by then is closed; 0 waits for ever.
   int authTimeoutMs = 10000;
 };
 

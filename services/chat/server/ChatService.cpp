@@ -57,6 +57,7 @@ void ChatService::OnDisconnect(ChatSessionId id) {
 }
 
 void ChatService::Tick(std::int64_t nowMs) {
+  if (settings_.limits.authTimeoutMs <= 0) return;
   std::vector<ChatSessionId> late;
   for (const auto& [id, session] : sessions_)
     if (!session.authenticated && nowMs - session.connectedAtMs >= settings_.limits.authTimeoutMs) late.push_back(id);

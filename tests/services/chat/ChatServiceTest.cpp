@@ -144,6 +144,12 @@ TEST_F(ChatServiceTest, ConnectionsThatNeverAuthenticateTimeOut) {
   service_->Tick(6000);
   EXPECT_EQ(DroppedCause(1), ChatDisconnectCause::AuthTimeout);
   EXPECT_FALSE(DroppedCause(2)) << "an authenticated session stays";
+
+  settings.limits.authTimeoutMs = 0;
+  Make(settings);
+  service_->OnConnect(3, 5000);
+  service_->Tick(5000 + 3'600'000);
+  EXPECT_FALSE(DroppedCause(3)) << "0 turns the time-out off";
 }
 
 TEST_F(ChatServiceTest, ChannelsKeepTheLastHundredLinesAndEchoToTheSender) {
