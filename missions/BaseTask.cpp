@@ -8,7 +8,9 @@
 void BaseTask::RegisterTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    bool ok = TypedJson::Register<KillAmountTask, BaseTask>(
+    bool ok = TypedJson::Register<BaseTask>(
+        "BaseTask", [](TypedJson::Writer&, const BaseTask&) {}, [](const TypedJson::Reader&, BaseTask&) {});
+    ok = TypedJson::Register<KillAmountTask, BaseTask>(
         "KillAmountTask",
         [](TypedJson::Writer& w, const KillAmountTask& t) {
           w.Put("ToKill", t.ToKill);
@@ -19,7 +21,8 @@ void BaseTask::RegisterTypes() {
           r.Get("ToKill", t.ToKill);
           r.Get("Killed", t.Killed);
           r.Get("Task", t.Task);
-        });
+        }) &&
+         ok;
     ok = TypedJson::Register<SurviveTimeTask, BaseTask>(
              "SurviveTimeTask",
              [](TypedJson::Writer& w, const SurviveTimeTask& t) {

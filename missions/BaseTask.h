@@ -5,12 +5,13 @@
 #include <memory>
 
 // The task of a quest: one record per quest kind, stored in typed JSON under its own type name
-// so that a stored quest reads back with the task it was generated with.
+// so that a stored quest reads back with the task it was generated with. The base itself is an
+// empty task.
 class BaseTask {
  public:
   virtual ~BaseTask() = default;
   // A copy of the same kind; a quest copied for a mission counts on its own task.
-  virtual std::unique_ptr<BaseTask> Clone() const = 0;
+  virtual std::unique_ptr<BaseTask> Clone() const { return std::make_unique<BaseTask>(*this); }
 
   // Teaches the typed-JSON serialiser every task record; safe to call any number of times.
   static void RegisterTypes();
