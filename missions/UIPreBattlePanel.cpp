@@ -56,6 +56,7 @@ void UIPreBattlePanel::OnEnable() {
     tween->PlayForward();
   }
   if (engine::GameObject* button = fightBtn.Get()) button->SetActive(true);
+  hiddenForMap_ = false;
 }
 
 void UIPreBattlePanel::LateUpdate() {
@@ -75,10 +76,19 @@ void UIPreBattlePanel::SetMissionWindow(const QuestInfo& quest) {
   const auto picture = LevelManager::GetIconName(quest.MapName);
   iconName = picture ? std::string(*picture) : std::string();
   if (ui::UITexture* texture = texMissionIcon.Get()) texture->SetMainTexture(iconName);
+  engine::GameObject* button = fightBtn.Get();
   if (!picture) {
     engine::Log::Error("UIPreBattlePanel: the map \"" + quest.MapName + "\" of quest " + quest.QuestID +
                        " is not a mission scene; the quest cannot be played");
-    if (engine::GameObject* button = fightBtn.Get()) button->SetActive(false);
+    if (button && button->activeSelf()) {
+      button->SetActive(false);
+      hiddenForMap_ = true;
+    }
+  } else if (hiddenForMap_) {
+    // Only the refused quest took the button away; a press still hides it until the window
+    // opens again.
+    if (button) button->SetActive(true);
+    hiddenForMap_ = false;
   }
 
   const Reward& reward = quest.GetReward();
@@ -90,7 +100,7 @@ void UIPreBattlePanel::SetMissionWindow(const QuestInfo& quest) {
   if (player) {
     const std::optional<ItemList> inventory = player->Inventory.AsList();
     const ItemManager::RecommendedWeapon found = ItemManager::GetRecommendedWeapon(inventory.value_or(ItemList{}));
-    if (found.Ok && found.Weapon) {
+    if (found.Ok) {
       recWeapon = found.Weapon;
     } else {
       engine::Log::Warning("UIPreBattlePanel: no recommended weapon: " + found.Error);
@@ -134,7 +144,11 @@ void UIPreBattlePanel::Play() {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("UIPreBattlePanel: error: ") + e.what());
   }
-  if (engine::GameObject* button = fightBtn.Get()) button->SetActive(false);
+  engine::GameObject* button = fightBtn.Get();
+  if (button && button->activeSelf()) {
+    button->SetActive(false);
+    hiddenForMap_ = false;
+  }
 }
 
 void UIPreBattlePanel::View() {

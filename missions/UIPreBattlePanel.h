@@ -56,4 +56,6 @@ class UIPreBattlePanel : public engine::Component {
  private:
   void ShowReward(ui::UILabel* label, int amount);
   void StartLoading();
+
+  bool hiddenForMap_ = false;
 };
