@@ -1,6 +1,12 @@
 #include "QuestFixture.h"
 
+#include "content/TitleDataBuilder.h"
+#include "core/player/UserInfo.h"
 #include "core/save/VantorCompression.h"
+#include "engine/SceneManager.h"
+#include "engine/TestDriver.h"
+#include "missions/LevelManager.h"
+#include "missions/MissionMenuHooks.h"
 #include "engine/Log.h"
 #include "missions/Plots.h"
 #include "missions/QuestReward.h"
@@ -386,6 +392,41 @@ TEST_F(QuestManagerTest, StoriesComeFromTheMapOrForSupplyRunsFromTheKind) {
   EXPECT_EQ(hospitalStories.size(), 2u);
   EXPECT_EQ(Plots::GetLocalizedRandomPlotByScene("Bunker_1"), "");
   EXPECT_EQ(Plots::GetAllPlots().size(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuestManagerTest, ThePackagedRewardTablesGiveEveryGeneratedDifficultyAReward) {
+  std::string error;
+  const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
+  ASSERT_TRUE(title) << error;
+  TitleData::Clear();
+  for (const char* key : {"quest_rewards_lower", "quest_rewards_upper"}) TitleData::Set(key, title->at(key));
+  for (const Difficulty d : {Difficulty::EASY, Difficulty::MEDIUM, Difficulty::HARD}) {
+    const Reward reward = QuestReward::GetQuestRewardByDifficulty(d);
+    EXPECT_GT(reward.XP, 0) << DifficultyName(d);
+    EXPECT_GT(reward.Cash, 0);
+  }
+  EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "GetQuestRewardByDifficulty")) << "both tables read";
+}
+
+TEST_F(QuestManagerTest, InTheMainMenuEnemiesScaleWithThePlayersLevel) {
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), [](engine::Scene&) {});
+  engine::TestDriver driver;
+  ASSERT_TRUE(driver.LoadScene(LevelManager::SCENE_MAINMENU));
+  TitleData::Set("cash", "8000");
+  TitleData::Set("gold", "100");
+  TitleData::Set("health", "300");
+  auto player = std::make_shared<UserInfo>();
+  player->LVL = 7;
+  MissionMenuHooks::Current().menuPlayer = [player] { return player; };
+  QuestManager::CreateNewQuestWithSequenceDiffculty(QuestType::KILL_AMOUNT);
+  EXPECT_EQ(draws.back().levelFactor, 7);
+  MissionMenuHooks::Current().menuPlayer = nullptr;
+  QuestManager::CreateNewQuestWithSequenceDiffculty(QuestType::KILL_AMOUNT);
+  EXPECT_EQ(draws.back().levelFactor, 1) << "no player record: level 1";
 }
 
 }  // namespace
