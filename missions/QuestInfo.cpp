@@ -90,10 +90,11 @@ int QuestInfo::GetQuestNumber() const {
   const auto first = QuestID.find('_');
   if (first == std::string::npos) return -1;
   const auto end = QuestID.find('_', first + 1);
-  const std::string_view piece = std::string_view(QuestID).substr(first + 1, end == std::string::npos ? std::string::npos : end - first - 1);
+  const std::string_view digits =
+      std::string_view(QuestID).substr(first + 1, end == std::string::npos ? std::string::npos : end - first - 1);
   int number = -1;
-  const auto [last, error] = std::from_chars(piece.data(), piece.data() + piece.size(), number);
-  if (error != std::errc() || last != piece.data() + piece.size()) return -1;
+  const auto [last, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || last != digits.data() + digits.size()) return -1;
   return number;
 }
 

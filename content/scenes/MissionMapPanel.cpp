@@ -25,7 +25,7 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
   const char* name;
   const char* caption;
   MapElementType type;
@@ -35,7 +35,7 @@ struct ButtonSpec {
 
 // Placed over the map picture: the three mission kinds on the city's districts, the training
 // mission by the hospital, the store at the edge.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonLayout kButtons[] = {
     {"btnMissionKill", "EXTERMINATION", MapElementType::QUEST, QuestType::KILL_AMOUNT, {-320, 140, 0}},
     {"btnMissionSurvive", "SURVIVAL", MapElementType::QUEST, QuestType::SURVIVE_TIME, {260, 180, 0}},
     {"btnMissionCollect", "SUPPLY RUN", MapElementType::QUEST, QuestType::COLLECT, {40, -160, 0}},
@@ -43,9 +43,9 @@ constexpr ButtonSpec kButtons[] = {
     {"btnMapStore", "STORE", MapElementType::STORE, QuestType::KILL_AMOUNT, {460, -240, 0}},
 };
 
-void MapButton(engine::GameObject& map, const ButtonSpec& spec) {
-  engine::GameObject& object = UiKit::Button(map, spec.name, spec.caption);
-  object.transform().SetLocalPosition(spec.position);
+void MapButton(engine::GameObject& map, const ButtonLayout& layout) {
+  engine::GameObject& object = UiKit::Button(map, layout.name, layout.caption);
+  object.transform().SetLocalPosition(layout.position);
   ui::TweenScale& tween = object.AddComponent<ui::TweenScale>();
   tween.duration = 0.25f;
   tween.SetEnabled(false);
@@ -55,12 +55,12 @@ void MapButton(engine::GameObject& map, const ButtonSpec& spec) {
   particle.main().playOnAwake = false;
 
   UIMapElement& element = object.AddComponent<UIMapElement>();
-  element.ButtonType = spec.type;
-  element.Quest = spec.quest;
+  element.ButtonType = layout.type;
+  element.Quest = layout.quest;
   element.titleLbl = object.transform().Find("Label")->gameObject().GetComponent<ui::UILabel>();
   element.thisBtn = object.GetComponent<ui::UIButton>();
   element.backgroundSprite = object.GetComponent<ui::UISprite>();
-  if (spec.type == MapElementType::STORE) {
+  if (layout.type == MapElementType::STORE) {
     UIMapButtonParticle& effect = object.AddComponent<UIMapButtonParticle>();
     effect.AutoEnableEffect = true;
   }
@@ -132,7 +132,7 @@ void BuildMissionMapPanel(engine::GameObject& root) {
   picture.SetMainTexture(std::string(LevelManager::SPLASH_IMG));
   picture.SetDimensions(1280, 720);
   engine::Resources::RegisterTexture(std::string(LevelManager::SPLASH_IMG));
-  for (const ButtonSpec& spec : kButtons) MapButton(missions, spec);
+  for (const ButtonLayout& layout : kButtons) MapButton(missions, layout);
 
   BriefingWindow(root);
 

@@ -186,7 +186,9 @@ TEST_F(QuestManagerTest, QuestsOfEveryKindReadBackAsTheyWereStored) {
     EXPECT_EQ(back[i].Enemies[0].Type, ZombieType::DOCTOR);
     EXPECT_EQ(back[i].Enemies[0].MoveSpeed, 1.5f);
     ASSERT_NE(back[i].GetTask(), nullptr);
-    EXPECT_EQ(typeid(*back[i].GetTask()), typeid(*quests[i].GetTask()));
+    const BaseTask& readTask = *back[i].GetTask();
+    const BaseTask& storedTask = *quests[i].GetTask();
+    EXPECT_EQ(typeid(readTask), typeid(storedTask));
   }
   EXPECT_EQ(back[0].Enemies[1].ExcludedScenes, quests[0].Enemies[1].ExcludedScenes);
   EXPECT_EQ(dynamic_cast<const SurviveTimeTask&>(*back[1].GetTask()).SurviveTimeSeconds,
