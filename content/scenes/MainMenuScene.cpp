@@ -1,4 +1,5 @@
 #include "backend/DeleteAccount.h"
+#include "content/scenes/MissionMapPanel.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 #include "engine/GameObject.h"
@@ -15,6 +16,7 @@ void BuildMainMenuScene(engine::Scene&) {
   MenuManager& menu = engine::GameObject::Create("MenuManager").AddComponent<MenuManager>();
   menu.lblPlayerName = UiKit::Label(root, "lblPlayerName");
   UiKit::LoadingCircle(root);
+  BuildMissionMapPanel(root);
 
   engine::GameObject& popupObject = UiKit::Empty(root, "PopupManager");
   PopupManager& popups = popupObject.AddComponent<PopupManager>();
