@@ -119,4 +119,45 @@ MessageKind RoomProtocol::KindOf(const Message& message) {
   return std::visit([](const auto& m) { return m.kKind; }, message);
 }
 
+std::string_view RoomProtocol::KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Hello: return "Hello";
+    case MessageKind::Ping: return "Ping";
+    case MessageKind::JoinLobby: return "JoinLobby";
+    case MessageKind::LeaveLobby: return "LeaveLobby";
+    case MessageKind::CreateRoom: return "CreateRoom";
+    case MessageKind::JoinRoom: return "JoinRoom";
+    case MessageKind::JoinRandomRoom: return "JoinRandomRoom";
+    case MessageKind::LeaveRoom: return "LeaveRoom";
+    case MessageKind::SetRoomProperties: return "SetRoomProperties";
+    case MessageKind::SetRoomFlags: return "SetRoomFlags";
+    case MessageKind::SetPlayerProperties: return "SetPlayerProperties";
+    case MessageKind::Instantiate: return "Instantiate";
+    case MessageKind::Destroy: return "Destroy";
+    case MessageKind::Rpc: return "Rpc";
+    case MessageKind::RemoveBufferedRpcs: return "RemoveBufferedRpcs";
+    case MessageKind::Stream: return "Stream";
+    case MessageKind::Welcome: return "Welcome";
+    case MessageKind::Pong: return "Pong";
+    case MessageKind::JoinedLobby: return "JoinedLobby";
+    case MessageKind::LeftLobby: return "LeftLobby";
+    case MessageKind::RoomList: return "RoomList";
+    case MessageKind::LobbyStats: return "LobbyStats";
+    case MessageKind::OperationFailed: return "OperationFailed";
+    case MessageKind::JoinedRoom: return "JoinedRoom";
+    case MessageKind::PlayerJoined: return "PlayerJoined";
+    case MessageKind::PlayerLeft: return "PlayerLeft";
+    case MessageKind::MasterChanged: return "MasterChanged";
+    case MessageKind::RoomPropertiesChanged: return "RoomPropertiesChanged";
+    case MessageKind::PlayerPropertiesChanged: return "PlayerPropertiesChanged";
+    case MessageKind::RoomFlagsChanged: return "RoomFlagsChanged";
+    case MessageKind::Instantiated: return "Instantiated";
+    case MessageKind::Destroyed: return "Destroyed";
+    case MessageKind::RpcCall: return "RpcCall";
+    case MessageKind::StreamData: return "StreamData";
+    case MessageKind::LeftRoom: return "LeftRoom";
+  }
+  return {};
+}
+
 }  // namespace services::rooms

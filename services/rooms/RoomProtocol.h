@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -382,6 +383,9 @@ class RoomProtocol {
   // Nothing unless the bytes are exactly one well-formed message.
   static std::optional<Message> Decode(std::span<const std::uint8_t> bytes);
   static MessageKind KindOf(const Message& message);
+  // The kind's name as docs/rooms-protocol.md writes it ("Hello", "RpcCall"); empty for an
+  // unknown byte.
+  static std::string_view KindName(MessageKind kind);
   static bool IsClientKind(MessageKind kind) { return static_cast<std::uint8_t>(kind) < 64; }
 };
 
