@@ -104,7 +104,6 @@ int AllCommand::Run(const std::vector<std::string>& args) {
   const fs::path dbFolder = fs::path(cloud.databasePath).parent_path();
   if (!dbFolder.empty()) fs::create_directories(dbFolder, ec);
 
-  ServiceCommandLine::Warn("all", cloud.InsecureChoices());
   ServiceCommandLine::Warn("all", rooms.InsecureChoices());
   services::CloudServer cloudServer(cloud);
   if (cloudServer.Start() == 0) return Fail("the backend could not start");
