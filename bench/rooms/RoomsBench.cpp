@@ -5,7 +5,9 @@
 // the process's memory before and after. Beside it, the same bots against a bare ENet relay
 // that forwards the same traffic to the same rooms, so the ratio shows the service's own cost.
 //
-// usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [benchmark flags]
+// usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-threads=N] [benchmark flags]
+// The bots' threads are the load generator; when the bare relay's latency is high too, they,
+// not the server, are the limit of the run.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <time.h>
@@ -39,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 int gDurationSeconds = 60;
 int gRooms = 100;
 int gBotsPerRoom = 8;
-constexpr int kBotThreads = 4;
+int gBotThreads = 8;
 constexpr double kStreamHz = 20, kCallHz = 10;
 constexpr const char* kSecret = "bench-ticket-secret-0123456789";
 
@@ -333,7 +335,7 @@ void RunLoad(benchmark::State& state, bool roomService) {
   Results results;
   std::atomic<bool> load{false}, done{false};
   std::vector<std::unique_ptr<BotGroup>> groups;
-  const int perThread = (bots + kBotThreads - 1) / kBotThreads;
+  const int perThread = (bots + gBotThreads - 1) / gBotThreads;
   for (int first = 0; first < bots; first += perThread)
     groups.push_back(std::make_unique<BotGroup>(port, first, std::min(perThread, bots - first), roomService));
   std::vector<std::thread> threads;
@@ -410,6 +412,7 @@ int main(int argc, char** argv) {
     if (const char* v = value("duration")) gDurationSeconds = std::max(1, std::atoi(v));
     else if (const char* v = value("rooms")) gRooms = std::max(1, std::atoi(v));
     else if (const char* v = value("bots")) gBotsPerRoom = std::clamp(std::atoi(v), 1, 16);
+    else if (const char* v = value("bot-threads")) gBotThreads = std::clamp(std::atoi(v), 1, 64);
     else rest.push_back(argv[i]);
   }
   int restCount = static_cast<int>(rest.size());
