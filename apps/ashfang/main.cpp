@@ -2,6 +2,7 @@
 // backend (unless --cloud names one), a guest login, the load of the player's data, the push
 // of changed keys, one line per stage.
 
+#include "apps/ashfang/EmbeddedServices.h"
 #include "apps/ashfang/HeadlessRoad.h"
 #include "backend/CloudBackend.h"
 #include "content/Content.h"
@@ -37,8 +38,8 @@ constexpr const char* kUsage =
     "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
     "  --data-dir DIR   folder for the player's files\n"
     "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
-    "  --rooms H:P      the room service (accepted; rooms are not part of this build yet)\n"
-    "  --chat H:P       the chat service (accepted; chat is not part of this build yet)\n"
+    "  --rooms H:P      talk to the room service at H:P instead of starting one inside\n"
+    "  --chat H:P       talk to the chat service at H:P instead of starting one inside\n"
     "  --help           show this help\n";
 
 constexpr int kUsageError = 2;
@@ -148,8 +149,6 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Ashfang");
   engine::Application::SetVersion(ASHFANG_VERSION);
   if (!options.headless) engine::Log::Info("ashfang: no renderer yet; running headless");
-  if (options.rooms) std::printf("rooms: %s noted; rooms are not part of this build yet\n", options.rooms->c_str());
-  if (options.chat) std::printf("chat: %s noted; chat is not part of this build yet\n", options.chat->c_str());
 
   engine::Settings::LoadFile(std::filesystem::path(engine::Resources::ContentRoot()) / "data" / "settings.json");
   if (!SaveManager::LoadSettings()) {
@@ -178,6 +177,15 @@ int main(int argc, char** argv) {
     }
     backendUrl = embedded.BaseUrl();
     std::printf("backend: embedded on %s\n", backendUrl.c_str());
+  }
+  // Rooms and chat check the tickets this backend signs, so they share its secret.
+  EmbeddedServices services;
+  {
+    std::string error;
+    if (!services.Start(dataDir, options.rooms, options.chat, error)) {
+      std::fprintf(stderr, "ashfang: %s\n", error.c_str());
+      return 1;
+    }
   }
   std::fflush(stdout);
   // The connectivity check asks the backend in use.
@@ -237,6 +245,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   CloudBackend::Disconnect();
+  services.Stop();
   embedded.Stop();
   engine::Log::Info("ashfang: stopped");
   return exitCode;

@@ -1,0 +1,48 @@
+#include "apps/ashfang-server/RoomsCommand.h"
+
+#include <cstdio>
+
+#include "apps/ashfang-server/ServiceCommandLine.h"
+#include "services/rooms/server/RoomServer.h"
+
+void RoomsCommand::PrintUsage() {
+  std::printf(
+      "  rooms [--listen ADDR:PORT] [--settings FILE]\n"
+      "        runs the room service (default 127.0.0.1, a free port)\n");
+}
+
+bool RoomsCommand::Settings(const std::string& settingsFile, const std::string& listen,
+                            services::rooms::RoomServerSettings& settings, std::string& error) {
+  if (!settingsFile.empty() && !settings.ApplyFile(settingsFile, error)) return false;
+  if (!listen.empty() && !ServiceCommandLine::ParseListen(listen, settings.bindAddress, settings.port)) {
+    error = "--listen wants ADDR:PORT";
+    return false;
+  }
+  return true;
+}
+
+int RoomsCommand::Run(const std::vector<std::string>& args) {
+  ServiceCommandLine::Flags flags;
+  std::string error;
+  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings"}, flags, error)) {
+    std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
+    PrintUsage();
+    return 2;
+  }
+  services::rooms::RoomServerSettings settings = services::rooms::RoomServerSettings::Defaults();
+  if (!Settings(flags["settings"], flags["listen"], settings, error)) {
+    std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
+    return 1;
+  }
+  ServiceCommandLine::Warn("rooms", settings.InsecureChoices());
+  services::rooms::RoomServer server(settings);
+  if (server.Start() == 0) {
+    std::fprintf(stderr, "ashfang-server rooms: cannot listen on %s:%d\n", settings.bindAddress.c_str(), settings.port);
+    return 1;
+  }
+  std::printf("ashfang-server rooms: listening on %s:%d\n", settings.bindAddress.c_str(), server.Port());
+  std::fflush(stdout);
+  ServiceCommandLine::WaitForStop([&] { return server.IsRunning(); });
+  server.Stop();
+  return 0;
+}

@@ -1,0 +1,424 @@
+// Load of the room service: ROOMS rooms of BOTS bot clients on loopback, each bot streaming
+// its state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. Reports
+// the call latency (a bot's own call coming back through the server), ordering violations (a
+// sender's calls arriving out of order anywhere; must be 0), the server's CPU per room and
+// the process's memory before and after. Beside it, the same bots against a bare ENet relay
+// that forwards the same traffic to the same rooms, so the ratio shows the service's own cost.
+//
+// usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-threads=N] [benchmark flags]
+// The bots' threads are the load generator; when the bare relay's latency is high too, they,
+// not the server, are the limit of the run.
+#include <benchmark/benchmark.h>
+#include <enet/enet.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/common/TimedReporter.h"
+#include "services/common/ServiceTicket.h"
+#include "services/rooms/EnetLibrary.h"
+#include "services/rooms/RoomProtocol.h"
+#include "services/rooms/server/RoomServer.h"
+
+namespace {
+
+using namespace services::rooms;
+using Clock = std::chrono::steady_clock;
+
+int gDurationSeconds = 60;
+int gRooms = 100;
+int gBotsPerRoom = 8;
+int gBotThreads = 8;
+constexpr double kStreamHz = 20, kCallHz = 10;
+constexpr const char* kSecret = "bench-ticket-secret-0123456789";
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::int32_t NowMicros() {
+  return static_cast<std::int32_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count() & 0x7fffffff);
+}
+
+void Send(ENetPeer* peer, const Message& message, std::uint8_t channel) {
+  const std::vector<std::uint8_t> bytes = RoomProtocol::Encode(message);
+  const enet_uint32 flags = channel == kStreamChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
+  enet_peer_send(peer, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
+}
+
+// The bare relay: the same rooms (a peer's room is given by its first packet, a JoinRoom),
+// reliable packets to everyone in the room with the sender stamped by wrapping into a call,
+// streams to the others. No tickets, properties, buffering or checks.
+class RawRelay {
+ public:
+  RawRelay() {
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = 0;
+    host_ = enet_host_create(&address, static_cast<std::size_t>(gRooms * gBotsPerRoom + 16), kChannelCount, 0, 0);
+    port_ = host_->address.port;
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~RawRelay() {
+    Stop();
+    enet_host_destroy(host_);
+  }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  int Port() const { return port_; }
+  double CpuSeconds() const { return cpu_; }
+
+ private:
+  struct Member {
+    int room = -1;
+    std::int32_t actor = 0;
+  };
+  void Loop() {
+    const double start = ThreadCpuSeconds();
+    std::vector<std::vector<ENetPeer*>> rooms;
+    ENetEvent event;
+    while (!stop_) {
+      int result = enet_host_service(host_, &event, 1);
+      while (result > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+          event.peer->data = new Member();
+          const std::vector<std::uint8_t> welcome = RoomProtocol::Encode(Welcome{"u", "n", 0});
+          enet_peer_send(event.peer, 0, enet_packet_create(welcome.data(), welcome.size(), ENET_PACKET_FLAG_RELIABLE));
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+          auto* member = static_cast<Member*>(event.peer->data);
+          auto message = RoomProtocol::Decode({event.packet->data, event.packet->dataLength});
+          if (message && std::holds_alternative<JoinRoom>(*message)) {
+            const int room = std::stoi(std::get<JoinRoom>(*message).name.substr(5));
+            if (static_cast<int>(rooms.size()) <= room) rooms.resize(static_cast<std::size_t>(room) + 1);
+            rooms[static_cast<std::size_t>(room)].push_back(event.peer);
+            member->room = room;
+            member->actor = static_cast<std::int32_t>(rooms[static_cast<std::size_t>(room)].size());
+            JoinedRoom joined;
+            joined.name = std::get<JoinRoom>(*message).name;
+            joined.localActor = member->actor;
+            const auto bytes = RoomProtocol::Encode(joined);
+            enet_peer_send(event.peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+          } else if (message && member->room >= 0) {
+            Message out;
+            std::uint8_t channel = kReliableChannel;
+            bool others = false;
+            if (auto* rpc = std::get_if<Rpc>(&*message)) {
+              out = RpcCall{member->actor, rpc->viewId, rpc->method, 0, rpc->args};
+            } else if (auto* stream = std::get_if<Stream>(&*message)) {
+              out = StreamData{member->actor, stream->viewId, stream->sequence, stream->values};
+              channel = kStreamChannel;
+              others = true;
+            }
+            const auto bytes = RoomProtocol::Encode(out);
+            ENetPacket* packet = enet_packet_create(
+                bytes.data(), bytes.size(), channel == kStreamChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
+            for (ENetPeer* peer : rooms[static_cast<std::size_t>(member->room)])
+              if (!others || peer != event.peer) enet_peer_send(peer, channel, packet);
+            if (packet->referenceCount == 0) enet_packet_destroy(packet);
+          }
+          enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+          delete static_cast<Member*>(event.peer->data);
+          event.peer->data = nullptr;
+        }
+        result = enet_host_service(host_, &event, 0);
+      }
+      enet_host_flush(host_);
+    }
+    cpu_ = ThreadCpuSeconds() - start;
+    for (std::size_t i = 0; i < host_->peerCount; ++i) {
+      delete static_cast<Member*>(host_->peers[i].data);
+      host_->peers[i].data = nullptr;
+    }
+  }
+
+  ENetHost* host_ = nullptr;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<double> cpu_{0};
+  std::thread thread_;
+};
+
+struct Results {
+  std::vector<double> latenciesMs;
+  std::uint64_t violations = 0, calls = 0, streams = 0;
+  double botCpuSeconds = 0;
+  std::mutex mutex;
+};
+
+// One thread's bots: one transport host with a peer per bot.
+class BotGroup {
+ public:
+  BotGroup(int port, int firstBot, int count, bool roomService) : roomService_(roomService) {
+    host_ = enet_host_create(nullptr, static_cast<std::size_t>(count), kChannelCount, 0, 0);
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(port);
+    std::mt19937 rng(static_cast<std::uint32_t>(firstBot));
+    std::uniform_real_distribution<double> phase(0, 100);
+    for (int i = 0; i < count; ++i) {
+      Bot bot;
+      bot.index = firstBot + i;
+      bot.peer = enet_host_connect(host_, &address, kChannelCount, 0);
+      bot.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(i));
+      bot.nextStreamMs = phase(rng);
+      bot.nextCallMs = phase(rng);
+      bots_.push_back(bot);
+    }
+  }
+  ~BotGroup() { enet_host_destroy(host_); }
+
+  int Ready() const { return ready_; }
+
+  // Services the bots until `until`; sends only while `load` holds.
+  void Run(const std::atomic<bool>& load, const std::atomic<bool>& done, Results& results) {
+    const double cpuStart = ThreadCpuSeconds();
+    const auto epoch = Clock::now();
+    std::vector<double> latencies;
+    std::uint64_t violations = 0, calls = 0, streams = 0;
+    ENetEvent event;
+    while (!done) {
+      int result = enet_host_service(host_, &event, 1);
+      while (result > 0) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+          Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
+          Send(bot.peer, Hello{kProtocolVersion, "", "1.32",
+                               services::ServiceTicket::Issue({"bot-" + std::to_string(bot.index), "Bot",
+                                                               services::ServiceTicket::NowUnix() + 3600},
+                                                              kSecret)},
+               kReliableChannel);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+          Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
+          auto message = RoomProtocol::Decode({event.packet->data, event.packet->dataLength});
+          enet_packet_destroy(event.packet);
+          if (!message) {
+          } else if (std::holds_alternative<Welcome>(*message)) {
+            const std::string room = "room-" + std::to_string(bot.index / gBotsPerRoom);
+            if (roomService_ && bot.index % gBotsPerRoom == 0) {
+              RoomOptions options;
+              options.maxPlayers = static_cast<std::uint8_t>(gBotsPerRoom);
+              Send(bot.peer, CreateRoom{room, options}, kReliableChannel);
+            } else {
+              bot.pendingJoin = room;
+              bot.joinAtMs = roomService_ ? Ms(epoch) + 200 : 0;  // after the creator
+            }
+          } else if (auto* joined = std::get_if<JoinedRoom>(&*message)) {
+            bot.actor = joined->localActor;
+            bot.viewId = bot.actor * kViewsPerActor + 1;
+            if (roomService_) Send(bot.peer, Instantiate{bot.viewId, "Player", {}, {}, 0, false}, kReliableChannel);
+            ++ready_;
+          } else if (auto* failed = std::get_if<OperationFailed>(&*message)) {
+            if (failed->operation == Operation::JoinRoom) bot.joinAtMs = Ms(epoch) + 100;  // the room is not there yet
+          } else if (auto* call = std::get_if<RpcCall>(&*message)) {
+            ++calls;
+            const auto seq = static_cast<std::uint32_t>(std::get<std::int32_t>(call->args[0]));
+            auto& last = bot.lastSeq[call->sender];
+            if (seq <= last && last != 0) ++violations;
+            last = seq;
+            if (call->sender == bot.actor && load)
+              latencies.push_back((NowMicros() - std::get<std::int32_t>(call->args[1])) / 1000.0);
+          } else if (std::holds_alternative<StreamData>(*message)) {
+            ++streams;
+          }
+        }
+        result = enet_host_service(host_, &event, 0);
+      }
+      const double now = Ms(epoch);
+      for (Bot& bot : bots_) {
+        if (!bot.pendingJoin.empty() && now >= bot.joinAtMs) {
+          Send(bot.peer, JoinRoom{bot.pendingJoin, false}, kReliableChannel);
+          bot.joinAtMs = 1e18;
+        }
+        if (bot.actor == 0) continue;
+        if (bot.pendingJoin.size() && bot.actor) bot.pendingJoin.clear();
+        if (!load) continue;
+        if (now >= bot.nextStreamMs) {
+          bot.nextStreamMs = std::max(bot.nextStreamMs + 1000 / kStreamHz, now);
+          Send(bot.peer,
+               Stream{bot.viewId, ++bot.streamSeq,
+                      {false, 100.0f, 100.0f, Vec3{1, 2, 3}, std::int32_t{20}, true, std::int32_t{1}, std::int32_t{0},
+                       std::int32_t{0}, std::int32_t{0}, std::int32_t{5}, std::uint8_t{1}, std::string("cloud-id"),
+                       std::string("us")}},
+               kStreamChannel);
+        }
+        if (now >= bot.nextCallMs) {
+          bot.nextCallMs = std::max(bot.nextCallMs + 1000 / kCallHz, now);
+          Send(bot.peer,
+               Rpc{bot.viewId, "GotHitByPlayer", RpcTarget::All, 0,
+                   {std::int32_t(++bot.callSeq), NowMicros(), std::string("Head")}},
+               kReliableChannel);
+        }
+      }
+      enet_host_flush(host_);
+    }
+    const std::lock_guard lock(results.mutex);
+    results.latenciesMs.insert(results.latenciesMs.end(), latencies.begin(), latencies.end());
+    results.violations += violations;
+    results.calls += calls;
+    results.streams += streams;
+    results.botCpuSeconds += ThreadCpuSeconds() - cpuStart;
+  }
+
+ private:
+  struct Bot {
+    int index = 0;
+    ENetPeer* peer = nullptr;
+    std::int32_t actor = 0, viewId = 0;
+    std::string pendingJoin;
+    double joinAtMs = 0, nextStreamMs = 0, nextCallMs = 0;
+    std::uint32_t streamSeq = 0, callSeq = 0;
+    std::map<std::int32_t, std::uint32_t> lastSeq;
+  };
+  static double Ms(Clock::time_point epoch) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - epoch).count();
+  }
+
+  bool roomService_;
+  ENetHost* host_ = nullptr;
+  std::vector<Bot> bots_;
+  std::atomic<int> ready_{0};
+};
+
+void RunLoad(benchmark::State& state, bool roomService) {
+  EnetLibrary library;
+  const double rssBefore = ResidentMegabytes();
+  const int bots = gRooms * gBotsPerRoom;
+  std::unique_ptr<RoomServer> server;
+  std::unique_ptr<RawRelay> relay;
+  int port = 0;
+  if (roomService) {
+    RoomServerSettings settings = RoomServerSettings::Defaults();
+    settings.ticketSecret = kSecret;
+    settings.maxClients = bots + 16;
+    server = std::make_unique<RoomServer>(settings);
+    port = server->Start();
+  } else {
+    relay = std::make_unique<RawRelay>();
+    port = relay->Port();
+  }
+  if (port == 0) {
+    state.SkipWithError("the server did not start");
+    return;
+  }
+
+  Results results;
+  std::atomic<bool> load{false}, done{false};
+  std::vector<std::unique_ptr<BotGroup>> groups;
+  const int perThread = (bots + gBotThreads - 1) / gBotThreads;
+  for (int first = 0; first < bots; first += perThread)
+    groups.push_back(std::make_unique<BotGroup>(port, first, std::min(perThread, bots - first), roomService));
+  std::vector<std::thread> threads;
+  for (auto& g : groups) threads.emplace_back([&, group = g.get()] { group->Run(load, done, results); });
+
+  const auto allReady = [&] {
+    int ready = 0;
+    for (auto& g : groups) ready += g->Ready();
+    return ready;
+  };
+  const auto setupDeadline = Clock::now() + std::chrono::seconds(60);
+  while (allReady() < bots && Clock::now() < setupDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const int ready = allReady();
+
+  for (auto _ : state) {
+    const double cpuStart = ProcessCpuSeconds();
+    const auto start = Clock::now();
+    load = true;
+    std::this_thread::sleep_for(std::chrono::seconds(gDurationSeconds));
+    load = false;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    done = true;
+    for (auto& t : threads) t.join();
+    if (relay) relay->Stop();
+    const double processCpu = ProcessCpuSeconds() - cpuStart;
+    const double serverCpu = roomService ? processCpu - results.botCpuSeconds : relay->CpuSeconds();
+    std::sort(results.latenciesMs.begin(), results.latenciesMs.end());
+    const auto pct = [&](double p) {
+      if (results.latenciesMs.empty()) return -1.0;
+      return results.latenciesMs[static_cast<std::size_t>(p * static_cast<double>(results.latenciesMs.size() - 1))];
+    };
+    state.counters["bots_ready"] = ready;
+    state.counters["p50_ms"] = pct(0.50);
+    state.counters["p99_ms"] = pct(0.99);
+    state.counters["order_violations"] = static_cast<double>(results.violations);
+    state.counters["calls_delivered"] = static_cast<double>(results.calls);
+    state.counters["streams_delivered"] = static_cast<double>(results.streams);
+    state.counters["server_cpu_cores"] = serverCpu / seconds;
+    state.counters["server_cpu_ms_per_room_s"] = serverCpu * 1000.0 / seconds / gRooms;
+    state.counters["rss_before_mb"] = rssBefore;
+    state.counters["rss_loaded_mb"] = ResidentMegabytes();
+  }
+  groups.clear();
+  server.reset();
+  relay.reset();
+  state.counters["rss_after_mb"] = ResidentMegabytes();
+}
+
+void BM_RoomService(benchmark::State& state) { RunLoad(state, true); }
+void BM_RawEnetRelay(benchmark::State& state) { RunLoad(state, false); }
+
+class RoomsReporter : public TimedReporter {
+ protected:
+  void Summarise(std::ostream& out, const std::map<std::string, double>& times) override {
+    (void)times;
+    out << "aim: " << gRooms << " rooms on one core (server_cpu_cores <= 1) with p99 under 5 ms and no order violations\n";
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_RawEnetRelay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoomService)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](const char* name) -> const char* {
+      const std::string prefix = std::string("--") + name + "=";
+      return arg.rfind(prefix, 0) == 0 ? argv[i] + prefix.size() : nullptr;
+    };
+    if (const char* v = value("duration")) gDurationSeconds = std::max(1, std::atoi(v));
+    else if (const char* v = value("rooms")) gRooms = std::max(1, std::atoi(v));
+    else if (const char* v = value("bots")) gBotsPerRoom = std::clamp(std::atoi(v), 1, 16);
+    else if (const char* v = value("bot-threads")) gBotThreads = std::clamp(std::atoi(v), 1, 64);
+    else rest.push_back(argv[i]);
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  RoomsReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/common/ServiceTicket.h"
+#include "services/rooms/RoomClient.h"
+#include "services/rooms/server/RoomServer.h"
+
+namespace services::rooms {
+
+// A room server on a loopback port and clients against it. Waits pump every client's
+// Service until a condition holds, with a generous bound; nothing waits on a fixed time.
+class RoomsHarness : public ::testing::Test {
+ protected:
+  static constexpr const char* kSecret = "test-ticket-secret-0123456789";
+
+  void SetUp() override { StartServer(RoomServerSettings::Defaults()); }
+
+  void StartServer(RoomServerSettings settings) {
+    clients_.clear();
+    server_.reset();
+    settings.ticketSecret = kSecret;
+    settings.appId = "ashfang-test";
+    server_ = std::make_unique<RoomServer>(settings);
+    ASSERT_NE(server_->Start(), 0);
+  }
+
+  static std::string Ticket(const std::string& id, const std::string& name, std::int64_t lifetime = 3600,
+                            const std::string& secret = kSecret) {
+    return ServiceTicket::Issue({id, name, ServiceTicket::NowUnix() + lifetime}, secret);
+  }
+
+  RoomClientSettings ClientSettings() const {
+    RoomClientSettings s;
+    s.appId = "ashfang-test";
+    s.regions = Regions::Everywhere({"127.0.0.1", server_->Port()});
+    return s;
+  }
+
+  RoomClient& NewClient(RoomClientSettings settings) {
+    clients_.push_back(std::make_unique<RoomClient>(std::move(settings)));
+    return *clients_.back();
+  }
+
+  // A client connected and welcomed under the player id and name.
+  RoomClient& Connected(const std::string& id, const std::string& name = "") {
+    RoomClient& c = NewClient(ClientSettings());
+    EXPECT_TRUE(c.ConnectToRegion("eu", Ticket(id, name.empty() ? "nick-" + id : name)));
+    EXPECT_TRUE(PumpUntil([&] { return c.IsConnectedAndReady(); })) << "client " << id << " did not connect";
+    return c;
+  }
+
+  RoomClient& InLobby(const std::string& id) {
+    RoomClient& c = Connected(id);
+    EXPECT_TRUE(c.JoinLobby());
+    EXPECT_TRUE(PumpUntil([&] { return c.InLobby(); }));
+    return c;
+  }
+
+  RoomClient& Creator(const std::string& id, const std::string& room, RoomOptions options = {}) {
+    RoomClient& c = Connected(id);
+    EXPECT_TRUE(c.CreateRoom(room, options));
+    EXPECT_TRUE(PumpUntil([&] { return c.InRoom(); })) << "room " << room << " was not created";
+    return c;
+  }
+
+  RoomClient& Joiner(const std::string& id, const std::string& room) {
+    RoomClient& c = Connected(id);
+    EXPECT_TRUE(c.JoinRoom(room));
+    EXPECT_TRUE(PumpUntil([&] { return c.InRoom(); })) << id << " did not join " << room;
+    return c;
+  }
+
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(15)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (auto& c : clients_) c->Service();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  // Every client has seen everything the server sent before a round trip of each.
+  void Settle() {
+    std::vector<RoomClient*> inRooms;
+    for (auto& c : clients_)
+      if (c->InRoom() && !c->IsDispatchPaused()) inRooms.push_back(c.get());
+    std::vector<int> seen(inRooms.size(), 0);
+    for (std::size_t i = 0; i < inRooms.size(); ++i) {
+      RoomClient* c = inRooms[i];
+      c->RegisterRpc("__settle", {ValueType::Int32}, [&seen, i](const RpcInfo&, const std::vector<Value>&) { ++seen[i]; });
+      c->Rpc(1, "__settle", RpcTarget::Player, {std::int32_t{0}}, c->LocalActor());
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+      for (int s : seen)
+        if (s == 0) return false;
+      return true;
+    }));
+  }
+
+  std::unique_ptr<RoomServer> server_;
+  std::vector<std::unique_ptr<RoomClient>> clients_;
+};
+
+}  // namespace services::rooms
