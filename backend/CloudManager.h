@@ -35,7 +35,8 @@ class UIUserAccountManager;
 // request shows the small spinner and both handlers hide it.
 class CloudManager : public Singleton<CloudManager> {
  public:
-  // Declared by the original settings; nothing reads them.
+  // Part of the manager's published settings, so that code naming them builds; this client
+  // reads none of them.
   static constexpr int maxTries = 5;
   static constexpr int MAX_KEYS = 19;
   static constexpr int timeout = 15;
