@@ -18,6 +18,7 @@
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/GameObject.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/ObscuredPrefs.h"
 #include "engine/SceneManager.h"
@@ -881,6 +882,16 @@ void CloudManager::ShowVersionPopup() {
                           TextFormat::Format(LocMan::Get("UI_OLD_VERSION"), {GameVersion::NETWORK, Version}),
                           LocMan::Get("UI_TITLE_ERROR"), true);
 }
+
+namespace {
+// The required version and the upgrade flags belong to one login.
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("backend client", [] {
+  CloudManager::Version.clear();
+  Upgrade::IsUpgradingAchivs = false;
+  Upgrade::IsUpgradingQuests = false;
+  Upgrade::SetIsUpgradingRewards(false);
+});
+}  // namespace
 
 // ---- Push of changed keys ----
 

@@ -1,5 +1,7 @@
 #include "backend/TitleKeys.h"
 
+#include "engine/GlobalState.h"
+
 #include "core/save/SaveManager.h"
 #include "core/save/TypedJson.h"
 #include "engine/Culture.h"
@@ -157,3 +159,7 @@ void TitleKeys::ResetForTests() {
   EnemyNumbers.reset();
   CachedAIMultiData.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("title keys", [] { TitleKeys::ResetForTests(); });
+}  // namespace

@@ -1,5 +1,7 @@
 #include "core/TitleData.h"
 
+#include "engine/GlobalState.h"
+
 #include "engine/Culture.h"
 #include "engine/Log.h"
 
@@ -86,3 +88,7 @@ void TitleData::Clear() {
   std::lock_guard lock(Shared().mutex);
   Shared().table.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("title data", [] { TitleData::Clear(); });
+}  // namespace

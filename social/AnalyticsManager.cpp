@@ -1,5 +1,7 @@
 #include "social/AnalyticsManager.h"
 
+#include "engine/GlobalState.h"
+
 #include "core/Helpers.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -45,3 +47,7 @@ void AnalyticsManager::ClearSentEvents() {
   std::lock_guard lock(State().mutex);
   State().events.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("analytics events", [] { AnalyticsManager::ClearSentEvents(); });
+}  // namespace

@@ -1,5 +1,6 @@
 #include "core/save/SaveManager.h"
 
+#include "engine/GlobalState.h"
 #include "core/save/DESEncryption.h"
 #include "core/settings/GameSettings.h"
 #include "core/Helpers.h"
@@ -311,6 +312,10 @@ void SaveManager::ResetForTests() {
   s.modifiedKeyQueue.reset();
   s.queued.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("save store", [] { SaveManager::ResetForTests(); });
+}  // namespace
 
 // ---- Settings-backed defaults ----
 
