@@ -24,14 +24,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "services/cloud/CloudClient.h"
+#include "services/cloud/ConnectivityCheck.h"
 #include "ui/UILabel.h"
 
-#include <httplib.h>
-
 #include <algorithm>
+#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -1044,66 +1042,15 @@ void CloudManager::CheckInternetCor(std::function<void(bool)> callback) {
   StartCoroutine(CheckInternet(std::move(callback)));
 }
 
-namespace {
-
-struct CheckOutcome {
-  bool ok = false;
-  std::string text;
-  std::string error;
-};
-
-CheckOutcome PostConnectivityCheck(const std::string& address) {
-  CheckOutcome outcome;
-  const auto scheme = address.find("://");
-  const auto pathStart = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-  const std::string host = pathStart == std::string::npos ? address : address.substr(0, pathStart);
-  const std::string path = pathStart == std::string::npos ? "/" : address.substr(pathStart);
-  try {
-    httplib::Client http(host);
-    http.set_connection_timeout(3, 0);
-    http.set_read_timeout(3, 0);
-    http.set_write_timeout(3, 0);
-    const httplib::Headers headers = {
-        {"User-Agent",
-         "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/111.0.0.0 "
-         "Safari/537.36"},
-        {"Cookie", "DummyCookie"},
-    };
-    const auto result = http.Post(path, headers, "chk_conn=y", "application/json");
-    if (!result) {
-      outcome.error = httplib::to_string(result.error());
-    } else if (result->status < 200 || result->status >= 300) {
-      outcome.error = "HTTP " + std::to_string(result->status);
-    } else {
-      outcome.ok = true;
-      outcome.text = result->body;
-    }
-  } catch (const std::exception& e) {
-    outcome.error = e.what();
-  }
-  return outcome;
-}
-
-}  // namespace
-
 engine::Routine CloudManager::CheckInternet(std::function<void(bool)> callback) {
   const std::string address = SaveManager::DefaultValues::PING_CHECK();
-  auto outcome = std::make_shared<std::optional<CheckOutcome>>();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  // The request runs on a thread of its own so that no routine worker waits on the network.
-  std::thread([address, outcome, done] {
-    *outcome = address.empty() ? CheckOutcome{false, "", "no connectivity address is set"}
-                               : PostConnectivityCheck(address);
-    done->store(true, std::memory_order_release);
-  }).detach();
-  // Named, not a temporary of the co_await expression: the compiler mishandles captured
-  // temporaries there.
-  const std::function<bool()> answered = [done] { return done->load(std::memory_order_acquire); };
-  co_await engine::WaitUntil(answered);
-  const CheckOutcome& result = **outcome;
+  // The request waits on the network for up to a few seconds, on a worker rather than the frame.
+  co_await engine::ToWorker();
+  const services::ConnectivityCheck::Result result = services::ConnectivityCheck::Post(address);
+  co_await engine::ToMain();
   if (result.ok) {
     if (callback) callback(true);
-    if (result.text.find("200") != std::string::npos) engine::Log::Warning("CheckInternet menu: has internet");
+    if (result.body.find("200") != std::string::npos) engine::Log::Warning("CheckInternet menu: has internet");
     co_return;
   }
   if (callback) callback(false);
