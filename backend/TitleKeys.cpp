@@ -1,10 +1,9 @@
 #include "backend/TitleKeys.h"
 
-#include "engine/GlobalState.h"
-
 #include "core/save/SaveManager.h"
 #include "core/save/TypedJson.h"
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <algorithm>

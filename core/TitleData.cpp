@@ -1,8 +1,7 @@
 #include "core/TitleData.h"
 
-#include "engine/GlobalState.h"
-
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <map>

@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 
 #include "engine/GlobalState.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>

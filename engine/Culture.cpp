@@ -1,7 +1,7 @@
 #include "engine/Culture.h"
 
-#include "engine/GlobalState.h"
 #include "engine/AsciiText.h"
+#include "engine/GlobalState.h"
 
 #include <algorithm>
 #include <atomic>

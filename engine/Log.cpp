@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include "engine/GlobalState.h"
+
 #include <atomic>
 #include <cstdio>
 #include <map>

@@ -1,7 +1,7 @@
 #include "engine/ObscuredPrefs.h"
 
-#include "engine/GlobalState.h"
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 

@@ -1,7 +1,7 @@
 #include "engine/Prefs.h"
 
-#include "engine/GlobalState.h"
 #include "engine/Application.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>

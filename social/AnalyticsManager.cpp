@@ -1,9 +1,8 @@
 #include "social/AnalyticsManager.h"
 
-#include "engine/GlobalState.h"
-
 #include "core/Helpers.h"
 #include "engine/Application.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <exception>

@@ -1,10 +1,10 @@
 #include "core/save/SaveManager.h"
 
-#include "engine/GlobalState.h"
+#include "core/Helpers.h"
 #include "core/save/DESEncryption.h"
 #include "core/settings/GameSettings.h"
-#include "core/Helpers.h"
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Obscured.h"
 #include "engine/Resources.h"

@@ -1,8 +1,8 @@
 #include "core/text/LocMan.h"
 
-#include "engine/GlobalState.h"
 #include "core/Helpers.h"
 #include "core/save/SaveManager.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
