@@ -1,8 +1,8 @@
 #include "backend/CloudManager.h"
 
 #include "backend/BackendFront.h"
-#include "backend/CloudManagerShared.h"
 #include "backend/CloudBackend.h"
+#include "backend/CloudManagerShared.h"
 #include "backend/TitleKeys.h"
 #include "backend/UIUserAccountManager.h"
 #include "core/save/SaveManager.h"

@@ -2,8 +2,8 @@
 
 #include "backend/BackendFront.h"
 #include "backend/CloudManagerShared.h"
+#include "backend/CloudRules.h"
 #include "backend/LoginManager.h"
-#include "backend/PushRules.h"
 #include "backend/TextFormat.h"
 #include "backend/UIUserAccountManager.h"
 #include "core/Helpers.h"
@@ -349,7 +349,7 @@ void CloudManager::HandleError() {
 
 void CloudManager::ScheduleRelogin(std::function<void()> relogin) {
   if (reloginPending_) return;
-  const std::optional<float> delay = PushRules::ReloginDelay(autoRelogins_, MAX_AUTO_RELOGINS);
+  const std::optional<float> delay = CloudRules::ReloginDelay(autoRelogins_, MAX_AUTO_RELOGINS);
   if (!delay) {
     engine::Log::Warning("The backend keeps failing; waiting for the player to retry");
     ShowErrorPopup(RetryAction());

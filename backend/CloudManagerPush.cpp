@@ -1,7 +1,7 @@
 #include "backend/CloudManager.h"
 
 #include "backend/CloudManagerShared.h"
-#include "backend/PushRules.h"
+#include "backend/CloudRules.h"
 #include "core/Helpers.h"
 #include "core/save/SaveManager.h"
 #include "engine/Log.h"
@@ -25,7 +25,7 @@ void CloudManager::SendUpdateToTheCloud() {
     ScheduleRetrySend();
     return;
   }
-  PushRules::Batch batch = PushRules::CollectBatch(&SaveManager::TakeModifiedKey, &SaveManager::HasModifiedKeys,
+  CloudRules::Batch batch = CloudRules::CollectBatch(&SaveManager::TakeModifiedKey, &SaveManager::HasModifiedKeys,
                                                    static_cast<std::size_t>(MAX_KEYS_PER_REQUEST));
   if (batch.limitReached) {
     engine::Log::Warning("SendUpdateToTheCloud: limit reached, will retry soon");
@@ -40,15 +40,15 @@ void CloudManager::ScheduleRetrySend() {
 }
 
 void CloudManager::AfterPushSucceeded() {
-  switch (PushRules::NextAfterSuccess(SaveManager::HasModifiedKeys(), chainedSends_, MAX_CHAINED_PUSHES)) {
-    case PushRules::AfterPush::Nothing:
+  switch (CloudRules::NextAfterSuccess(SaveManager::HasModifiedKeys(), chainedSends_, MAX_CHAINED_PUSHES)) {
+    case CloudRules::AfterPush::Nothing:
       chainedSends_ = 0;
       break;
-    case PushRules::AfterPush::SendNow:
+    case CloudRules::AfterPush::SendNow:
       ++chainedSends_;
       SendUpdateToTheCloud();
       break;
-    case PushRules::AfterPush::SendLater:
+    case CloudRules::AfterPush::SendLater:
       chainedSends_ = 0;
       ScheduleRetrySend();
       break;
