@@ -1,6 +1,7 @@
 #include "backend/CloudManager.h"
 
 #include "backend/CloudBackend.h"
+#include "backend/CloudLogout.h"
 #include "backend/LoginManager.h"
 #include "backend/TextFormat.h"
 #include "backend/TitleKeys.h"
@@ -582,6 +583,7 @@ void CloudManager::HideProgressPopup() {
 
 void CloudManager::ClearLogin() {
   UseSaveKey();
+  CloudLogout::EndSession(Client(), ReadPref(LOG_PASS));
   engine::ObscuredPrefs::DeleteKey(LOGIN_TYPE);
   engine::ObscuredPrefs::DeleteKey(LOG_EMAIL);
   engine::ObscuredPrefs::DeleteKey(LOG_PASS);

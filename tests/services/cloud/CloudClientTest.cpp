@@ -39,6 +39,7 @@ class CloudClientTest : public CloudTest {
   void SetUp() override {
     CloudTest::SetUp();
     client_ = std::make_unique<CloudClient>(server_->BaseUrl());
+    client_->SetTitleId(settings_.titleId);
   }
   void TearDown() override { client_.reset(); }
 
@@ -83,6 +84,7 @@ TEST_F(CloudClientTest, HandlersRunWhereThePosterRunsThem) {
     std::lock_guard lock(mutex);
     mainQueue.push_back(std::move(f));
   });
+  posted.SetTitleId(settings_.titleId);
   std::thread::id handlerThread;
   bool done = false;
   posted.LoginWithCustomId("posted-device", true,

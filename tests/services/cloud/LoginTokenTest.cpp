@@ -40,7 +40,7 @@ class LoginTokenTest : public CloudTest {
   }
   // What an operator's tool, or any later password change, does to the stored password.
   void ChangePassword(const std::string& email, const std::string& password) {
-    PasswordHasher hasher(settings_.passwordOpsLimit, settings_.passwordMemLimit, 1);
+    PasswordHasher hasher(settings_.passwordOpsLimit, settings_.passwordMemLimit, 1, 0);
     const std::string hash = hasher.Hash(password);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(settings_.databasePath.c_str(), &db), SQLITE_OK);
@@ -197,6 +197,7 @@ TEST_F(LoginTokenTest, NoTokenReachesTheDatabaseFileOrTheLogInTheClear) {
 
 TEST_F(LoginTokenTest, TheClientHandsTheTokenToTheGameAndLogsInWithIt) {
   CloudClient client(server_->BaseUrl());
+  client.SetTitleId(settings_.titleId);
   struct Outcome {
     std::optional<LoginResult> result;
     std::optional<CloudError> error;

@@ -80,13 +80,17 @@ TEST(CloudServerSettingsTest, AServerThatCannotOpenItsStoreDoesNotStart) {
 namespace services::test {
 namespace {
 
-class TitleIdTest : public CloudTest {
- protected:
-  void Configure(CloudServerSettings& s) override { s.titleId = "ashfang"; }
-};
+using TitleIdTest = CloudTest;
 
-TEST_F(TitleIdTest, RequestsMustNameTheServedTitle) {
-  EXPECT_EQ(Post(CloudProtocol::kLoginWithCustomId, {{"customId", "d"}, {"createAccount", true}}).Code(), 1403);
+TEST_F(TitleIdTest, RequestsMustNameTheServedTitleByDefault) {
+  EXPECT_EQ(CloudServerSettings().titleId, "ashfang");
+  const std::string body = Json{{"customId", "d"}, {"createAccount", true}}.dump();
+  httplib::Client bare(server_->BaseUrl());
+  for (const httplib::Headers& headers : {httplib::Headers{}, httplib::Headers{{"X-Ashfang-Title", "other"}}}) {
+    const auto refused = bare.Post("/client/LoginWithCustomId", headers, body, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Json::parse(refused->body)["error"]["code"], 1403);
+  }
   CloudClient client(server_->BaseUrl());
   client.SetTitleId("ashfang");
   bool loggedIn = false;
