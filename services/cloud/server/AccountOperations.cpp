@@ -129,7 +129,12 @@ OperationReply InvalidName(const char* field) {
 }
 
 OperationReply NameTaken(const AccountRecord& holder, const std::string& name, const char* field) {
-  if (holder.displayName == name || AccountRules::NameKey(holder.displayName) == AccountRules::NameKey(name))
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    return text;
+  };
+  if (lower(holder.displayName) == lower(name))
     return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
   return OperationReply::Fail(CloudError::Make(
       CloudErrorCode::UsernameNotAvailable, "This name is taken",

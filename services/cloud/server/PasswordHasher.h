@@ -15,7 +15,7 @@ namespace services {
 // thread that other players' requests need.
 class PasswordHasher {
  public:
-  PasswordHasher(unsigned long long opsLimit, std::size_t memLimit, int maxConcurrent, int maxWaiting);
+  PasswordHasher(unsigned long long opsLimit, std::size_t memLimit, int maxConcurrent, int maxWaiting = 8);
 
   // Empty when the hasher is busy or hashing failed (out of memory).
   std::string Hash(std::string_view password);
