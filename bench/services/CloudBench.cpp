@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "services/cloud/CloudProtocol.h"
 #include "services/cloud/server/CloudServer.h"
+#include "services/cloud/server/CloudService.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "services/common/Crypto.h"
 
@@ -281,6 +282,61 @@ void BM_UpdateUserData18Keys(benchmark::State& state) { RunLoad(state, Target::U
 void BM_BareSqliteUpdate18Keys(benchmark::State& state) { RunLoad(state, Target::BareUpdate); }
 void BM_GetUserData200Keys(benchmark::State& state) { RunLoad(state, Target::ReadAll); }
 void BM_BareHttpEcho(benchmark::State& state) { RunLoad(state, Target::Echo); }
+
+// The same update with no HTTP in between: the backend's rules and store beside the bare
+// transaction, one thread, on files of their own.
+void BM_DirectUpdate(benchmark::State& state, bool backend) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("ashfang-cloud-direct-" + services::Crypto::ToHex(services::Crypto::RandomBytes(6)));
+  std::filesystem::create_directories(folder);
+  {
+    services::CloudServerSettings s = services::CloudServerSettings::Defaults();
+    s.databasePath = (folder / "cloud.db").string();
+    s.titleId.clear();
+    std::string error;
+    auto store = services::SqliteCloudStore::Open({s.databasePath, 2, 5000}, error);
+    services::CloudService service(s, *store);
+    const auto login = service.Handle("LoginWithCustomId", R"({"customId":"direct","createAccount":true})", "", "h", "");
+    const std::string ticket = Json::parse(login.body)["data"]["sessionTicket"];
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / "bare.db").string().c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE player_data (player_id TEXT NOT NULL, scope INTEGER NOT NULL, key TEXT NOT NULL, "
+                 "value TEXT NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY (player_id, scope, key)) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO player_data VALUES (?, 0, ?, ?, 1) ON CONFLICT (player_id, scope, key) "
+                       "DO UPDATE SET value = excluded.value, updated = excluded.updated",
+                       -1, &upsert, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+      const std::string body = UpdateBody(round++);
+      if (backend) {
+        benchmark::DoNotOptimize(service.Handle("UpdateUserData", body, ticket, "h", "").status);
+      } else {
+        const Json json = Json::parse(body);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : json["data"].items()) {
+          const auto& text = value.get_ref<const std::string&>();
+          sqlite3_bind_text(upsert, 1, "direct", -1, SQLITE_STATIC);
+          sqlite3_bind_text(upsert, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(upsert, 3, text.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_step(upsert);
+          sqlite3_reset(upsert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      }
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK_CAPTURE(BM_DirectUpdate, backend, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DirectUpdate, bare, false)->Unit(benchmark::kMicrosecond);
 
 // 16 clients updating without pause for a minute: the log's size must stay bounded.
 void BM_WriteSoakLogSize(benchmark::State& state) {

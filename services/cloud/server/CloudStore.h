@@ -71,6 +71,13 @@ class CloudStoreTransaction {
   virtual void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
   // How many keys the player keeps in a scope and their bytes (keys and values together).
   virtual DataUsage PlayerDataUsage(const std::string& playerId, DataScope scope) = 0;
+  // Sets `data` and then removes `remove`; answers the usage before and after.
+  struct UsageChange {
+    DataUsage before;
+    DataUsage after;
+  };
+  virtual UsageChange ChangePlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                                       const std::vector<std::string>& remove, std::int64_t now) = 0;
 
   // Social entries are keyed like "req_" + other id; `otherId` names the player an entry is about.
   virtual CloudStringMap GetSocialData(const std::string& playerId) = 0;

@@ -118,11 +118,8 @@ OperationReply PlayerDataOperations::UpdateUserData(RequestContext& c) {
     if (data.contains(key)) r.Problem(CloudErrorCode::InvalidParams, "keysToRemove", "\"" + key + "\" is also set");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    const DataUsage before = tx.PlayerDataUsage(caller.playerId, DataScope::User);
-    tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
-    tx.RemovePlayerData(caller.playerId, DataScope::User, remove);
+    const auto [before, usage] = tx.ChangePlayerData(caller.playerId, DataScope::User, data, remove, c.Now());
     // A player already past a bound (set lower later) may still shrink what it keeps.
-    const DataUsage usage = tx.PlayerDataUsage(caller.playerId, DataScope::User);
     if (usage.keys > limits.maxUserDataKeys && usage.keys > before.keys)
       return OperationReply::Fail(CloudError::Make(
           CloudErrorCode::LimitExceeded, "The player's data would hold too many keys",
