@@ -78,7 +78,12 @@ TEST_F(LoginTokenTest, TokenLoginsAnswerAsEmailLoginsDo) {
                                       clock_)
                     .ok);
   }
+  const Reply carolSession =
+      Post(P::kLoginWithEmail, {{"email", "carol@example.com"}, {"password", "Correct-Horse-4"}});
+  const Player carolBefore{carolSession.Data()["playerId"], carolSession.Data()["sessionTicket"]};
+  ASSERT_EQ(Call(carolBefore, P::kGetUserData).Code(), 0);
   ChangePassword("carol@example.com", "Another-Horse-4");
+  EXPECT_EQ(Call(carolBefore, P::kGetUserData).Code(), 1401) << "the new password ends the sessions of the old";
   Advance(200);  // Alice's first token is now past its lifetime; the others are not
 
   const struct {
