@@ -81,16 +81,16 @@ std::string FormValue(std::string_view body, std::string_view name) {
 }
 
 void SeedTitleData(CloudStore& store, const std::string& path) {
-  if (path.empty()) {
-    engine::Log::Warning("Cloud: no title-data file is set; the backend starts without title data");
-    return;
-  }
   bool empty = false;
   store.Run(CloudStore::Access::Read, [&](CloudStoreTransaction& tx) {
     empty = !tx.HasTitleData();
     return true;
   });
   if (!empty) return;
+  if (path.empty()) {
+    engine::Log::Warning("Cloud: no title-data file is set; the backend starts without title data");
+    return;
+  }
   std::string error;
   const auto data = TitleDataFile::Load(path, error);
   if (!data) {

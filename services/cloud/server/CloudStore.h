@@ -65,19 +65,16 @@ class CloudStoreTransaction {
 
   virtual CloudStringMap GetPlayerData(const std::string& playerId, DataScope scope,
                                        const std::vector<std::string>& keys) = 0;
-  // Returns how many of the keys were new.
-  virtual int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                            std::int64_t now) = 0;
+  // Each scope of a player keeps a bound that is never below its keys and their bytes (keys
+  // and values together): setting adds to it as if every key were new, removing leaves it.
+  // It costs nothing to keep; ExactPlayerDataUsage counts afresh and makes the bound exact.
+  virtual void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                             std::int64_t now) = 0;
   virtual void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
-  // How many keys the player keeps in a scope and their bytes (keys and values together).
-  virtual DataUsage PlayerDataUsage(const std::string& playerId, DataScope scope) = 0;
-  // Sets `data` and then removes `remove`; answers the usage before and after.
-  struct UsageChange {
-    DataUsage before;
-    DataUsage after;
-  };
-  virtual UsageChange ChangePlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                                       const std::vector<std::string>& remove, std::int64_t now) = 0;
+  virtual DataUsage PlayerDataUsageBound(const std::string& playerId, DataScope scope) = 0;
+  virtual DataUsage ExactPlayerDataUsage(const std::string& playerId, DataScope scope) = 0;
+  // What the stored ones of `keys` count for.
+  virtual DataUsage StoredUsage(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
 
   // Social entries are keyed like "req_" + other id; `otherId` names the player an entry is about.
   virtual CloudStringMap GetSocialData(const std::string& playerId) = 0;

@@ -41,13 +41,34 @@ OperationReply ReadData(RequestContext& c, DataScope scope) {
   const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
   if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
   return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    // The usage row answers without reading the values.
-    const auto bound = static_cast<std::int64_t>(limits.maxAnswerBytes);
-    if (keys.empty() && tx.PlayerDataUsage(caller.playerId, scope).bytes > bound) return AnswerTooLarge(limits);
+    // A player keeps less than one answer carries, so this bounds only what was kept before
+    // the bound on keeping.
     CloudStringMap data = tx.GetPlayerData(caller.playerId, scope, keys);
-    if (BytesOf(data) > bound) return AnswerTooLarge(limits);
+    if (BytesOf(data) > static_cast<std::int64_t>(limits.maxAnswerBytes)) return AnswerTooLarge(limits);
     return OperationReply::Ok(DataAnswer(std::move(data)));
   });
+}
+
+struct Usage {
+  DataUsage before;
+  DataUsage after;
+};
+
+// What an update does to the player's keys and bytes. While the cheap bound stays within the
+// limits, so does the truth, and nothing is counted; near a limit the store counts afresh.
+Usage UsageChange(CloudStoreTransaction& tx, const std::string& playerId, const CloudStringMap& data,
+                  const std::vector<std::string>& remove, const CloudLimits& limits) {
+  const auto added = static_cast<std::int64_t>(data.size());
+  const std::int64_t addedBytes = BytesOf(data);
+  const DataUsage bound = tx.PlayerDataUsageBound(playerId, DataScope::User);
+  const DataUsage within{bound.keys + added, bound.bytes + addedBytes};
+  if (within.keys <= limits.maxUserDataKeys && within.bytes <= static_cast<std::int64_t>(limits.maxPlayerDataBytes))
+    return {within, within};
+  const DataUsage before = tx.ExactPlayerDataUsage(playerId, DataScope::User);
+  std::vector<std::string> named = remove;
+  for (const auto& [key, value] : data) named.push_back(key);
+  const DataUsage replaced = tx.StoredUsage(playerId, DataScope::User, named);
+  return {before, {before.keys - replaced.keys + added, before.bytes - replaced.bytes + addedBytes}};
 }
 
 struct BoardRequest {
@@ -118,7 +139,9 @@ OperationReply PlayerDataOperations::UpdateUserData(RequestContext& c) {
     if (data.contains(key)) r.Problem(CloudErrorCode::InvalidParams, "keysToRemove", "\"" + key + "\" is also set");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    const auto [before, usage] = tx.ChangePlayerData(caller.playerId, DataScope::User, data, remove, c.Now());
+    const auto [before, usage] = UsageChange(tx, caller.playerId, data, remove, limits);
+    tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
+    tx.RemovePlayerData(caller.playerId, DataScope::User, remove);
     // A player already past a bound (set lower later) may still shrink what it keeps.
     if (usage.keys > limits.maxUserDataKeys && usage.keys > before.keys)
       return OperationReply::Fail(CloudError::Make(

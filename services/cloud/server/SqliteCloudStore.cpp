@@ -502,17 +502,12 @@ class Transaction final : public CloudStoreTransaction {
     }
     return out;
   }
-  int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                    std::int64_t now) override {
-    if (data.empty()) return 0;
-    std::vector<std::string> keys;
+  void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                     std::int64_t now) override {
+    if (data.empty()) return;
     std::int64_t bytes = 0;
     for (const auto& [key, value] : data) {
-      keys.push_back(key);
       bytes += static_cast<std::int64_t>(key.size() + value.size());
-    }
-    const DataUsage before = UsageOf(playerId, scope, keys);
-    for (const auto& [key, value] : data) {
       Statement upsert(c_,
                        "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?) "
                        "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
@@ -520,57 +515,66 @@ class Transaction final : public CloudStoreTransaction {
       upsert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
       upsert.Run();
     }
-    const auto added = static_cast<std::int64_t>(data.size()) - before.keys;
-    AddUsage(playerId, scope, added, bytes - before.bytes);
-    return static_cast<int>(added);
+    Statement s(c_,
+                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = keys + excluded.keys, "
+                "bytes = bytes + excluded.bytes");
+    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(static_cast<std::int64_t>(data.size())).Bind(bytes);
+    s.Run();
   }
 
   void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
     if (keys.empty()) return;
-    const DataUsage gone = UsageOf(playerId, scope, keys);
-    if (gone.keys == 0) return;
     Statement s(c_,
                 "DELETE FROM player_data WHERE player_id = ? AND scope = ? AND key IN (SELECT value FROM json_each(?))");
     s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(KeysJson(keys));
     s.Run();
-    AddUsage(playerId, scope, -gone.keys, -gone.bytes);
   }
-  UsageChange ChangePlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                               const std::vector<std::string>& remove, std::int64_t now) override {
-    // One look at the old rows of every key named, one change of the usage row: an update
-    // costs two statements beside its own.
-    std::vector<std::string> keys = remove;
-    std::int64_t bytes = 0;
-    for (const auto& [key, value] : data) {
-      keys.push_back(key);
-      bytes += static_cast<std::int64_t>(key.size() + value.size());
-    }
-    const DataUsage old = UsageOf(playerId, scope, keys);
-    UpsertAll(playerId, scope, data, now);
-    if (!remove.empty()) {
-      Statement s(c_,
-                  "DELETE FROM player_data WHERE player_id = ? AND scope = ? AND key IN (SELECT value FROM json_each(?))");
-      s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(KeysJson(remove));
-      s.Run();
-    }
-    // The request never names a key both to set and to remove, so the named keys' old rows
-    // all go, and the set ones come back.
-    Statement s(c_,
-                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = keys + excluded.keys, "
-                "bytes = bytes + excluded.bytes RETURNING keys, bytes");
-    const auto addedKeys = static_cast<std::int64_t>(data.size()) - old.keys;
-    const auto addedBytes = bytes - old.bytes;
-    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(addedKeys).Bind(addedBytes);
-    UsageChange change;
-    if (s.Step()) change.after = {s.Int(0), s.Int(1)};
-    s.Run();
-    change.before = {change.after.keys - addedKeys, change.after.bytes - addedBytes};
-    return change;
-  }
-  DataUsage PlayerDataUsage(const std::string& playerId, DataScope scope) override {
+  DataUsage PlayerDataUsageBound(const std::string& playerId, DataScope scope) override {
     Statement s(c_, "SELECT keys, bytes FROM data_usage WHERE player_id = ? AND scope = ?");
     s.Bind(playerId).Bind(static_cast<int>(scope));
+    if (!s.Step()) return {};
+    return {s.Int(0), s.Int(1)};
+  }
+  DataUsage ExactPlayerDataUsage(const std::string& playerId, DataScope scope) override {
+    DataUsage usage;
+    {
+      Statement s(c_,
+                  "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                  "FROM player_data WHERE player_id = ? AND scope = ?");
+      s.Bind(playerId).Bind(static_cast<int>(scope));
+      if (s.Step()) usage = {s.Int(0), s.Int(1)};
+    }
+    Statement s(c_,
+                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = excluded.keys, bytes = excluded.bytes");
+    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(usage.keys).Bind(usage.bytes);
+    s.Run();
+    return usage;
+  }
+  // A short list is bound key by key, which costs SQLite less than reading a JSON text.
+  DataUsage StoredUsage(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
+    static const std::vector<std::string> kByCount = [] {
+      std::vector<std::string> sql(kBoundKeys + 1);
+      for (std::size_t n = 1; n <= kBoundKeys; ++n) {
+        std::string marks;
+        for (std::size_t i = 0; i < n; ++i) marks += i == 0 ? "?" : ", ?";
+        sql[n] = "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                 "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (" + marks + ")";
+      }
+      return sql;
+    }();
+    if (keys.empty()) return {};
+    const bool bound = keys.size() <= kBoundKeys;
+    Statement s(c_, bound ? kByCount[keys.size()].c_str()
+                          : "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                            "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (SELECT value FROM json_each(?))");
+    s.Bind(playerId).Bind(static_cast<int>(scope));
+    if (bound) {
+      for (const auto& key : keys) s.Bind(key);
+    } else {
+      s.Bind(KeysJson(keys));
+    }
     if (!s.Step()) return {};
     return {s.Int(0), s.Int(1)};
   }
@@ -708,53 +712,6 @@ class Transaction final : public CloudStoreTransaction {
   }
 
  private:
-  void UpsertAll(const std::string& playerId, DataScope scope, const CloudStringMap& data, std::int64_t now) {
-    for (const auto& [key, value] : data) {
-      Statement upsert(c_,
-                       "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?) "
-                       "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
-                       "updated = excluded.updated");
-      upsert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
-      upsert.Run();
-    }
-  }
-
-  // What the stored ones of `keys` count for. A short list is bound key by key, which costs
-  // SQLite less than reading the keys out of a JSON text.
-  DataUsage UsageOf(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) {
-    static const std::vector<std::string> kByCount = [] {
-      std::vector<std::string> sql(kBoundKeys + 1);
-      for (std::size_t n = 1; n <= kBoundKeys; ++n) {
-        std::string marks;
-        for (std::size_t i = 0; i < n; ++i) marks += i == 0 ? "?" : ", ?";
-        sql[n] = "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
-                 "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (" + marks + ")";
-      }
-      return sql;
-    }();
-    if (keys.empty()) return {};
-    const bool bound = keys.size() <= kBoundKeys;
-    Statement s(c_, bound ? kByCount[keys.size()].c_str()
-                          : "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
-                            "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (SELECT value FROM json_each(?))");
-    s.Bind(playerId).Bind(static_cast<int>(scope));
-    if (bound) {
-      for (const auto& key : keys) s.Bind(key);
-    } else {
-      s.Bind(KeysJson(keys));
-    }
-    if (!s.Step()) return {};
-    return {s.Int(0), s.Int(1)};
-  }
-  void AddUsage(const std::string& playerId, DataScope scope, std::int64_t keys, std::int64_t bytes) {
-    Statement s(c_,
-                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = keys + excluded.keys, "
-                "bytes = bytes + excluded.bytes");
-    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(keys).Bind(bytes);
-    s.Run();
-  }
-
   std::optional<AccountRecord> FindOne(const char* sql, const std::string& value) {
     Statement s(c_, sql);
     s.Bind(value);

@@ -218,6 +218,10 @@ TEST_F(DataBoundsTest, APlayerKeepsABoundedAmountAndEachAnswerIsBounded) {
   ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k1", value}}}, {"keysToRemove", {"k2"}}}, p.ticket).Code(), 0);
   ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k4", value}}}}, p.ticket).Code(), 0);
 
+  // Rewriting the same keys again and again keeps what the player holds the same.
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k1", value}, {"k3", value}}}}, p.ticket).Code(), 0) << i;
+
   const Reply all = Send(P::kGetUserData, Json::object(), p.ticket);
   EXPECT_EQ(all.Code(), 1420) << "three values do not fit one answer";
   const Reply some = Send(P::kGetUserData, {{"keys", {"k1", "k3"}}}, p.ticket);

@@ -43,10 +43,13 @@ TEST(CloudServerSettingsTest, FilesOverrideFieldsAndTyposAreErrors) {
 TEST(CloudServerSettingsTest, InsecureChoicesAreNamed) {
   CloudServerSettings s = CloudServerSettings::Defaults();
   EXPECT_EQ(s.InsecureChoices().size(), 3u) << "the built-in ticket, sign-in and game-centre secrets";
+  EXPECT_EQ(s.DevelopmentSecrets(),
+            (std::vector<std::string>{"ticketSecret", "gameServicesSecret", "gameCenterPublicKeyHex"}));
   s.ticketSecret = "a-long-deployment-secret";
   s.gameServicesSecret = "another-deployment-secret";
   s.gameCenterPublicKeyHex = Crypto::ToHex(std::string(32, 'k'));
   EXPECT_TRUE(s.InsecureChoices().empty());
+  EXPECT_TRUE(s.DevelopmentSecrets().empty());
   s.listenAddress = "0.0.0.0";
   ASSERT_EQ(s.InsecureChoices().size(), 1u);
   EXPECT_NE(s.InsecureChoices()[0].find("0.0.0.0"), std::string::npos);
