@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -377,7 +378,10 @@ void HttpListener::Sweep() {
       const Connection& c = *it->second;
       const bool late = c.requestStarted ? now - *c.requestStarted > options_.requestTimeout
                                          : now - c.idleSince > options_.keepAlive;
-      if (c.busy || !late) {
+      // An "idle" connection whose request waits unread behind busy threads is not idle.
+      int waiting = 0;
+      const bool unread = !c.requestStarted && ::ioctl(c.fd, FIONREAD, &waiting) == 0 && waiting > 0;
+      if (c.busy || !late || unread) {
         ++it;
         continue;
       }
