@@ -150,10 +150,13 @@ struct StoreFailure : std::runtime_error {
   throw StoreFailure(message);
 }
 
-// Log size, in pages, past which the committing writer copies the log back into the file and
-// starts the log over. A passive checkpoint beside a steady stream of writers never finishes,
-// and the log then grows without end.
+// Log size, in pages, past which the writer that just committed copies the log back into the
+// file. With the store's write lock held no frame is added meanwhile, so the copy completes and
+// the next writer starts the log over; a passive checkpoint beside a steady stream of writers
+// never finishes, and the log then grows without end. Readers still holding old frames can stop
+// the copy short: past the second bound the writer waits them out and empties the log.
 constexpr int kCheckpointPages = 1000;
+constexpr int kTruncatePages = 4000;
 
 // Key lists up to this long are bound one parameter a key.
 constexpr std::size_t kBoundKeys = 40;
@@ -726,7 +729,8 @@ class Transaction final : public CloudStoreTransaction {
 // others out; readers are short, and the busy time-out waits them out.
 int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
   if (pages < kCheckpointPages) return SQLITE_OK;
-  const int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  const int mode = pages < kTruncatePages ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+  const int rc = sqlite3_wal_checkpoint_v2(db, name, mode, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY)
     engine::Log::Warning(std::string("Cloud store checkpoint failed: ") + sqlite3_errstr(rc));
   return SQLITE_OK;
