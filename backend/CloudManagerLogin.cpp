@@ -1,6 +1,7 @@
 #include "backend/CloudManager.h"
 
 #include "backend/BackendFront.h"
+#include "backend/CloudLogout.h"
 #include "backend/CloudManagerShared.h"
 #include "backend/CloudRules.h"
 #include "backend/LoginManager.h"
@@ -397,6 +398,7 @@ void CloudManager::HideProgressPopup() {
 
 void CloudManager::ClearLogin() {
   UseSaveKey();
+  CloudLogout::EndSession(Client(), ReadPref(LOG_PASS));
   engine::ObscuredPrefs::DeleteKey(LOGIN_TYPE);
   engine::ObscuredPrefs::DeleteKey(LOG_EMAIL);
   engine::ObscuredPrefs::DeleteKey(LOG_PASS);

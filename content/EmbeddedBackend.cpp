@@ -1,11 +1,42 @@
 #include "content/EmbeddedBackend.h"
 
 #include "backend/CloudManager.h"
+#include <fstream>
+
 #include "content/TitleDataBuilder.h"
 #include "services/cloud/server/CloudServer.h"
 #include "services/cloud/server/CloudServerSettings.h"
 #include "services/cloud/server/OperatorCommands.h"
 #include "services/cloud/server/SqliteCloudStore.h"
+#include "services/common/Crypto.h"
+
+namespace {
+
+// The embedded backend's own ticket secret: made at random on first use and kept, readable by
+// the player only, beside its database, so that tickets stay good across restarts and no one
+// else knows it.
+std::string KeptSecret(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  {
+    std::ifstream in(file, std::ios::binary);
+    std::string secret;
+    if (in && std::getline(in, secret) && secret.size() >= 32) return secret;
+  }
+  const std::string secret = services::Crypto::RandomToken(32);
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  const fs::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    out << secret << "\n";
+    if (!out.flush()) return secret;
+  }
+  fs::rename(temporary, file, ec);
+  return secret;
+}
+
+}  // namespace
 
 EmbeddedBackend::EmbeddedBackend() = default;
 EmbeddedBackend::~EmbeddedBackend() { Stop(); }
@@ -18,6 +49,7 @@ services::CloudServerSettings EmbeddedBackend::SettingsFor(const std::filesystem
   settings.titleDataPath = (dataFolder / "title_data.json").string();
   settings.outboxPath = (dataFolder / "outbox").string();
   settings.titleId = CloudManager::TitleId();
+  settings.ticketSecret = KeptSecret(dataFolder / "cloud_ticket_secret");
   // One player on one machine: a handful of threads is plenty.
   settings.httpThreads = 8;
   settings.storeConnections = 4;

@@ -23,13 +23,24 @@ extern "C" void OnStopSignal(int) { stopRequested = true; }
 
 using Flags = std::map<std::string, std::string>;
 
+// Flags that stand alone, without a value.
+const std::set<std::string> kSwitches{"dev", "help"};
+
 bool ParseFlags(const std::vector<std::string>& args, std::size_t first, const std::set<std::string>& allowed,
                 Flags& flags, std::string& error) {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      flags["help"] = "";
+      continue;
+    }
     if (!flag.starts_with("--") || !allowed.contains(flag.substr(2))) {
       error = "unknown option " + flag;
       return false;
+    }
+    if (kSwitches.contains(flag.substr(2))) {
+      flags[flag.substr(2)] = "";
+      continue;
     }
     if (i + 1 >= args.size()) {
       error = flag + " needs a value";
@@ -88,8 +99,9 @@ int Serve(const services::CloudServerSettings& settings) {
 
 void CloudCommand::PrintUsage() {
   std::printf(
-      "  cloud [--listen ADDR:PORT] [--db FILE] [--title-data FILE] [--outbox DIR] [--settings FILE]\n"
-      "        runs the game backend (default 127.0.0.1, a free port, the user's data folder)\n"
+      "  cloud [--listen ADDR:PORT] [--db FILE] [--title-data FILE] [--outbox DIR] [--settings FILE] [--dev]\n"
+      "        runs the game backend (default 127.0.0.1, a free port, the user's data folder); it refuses\n"
+      "        the built-in development secrets unless --dev is given\n"
       "  cloud reload-title-data [--db FILE] [--title-data FILE] [--settings FILE]\n"
       "        replaces the title data with the file's\n"
       "  cloud ban --player ID --reason TEXT [--db FILE] [--settings FILE]\n"
@@ -99,12 +111,12 @@ void CloudCommand::PrintUsage() {
 int CloudCommand::Run(const std::vector<std::string>& args) {
   std::string command;
   std::size_t first = 0;
-  if (!args.empty() && !args[0].starts_with("--")) {
+  if (!args.empty() && !args[0].starts_with("-")) {
     command = args[0];
     first = 1;
   }
   std::set<std::string> allowed{"db", "settings"};
-  if (command.empty()) allowed.insert({"listen", "title-data", "outbox"});
+  if (command.empty()) allowed.insert({"listen", "title-data", "outbox", "dev"});
   else if (command == "reload-title-data") allowed.insert("title-data");
   else if (command == "ban" || command == "unban") allowed.insert({"player", "reason"});
   else return Usage("unknown command \"" + command + "\"");
@@ -112,6 +124,10 @@ int CloudCommand::Run(const std::vector<std::string>& args) {
   Flags flags;
   std::string error;
   if (!ParseFlags(args, first, allowed, flags, error)) return Usage(error);
+  if (flags.contains("help")) {
+    CloudCommand::PrintUsage();
+    return 0;
+  }
 
   namespace fs = std::filesystem;
   services::CloudServerSettings settings = services::CloudServerSettings::Defaults();
@@ -130,7 +146,21 @@ int CloudCommand::Run(const std::vector<std::string>& args) {
   const fs::path dbFolder = fs::path(settings.databasePath).parent_path();
   if (!dbFolder.empty()) fs::create_directories(dbFolder, ec);
 
-  if (command.empty()) return Serve(settings);
+  if (command.empty()) {
+    const auto development = settings.DevelopmentSecrets();
+    if (!development.empty() && !flags.contains("dev")) {
+      std::string names;
+      for (const auto& name : development) names += (names.empty() ? "" : ", ") + name;
+      return Fail("the settings still hold the built-in development secrets (" + names +
+                  "): with them anyone can forge sign-ins and tickets. Set them in a --settings file "
+                  "(an empty secret turns its sign-in off), or pass --dev for a development server");
+    }
+    if (settings.titleDataPath.empty())
+      std::fprintf(stderr,
+                   "ashfang-server cloud: no title-data file found; a new database starts without title data "
+                   "(give --title-data FILE)\n");
+    return Serve(settings);
+  }
 
   auto store = services::SqliteCloudStore::Open({settings.databasePath, 1, settings.busyTimeoutMs}, error);
   if (!store) return Fail(error);

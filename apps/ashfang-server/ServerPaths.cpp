@@ -11,4 +11,10 @@ std::string ServerPaths::DataFolder() {
   return "ashfang-data";
 }
 
-std::string ServerPaths::DefaultTitleData() { return "content/data/title_data.json"; }
+std::string ServerPaths::DefaultTitleData() {
+  // The game writes the title data of its content there whenever it starts its own backend.
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(DataFolder()) / "title_data.json";
+  std::error_code ec;
+  return fs::is_regular_file(file, ec) ? file.string() : std::string();
+}

@@ -7,5 +7,6 @@ class ServerPaths {
  public:
   // $XDG_DATA_HOME/ashfang, else ~/.local/share/ashfang, else ./ashfang-data.
   static std::string DataFolder();
+  // The title-data file in the data folder, empty when there is none.
   static std::string DefaultTitleData();
 };

@@ -1,14 +1,21 @@
 // Requests per second and latency percentiles of the game backend over loopback, beside a
-// bare HTTP echo handler measured the same way, so the ratio shows the backend's own cost.
-// The servers run pinned to one core; the clients run on the others.
+// bare HTTP server that runs the same SQLite transaction for an update (and a bare echo),
+// measured the same way in the same run, so the ratio shows the backend's own cost. The
+// servers run pinned to one core (ASHFANG_SERVER_CORES for more); the clients run on the
+// others. A write soak (ASHFANG_SOAK_SECONDS, 60 by default) reports the write-ahead log's
+// size while 16 clients write without pause.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/socket.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +28,8 @@
 #include "engine/Log.h"
 #include "services/cloud/CloudProtocol.h"
 #include "services/cloud/server/CloudServer.h"
+#include "services/cloud/server/CloudService.h"
+#include "services/cloud/server/SqliteCloudStore.h"
 #include "services/common/Crypto.h"
 
 namespace {
@@ -32,6 +41,11 @@ using services::CloudProtocol;
 constexpr auto kWarmUp = std::chrono::milliseconds(200);
 constexpr auto kMeasure = std::chrono::milliseconds(1500);
 constexpr int kMaxClients = 32;
+
+int EnvInt(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::max(1, std::atoi(value)) : fallback;
+}
 
 void PinCurrentThread(int firstCore, int count) {
   cpu_set_t set;
@@ -52,17 +66,79 @@ std::string UpdateBody(int round) {
   return Json{{"data", data}}.dump();
 }
 
-// The echo server gets the same listen queue as the backend (see CloudServer).
-class EchoServer : public httplib::Server {
+// What an update of the backend does to SQLite, without the backend around it: the JSON body
+// read, one write transaction of upserts on a table of the same shape, in WAL mode.
+class BareSqliteServer {
  public:
-  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+  explicit BareSqliteServer(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_exec(db_,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE IF NOT EXISTS player_data (player_id TEXT NOT NULL, scope INTEGER NOT NULL, "
+                 "key TEXT NOT NULL, value TEXT NOT NULL, updated INTEGER NOT NULL, "
+                 "PRIMARY KEY (player_id, scope, key)) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v3(db_,
+                       "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, 0, ?, ?, ?) "
+                       "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
+                       "updated = excluded.updated",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+    sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
+    http_.new_task_queue = [] { return new httplib::ThreadPool(kMaxClients + 8); };
+    http_.set_tcp_nodelay(true);
+    http_.set_keep_alive_max_count(1000000);
+    http_.Post("/update", [this](const httplib::Request& request, httplib::Response& response) {
+      const Json body = Json::parse(request.body, nullptr, false);
+      const std::string player = request.get_header_value(std::string(CloudProtocol::kSessionHeader));
+      std::lock_guard lock(mutex_);
+      Step(begin_);
+      for (const auto& [key, value] : body["data"].items()) {
+        const auto& text = value.get_ref<const std::string&>();
+        sqlite3_bind_text(upsert_, 1, player.data(), static_cast<int>(player.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert_, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(upsert_, 4, 1);
+        Step(upsert_);
+      }
+      Step(commit_);
+      response.set_content(R"({"data":{}})", "application/json");
+    });
+    port_ = http_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { http_.listen_after_bind(); });
+    while (!http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~BareSqliteServer() {
+    http_.stop();
+    thread_.join();
+    for (sqlite3_stmt* s : {upsert_, begin_, commit_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  static void Step(sqlite3_stmt* statement) {
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  std::mutex mutex_;
+  httplib::Server http_;
+  std::thread thread_;
+  int port_ = 0;
 };
 
 // Both servers, made once and shared by every benchmark of the run.
 struct Servers {
   std::filesystem::path folder;
   std::unique_ptr<services::CloudServer> cloud;
-  EchoServer echo;
+  std::unique_ptr<BareSqliteServer> bare;
+  httplib::Server echo;
   std::thread echoThread;
   int echoPort = 0;
   std::vector<std::string> tickets;  // one player per client, each holding 200 keys
@@ -75,9 +151,10 @@ struct Servers {
     const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     // Threads inherit the affinity of the thread that makes them: the servers' pools are
     // made while this thread sits on core 0, the clients' after it moved off.
-    PinCurrentThread(0, 1);
+    PinCurrentThread(0, EnvInt("ASHFANG_SERVER_CORES", 1));
     services::CloudServerSettings s = services::CloudServerSettings::Defaults();
     s.databasePath = (folder / "cloud.db").string();
+    s.titleId.clear();
     s.passwordOpsLimit = 1;
     s.passwordMemLimit = 8192;
     s.httpThreads = kMaxClients + 8;
@@ -93,10 +170,11 @@ struct Servers {
       response.set_content(request.body, "application/json");
     });
     echoPort = echo.bind_to_any_port("127.0.0.1");
-    echo.WidenBacklog();
+    bare = std::make_unique<BareSqliteServer>((folder / "bare.db").string());
     echoThread = std::thread([this] { echo.listen_after_bind(); });
     while (!echo.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    PinCurrentThread(1, cores - 1);
+    const int serverCores = EnvInt("ASHFANG_SERVER_CORES", 1);
+    PinCurrentThread(serverCores, std::max(1, cores - serverCores));
 
     httplib::Client http("127.0.0.1", cloud->Port());
     for (int c = 0; c < kMaxClients; ++c) {
@@ -116,6 +194,7 @@ struct Servers {
   ~Servers() {
     echo.stop();
     echoThread.join();
+    bare.reset();
     cloud.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -127,7 +206,13 @@ Servers& Shared() {
   return servers;
 }
 
-enum class Target { Update, ReadAll, Echo };
+enum class Target { Update, BareUpdate, ReadAll, Echo };
+
+// Throughput by benchmark name, for the side-by-side summary at the end.
+std::map<std::string, double>& Throughputs() {
+  static std::map<std::string, double> rps;
+  return rps;
+}
 
 // Runs `clients` threads, each sending requests back to back on its own kept-alive
 // connection, and reports throughput and latency percentiles of the measured window.
@@ -142,14 +227,17 @@ void RunLoad(benchmark::State& state, Target target) {
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
       threads.emplace_back([&, c] {
-        const int port = target == Target::Echo ? servers.echoPort : servers.cloud->Port();
+        const int port = target == Target::Echo         ? servers.echoPort
+                         : target == Target::BareUpdate ? servers.bare->Port()
+                                                        : servers.cloud->Port();
         httplib::Client http("127.0.0.1", port);
         http.set_keep_alive(true);
         http.set_tcp_nodelay(true);
         const httplib::Headers headers{{std::string(CloudProtocol::kSessionHeader), servers.tickets[c]}};
-        const std::string path = target == Target::Echo     ? "/echo"
-                                 : target == Target::Update ? "/client/UpdateUserData"
-                                                            : "/client/GetUserData";
+        const std::string path = target == Target::Echo         ? "/echo"
+                                 : target == Target::BareUpdate ? "/update"
+                                 : target == Target::Update     ? "/client/UpdateUserData"
+                                                                : "/client/GetUserData";
         auto& mine = latencies[static_cast<std::size_t>(c)];
         for (int round = 0; !stop; ++round) {
           const std::string body = target == Target::ReadAll ? std::string("{}") : UpdateBody(round + c * 100000);
@@ -182,6 +270,8 @@ void RunLoad(benchmark::State& state, Target target) {
     };
     state.SetIterationTime(seconds);
     state.counters["rps"] = static_cast<double>(all.size()) / seconds;
+    Throughputs()[std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients)] =
+        static_cast<double>(all.size()) / seconds;
     state.counters["p50_us"] = percentile(0.50);
     state.counters["p99_us"] = percentile(0.99);
     state.counters["failures"] = failures.load();
@@ -189,13 +279,124 @@ void RunLoad(benchmark::State& state, Target target) {
 }
 
 void BM_UpdateUserData18Keys(benchmark::State& state) { RunLoad(state, Target::Update); }
+void BM_BareSqliteUpdate18Keys(benchmark::State& state) { RunLoad(state, Target::BareUpdate); }
 void BM_GetUserData200Keys(benchmark::State& state) { RunLoad(state, Target::ReadAll); }
 void BM_BareHttpEcho(benchmark::State& state) { RunLoad(state, Target::Echo); }
 
+// The same update with no HTTP in between: the backend's rules and store beside the bare
+// transaction, one thread, on files of their own.
+void BM_DirectUpdate(benchmark::State& state, bool backend) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("ashfang-cloud-direct-" + services::Crypto::ToHex(services::Crypto::RandomBytes(6)));
+  std::filesystem::create_directories(folder);
+  {
+    services::CloudServerSettings s = services::CloudServerSettings::Defaults();
+    s.databasePath = (folder / "cloud.db").string();
+    s.titleId.clear();
+    std::string error;
+    auto store = services::SqliteCloudStore::Open({s.databasePath, 2, 5000}, error);
+    services::CloudService service(s, *store);
+    const auto login = service.Handle("LoginWithCustomId", R"({"customId":"direct","createAccount":true})", "", "h", "");
+    const std::string ticket = Json::parse(login.body)["data"]["sessionTicket"];
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / "bare.db").string().c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE player_data (player_id TEXT NOT NULL, scope INTEGER NOT NULL, key TEXT NOT NULL, "
+                 "value TEXT NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY (player_id, scope, key)) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO player_data VALUES (?, 0, ?, ?, 1) ON CONFLICT (player_id, scope, key) "
+                       "DO UPDATE SET value = excluded.value, updated = excluded.updated",
+                       -1, &upsert, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+      const std::string body = UpdateBody(round++);
+      if (backend) {
+        benchmark::DoNotOptimize(service.Handle("UpdateUserData", body, ticket, "h", "").status);
+      } else {
+        const Json json = Json::parse(body);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : json["data"].items()) {
+          const auto& text = value.get_ref<const std::string&>();
+          sqlite3_bind_text(upsert, 1, "direct", -1, SQLITE_STATIC);
+          sqlite3_bind_text(upsert, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_bind_text(upsert, 3, text.c_str(), -1, SQLITE_TRANSIENT);
+          sqlite3_step(upsert);
+          sqlite3_reset(upsert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      }
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK_CAPTURE(BM_DirectUpdate, backend, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DirectUpdate, bare, false)->Unit(benchmark::kMicrosecond);
+
+// 16 clients updating without pause for a minute: the log's size must stay bounded.
+void BM_WriteSoakLogSize(benchmark::State& state) {
+  Servers& servers = Shared();
+  const int seconds = EnvInt("ASHFANG_SOAK_SECONDS", 60);
+  const std::string db = (servers.folder / "cloud.db").string();
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> requests{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < 16; ++c)
+      threads.emplace_back([&, c] {
+        httplib::Client http("127.0.0.1", servers.cloud->Port());
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        const httplib::Headers headers{{std::string(CloudProtocol::kSessionHeader), servers.tickets[c]}};
+        for (int round = 0; !stop; ++round) {
+          const auto result = http.Post("/client/UpdateUserData", headers, UpdateBody(round + c * 100000), "application/json");
+          if (result && result->status == 200) ++requests;
+        }
+      });
+    std::int64_t largest = 0;
+    const auto started = Clock::now();
+    while (Clock::now() - started < std::chrono::seconds(seconds)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      largest = std::max(largest, services::SqliteCloudStore::LogBytes(db));
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    stop = true;
+    for (auto& t : threads) t.join();
+    state.SetIterationTime(elapsed);
+    state.counters["rps"] = static_cast<double>(requests.load()) / elapsed;
+    state.counters["wal_max_MiB"] = static_cast<double>(largest) / (1024.0 * 1024.0);
+    state.counters["wal_end_MiB"] = static_cast<double>(services::SqliteCloudStore::LogBytes(db)) / (1024.0 * 1024.0);
+    std::error_code ec;
+    state.counters["db_MiB"] = static_cast<double>(std::filesystem::file_size(db, ec)) / (1024.0 * 1024.0);
+  }
+}
+
 BENCHMARK(BM_UpdateUserData18Keys)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSqliteUpdate18Keys)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetUserData200Keys)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHttpEcho)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSoakLogSize)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nUpdate of 18 keys, backend beside the bare SQLite server (requests/s):\n");
+  for (const int clients : {1, 8, 32}) {
+    const std::string n = "/" + std::to_string(clients);
+    const auto& rps = Throughputs();
+    const auto backend = rps.find(std::to_string(static_cast<int>(Target::Update)) + n);
+    const auto bareOne = rps.find(std::to_string(static_cast<int>(Target::BareUpdate)) + n);
+    if (backend == rps.end() || bareOne == rps.end()) continue;
+    std::printf("  %2d clients: backend %8.0f  bare %8.0f  ratio %.2f\n", clients, backend->second, bareOne->second,
+                bareOne->second > 0 ? backend->second / bareOne->second : 0.0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -582,6 +582,26 @@ void CloudClient::ReportPlayer(const std::string& playerId, const std::string& c
        std::move(onError));
 }
 
+void CloudClient::Logout(const std::string& loginToken, DoneHandler onDone, ErrorHandler onError) {
+  if (!HasSession()) {
+    if (onDone) Deliver(std::move(onDone));
+    return;
+  }
+  Json body = Json::object();
+  if (!loginToken.empty()) body["loginToken"] = loginToken;
+  Submit(CloudProtocol::kLogout, std::move(body), true, false,
+         [this, onDone = std::move(onDone)](const Json&) -> std::function<void()> {
+           ClearSession();
+           return [onDone] {
+             if (onDone) onDone();
+           };
+         },
+         [this, onError = std::move(onError)](const CloudError& error) {
+           ClearSession();
+           if (onError) onError(error);
+         });
+}
+
 void CloudClient::GetServiceTicket(ResultHandler<ServiceTicketResult> onResult, ErrorHandler onError) {
   Submit(CloudProtocol::kGetServiceTicket, Json::object(), true, false,
          [onResult = std::move(onResult)](const Json& data) -> std::function<void()> {

@@ -123,6 +123,10 @@ class CloudClient {
   void ReportPlayer(const std::string& playerId, const std::string& comment, DoneHandler onDone,
                     ErrorHandler onError);
 
+  // Ends the session on the backend (and the remembered login `loginToken`, when given) and
+  // here, whatever the backend answers.
+  void Logout(const std::string& loginToken, DoneHandler onDone, ErrorHandler onError);
+
   // A signed ticket for the room and chat services, naming the current display name.
   void GetServiceTicket(ResultHandler<ServiceTicketResult> onResult, ErrorHandler onError);
 

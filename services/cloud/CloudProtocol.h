@@ -44,6 +44,8 @@ struct CloudProtocol {
   static constexpr std::string_view kGetFriendLeaderboardAroundPlayer = "GetFriendLeaderboardAroundPlayer";
   static constexpr std::string_view kReportPlayer = "ReportPlayer";
   static constexpr std::string_view kGetServiceTicket = "GetServiceTicket";
+  // Ends the session it carries; {"loginToken": ...} ends that remembered login too.
+  static constexpr std::string_view kLogout = "Logout";
 };
 
 }  // namespace services

@@ -33,12 +33,6 @@ std::optional<OperationReply> CheckAddress(RequestContext& c) {
   return std::nullopt;
 }
 
-// Failed passwords and recovery mails count against the account they name.
-std::optional<OperationReply> CheckAccount(RequestContext& c, const std::string& throttleKey) {
-  if (const auto wait = c.Service().Throttle().AccountRefusedFor(throttleKey, c.Now())) return Throttled(wait);
-  return std::nullopt;
-}
-
 // Reads the account of an e-mail key in a read transaction of its own, so that the slow work
 // that follows holds no transaction open. `account` is set only when the reply is a success.
 OperationReply ReadAccountByEmail(RequestContext& c, const std::string& emailKey,
@@ -62,6 +56,8 @@ OperationReply BannedReply(CloudStoreTransaction& tx, const std::string& playerI
   return OperationReply::Fail(CloudError::Make(CloudErrorCode::AccountBanned, "The account is banned", details));
 }
 
+std::string CodeHash(const std::string& code) { return Crypto::ToHex(Crypto::Sha256(code)); }
+
 std::string NewPlayerId(CloudStoreTransaction& tx) {
   for (;;) {
     std::string id = Crypto::ToHex(Crypto::RandomBytes(8));
@@ -72,17 +68,18 @@ std::string NewPlayerId(CloudStoreTransaction& tx) {
   }
 }
 
-Json StartSession(RequestContext& c, CloudStoreTransaction& tx, const std::string& playerId, bool created) {
+Json StartSession(RequestContext& c, CloudStoreTransaction& tx, const std::string& playerId, bool created,
+                  const std::string& passwordHash = "") {
   const std::string ticket = Crypto::RandomToken(32);
   const std::int64_t expires = c.Now() + c.Settings().sessionLifetimeSeconds;
   tx.DeleteExpiredSessions(c.Now());
-  tx.CreateSession(Crypto::ToHex(Crypto::Sha256(ticket)), playerId, expires);
+  tx.CreateSession(Crypto::ToHex(Crypto::Sha256(ticket)), playerId, expires, AccountRules::PasswordCheck(passwordHash));
   tx.SetLastLogin(playerId, c.Now());
   return {{"playerId", playerId}, {"newlyCreated", created}, {"sessionTicket", ticket}, {"sessionExpires", expires}};
 }
 
 // Ties a login token to the password in force when it was given out, whatever later changes it.
-std::string PasswordCheck(const std::string& passwordHash) { return Crypto::ToHex(Crypto::Sha256(passwordHash)); }
+std::string PasswordCheck(const std::string& passwordHash) { return AccountRules::PasswordCheck(passwordHash); }
 
 // Adds a remembered login beside the session of `answer`.
 void IssueLoginToken(RequestContext& c, CloudStoreTransaction& tx, const AccountRecord& account, Json& answer) {
@@ -95,13 +92,24 @@ void IssueLoginToken(RequestContext& c, CloudStoreTransaction& tx, const Account
   answer["loginTokenExpires"] = expires;
 }
 
-OperationReply LoginByExternalId(RequestContext& c, LoginKind kind, const std::string& externalId, bool create) {
+// A single-use sign-in code, spent in the login's own transaction.
+struct SpentCode {
+  std::string hash;
+  std::int64_t expiresAt = 0;
+  const char* refusal = "";
+  CloudErrorCode code = CloudErrorCode::InvalidParams;
+};
+
+OperationReply LoginByExternalId(RequestContext& c, LoginKind kind, const std::string& externalId, bool create,
+                                 const std::optional<SpentCode>& spent = std::nullopt) {
   return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
+    if (spent && !tx.UseCode(spent->hash, spent->expiresAt, c.Now()))
+      return OperationReply::Fail(spent->code, spent->refusal);
     if (const auto playerId = tx.FindLogin(kind, externalId)) {
       const auto account = tx.FindAccount(*playerId);
       if (!account) return OperationReply::Fail(CloudErrorCode::InternalError, "The login names no account");
       if (account->banned) return BannedReply(tx, *playerId);
-      return OperationReply::Ok(StartSession(c, tx, *playerId, false));
+      return OperationReply::Ok(StartSession(c, tx, *playerId, false, account->passwordHash));
     }
     if (!create) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No account uses this login");
     AccountRecord account;
@@ -116,7 +124,21 @@ OperationReply LoginByExternalId(RequestContext& c, LoginKind kind, const std::s
 OperationReply InvalidName(const char* field) {
   return OperationReply::Fail(CloudError::Make(
       CloudErrorCode::InvalidUsername, "The name is not accepted",
-      {{field, {"must be 3 to 15 characters, without control characters or any of * { } [ ]"}}}));
+      {{field, {"must be 3 to 15 characters, without control, invisible or formatting characters or any of "
+                "* { } [ ]"}}}));
+}
+
+OperationReply NameTaken(const AccountRecord& holder, const std::string& name, const char* field) {
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    return text;
+  };
+  if (lower(holder.displayName) == lower(name))
+    return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
+  return OperationReply::Fail(CloudError::Make(
+      CloudErrorCode::UsernameNotAvailable, "This name is taken",
+      {{field, {"looks like the name of another player, with letters of another script"}}}));
 }
 
 }  // namespace
@@ -132,25 +154,28 @@ OperationReply AccountOperations::LoginWithEmail(RequestContext& c) {
   const auto key = AccountRules::EmailKey(AccountRules::Trim(*email));
   if (!key || password->empty())
     return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
-  LoginThrottle& throttle = c.Service().Throttle();
-  const std::string throttleKey = "login:" + *key;
-  if (auto refused = CheckAccount(c, throttleKey)) return *refused;
 
+  // The login panel names an unknown e-mail, so that answer stays distinct.
   std::optional<AccountRecord> account;
   if (OperationReply found = ReadAccountByEmail(c, *key, account); found.error) return found;
 
+  LoginThrottle& throttle = c.Service().Throttle();
+  if (const auto wait = throttle.BeginPasswordAttempt(*key, c.RemoteAddress(), c.Now())) return Throttled(wait);
   // The slow hash runs outside any transaction, so it holds up no other player's writes.
-  if (!c.Service().Hasher().Verify(account->passwordHash, *password)) {
-    throttle.RecordAccountFailure(throttleKey, c.Now());
-    return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
+  const auto verified = c.Service().Hasher().Verify(account->passwordHash, *password);
+  if (!verified) {
+    throttle.CancelPasswordAttempt(*key, c.RemoteAddress(), c.Now());
+    return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "The backend is busy; try again");
   }
-  throttle.ForgetAccount(throttleKey);
+  if (!*verified)
+    return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
+  throttle.PasswordAccepted(*key, c.RemoteAddress(), c.Now());
   return c.InTransaction(Access::Write, [&](CloudStoreTransaction& tx) {
     const auto current = tx.FindAccount(account->playerId);
     if (!current || current->emailKey != *key || current->passwordHash != account->passwordHash)
       return OperationReply::Fail(CloudErrorCode::InvalidEmailOrPassword, "The e-mail address or the password is wrong");
     if (current->banned) return BannedReply(tx, current->playerId);
-    Json answer = StartSession(c, tx, current->playerId, false);
+    Json answer = StartSession(c, tx, current->playerId, false, current->passwordHash);
     if (remember) IssueLoginToken(c, tx, *current, answer);
     return OperationReply::Ok(std::move(answer));
   });
@@ -178,7 +203,7 @@ OperationReply AccountOperations::LoginWithLoginToken(RequestContext& c) {
         stored->passwordCheck != PasswordCheck(account->passwordHash))
       return refused();
     if (account->banned) return BannedReply(tx, account->playerId);
-    return OperationReply::Ok(StartSession(c, tx, account->playerId, false));
+    return OperationReply::Ok(StartSession(c, tx, account->playerId, false, account->passwordHash));
   });
 }
 
@@ -206,9 +231,9 @@ OperationReply AccountOperations::LoginWithGoogleServerAuthCode(RequestContext& 
   const auto claims = GameServicesAuthCode::Verify(*code, secret, c.Now());
   if (!claims || !AccountRules::ValidExternalId(claims->playerId, c.Settings().limits.maxIdBytes))
     return OperationReply::Fail(CloudErrorCode::InvalidGoogleToken, "The server authorisation code is not valid");
-  if (!c.Service().UsedCodes().Consume("gs:" + claims->nonce, claims->expiresAt, c.Now()))
-    return OperationReply::Fail(CloudErrorCode::InvalidGoogleToken, "The server authorisation code was already used");
-  return LoginByExternalId(c, LoginKind::GameServices, claims->playerId, create);
+  return LoginByExternalId(c, LoginKind::GameServices, claims->playerId, create,
+                           SpentCode{CodeHash("gs:" + claims->nonce), claims->expiresAt,
+                                     "The server authorisation code was already used", CloudErrorCode::InvalidGoogleToken});
 }
 
 OperationReply AccountOperations::LoginWithGameCenter(RequestContext& c) {
@@ -245,10 +270,10 @@ OperationReply AccountOperations::LoginWithGameCenter(RequestContext& c) {
   identity.bundleId = *bundleId;
   identity.timestamp = static_cast<std::uint64_t>(*timestamp);
   if (!GameCenterVerifier::Verify(identity, *publicKey)) return refuse("The identity signature does not verify");
-  if (!c.Service().UsedCodes().Consume("gc:" + identity.signature, *timestamp / 1000 + s.gameCenterMaxAgeSeconds,
-                                       c.Now()))
-    return refuse("The identity signature was already used");
-  return LoginByExternalId(c, LoginKind::GameCenter, identity.playerId, create);
+  return LoginByExternalId(c, LoginKind::GameCenter, identity.playerId, create,
+                           SpentCode{CodeHash("gc:" + identity.signature), *timestamp / 1000 + s.gameCenterMaxAgeSeconds,
+                                     "The identity signature was already used",
+                                     CloudErrorCode::InvalidGameCenterIdentity});
 }
 
 OperationReply AccountOperations::Register(RequestContext& c) {
@@ -281,8 +306,10 @@ OperationReply AccountOperations::Register(RequestContext& c) {
       return OperationReply::Fail(CloudErrorCode::EmailAddressNotAvailable,
                                   "This e-mail address is already in use in another spelling");
     }
-    if (tx.UsernameTaken(AccountRules::NameKey(user)) || tx.FindAccountByDisplayName(AccountRules::NameKey(name)))
+    if (tx.UsernameTaken(AccountRules::NameKey(user)))
       return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
+    if (const auto holder = tx.FindAccountByDisplayName(AccountRules::NameKey(name)))
+      return NameTaken(*holder, name, "displayName");
     AccountRecord account;
     account.playerId = NewPlayerId(tx);
     account.displayName = name;
@@ -294,7 +321,7 @@ OperationReply AccountOperations::Register(RequestContext& c) {
     account.passwordHash = hash;
     account.created = c.Now();
     tx.CreateAccount(account);
-    Json answer = StartSession(c, tx, account.playerId, true);
+    Json answer = StartSession(c, tx, account.playerId, true, account.passwordHash);
     if (remember) IssueLoginToken(c, tx, account, answer);
     return OperationReply::Ok(std::move(answer));
   });
@@ -309,12 +336,12 @@ OperationReply AccountOperations::SendAccountRecoveryEmail(RequestContext& c) {
   if (!key) return OperationReply::Fail(CloudErrorCode::InvalidEmailAddress, "The e-mail address is not valid");
   if (!c.Service().Outbox().Enabled())
     return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Account recovery mail is not set up on this backend");
-  const std::string throttleKey = "mail:" + *key;
-  if (auto refused = CheckAccount(c, throttleKey)) return *refused;
-
   std::optional<AccountRecord> account;
   if (OperationReply found = ReadAccountByEmail(c, *key, account); found.error) return found;
-  c.Service().Throttle().RecordAccountFailure(throttleKey, c.Now());
+  const CloudThrottleSettings& t = c.Settings().throttle;
+  if (const auto wait = c.Service().Throttle().Take("mail:" + *key, t.recoveryMailsPerAccount, t.accountWindowSeconds,
+                                                    c.Now()))
+    return Throttled(wait);
   if (!c.Service().Outbox().Write(account->email, account->displayName, c.Now())) {
     engine::Log::Warning("Cloud: a recovery mail could not be written to the outbox");
     return OperationReply::Fail(CloudErrorCode::InternalError, "The recovery mail could not be sent");
@@ -343,10 +370,28 @@ OperationReply AccountOperations::UpdateUserTitleDisplayName(RequestContext& c) 
   const std::string key = AccountRules::NameKey(name);
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
     const auto holder = tx.FindAccountByDisplayName(key);
-    if (holder && holder->playerId != caller.playerId)
-      return OperationReply::Fail(CloudErrorCode::UsernameNotAvailable, "This name is taken");
+    if (holder && holder->playerId != caller.playerId) return NameTaken(*holder, name, "displayName");
     tx.SetDisplayName(caller.playerId, name, key);
     return OperationReply::Ok({{"displayName", name}});
+  });
+}
+
+OperationReply AccountOperations::Logout(RequestContext& c) {
+  RequestReader& r = c.Reader();
+  const auto token = r.Text("loginToken", kMaxLoginTokenBytes, false);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    tx.DeleteSession(c.SessionHash());
+    bool tokenEnded = false;
+    if (token && !token->empty()) {
+      const std::string hash = Crypto::ToHex(Crypto::Sha256(*token));
+      // Only the caller's own token: another player's stays where it is, and says nothing.
+      if (const auto stored = tx.FindLoginToken(hash); stored && stored->playerId == caller.playerId) {
+        tx.DeleteLoginToken(hash);
+        tokenEnded = true;
+      }
+    }
+    return OperationReply::Ok({{"loginTokenEnded", tokenEnded}});
   });
 }
 

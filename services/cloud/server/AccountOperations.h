@@ -22,6 +22,8 @@ class AccountOperations {
   static OperationReply GetAccountInfo(RequestContext& context);
   static OperationReply UpdateUserTitleDisplayName(RequestContext& context);
   static OperationReply GetServiceTicket(RequestContext& context);
+  // Ends the caller's session and, when the body names it, the caller's login token.
+  static OperationReply Logout(RequestContext& context);
 };
 
 }  // namespace services

@@ -18,14 +18,19 @@ class AccountRules {
   static std::string Trim(std::string_view text);
   // The lower-cased address, or nothing when it is not a plausible address.
   static std::optional<std::string> EmailKey(std::string_view email);
-  // Names are shown everywhere and used by the chat: 3 to 15 characters, no control
-  // characters, none of * { } [ ].
+  // Names are shown everywhere and used by the chat: 3 to 15 characters of well-formed
+  // UTF-8, no control, invisible or formatting characters, none of * { } [ ].
   static bool ValidName(std::string_view name);
+  // What two names are judged alike on: Latin letters in lower case, and the Cyrillic and
+  // Greek letters that look like Latin ones as those Latin letters.
   static std::string NameKey(std::string_view name);
   static bool ValidPassword(std::string_view password);
   // Outside ids (custom ids, platform player ids): printable, 1 to `maxBytes` bytes.
   static bool ValidExternalId(std::string_view id, std::size_t maxBytes);
   static int CountCharacters(std::string_view utf8);
+  // Names the password a session or login token was given out under, so that a new password,
+  // wherever it was set, ends them; empty for an account without a password.
+  static std::string PasswordCheck(const std::string& passwordHash);
 };
 
 }  // namespace services

@@ -25,6 +25,8 @@ struct SessionRecord {
   std::string displayName;
   std::int64_t expiresAt = 0;
   bool banned = false;
+  std::string passwordCheck;  // as the session was started
+  std::string passwordHash;   // the account's now
 };
 
 // A remembered e-mail login, kept by the hash of its token. `passwordCheck` names the password
@@ -60,6 +62,11 @@ struct StatisticEntry {
 // The two kinds of per-player key/value data: the player's own and what only server
 // functions write.
 enum class DataScope { User = 0, ReadOnly = 1 };
+
+struct DataUsage {
+  std::int64_t keys = 0;
+  std::int64_t bytes = 0;
+};
 
 // Logins that name an account by an outside id rather than by e-mail and password.
 enum class LoginKind { CustomId, GameServices, GameCenter };

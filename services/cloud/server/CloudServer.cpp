@@ -1,13 +1,13 @@
 #include "services/cloud/server/CloudServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "services/cloud/CloudProtocol.h"
 #include "services/cloud/server/CloudService.h"
+#include "services/cloud/server/HttpListener.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "services/cloud/server/TitleDataFile.h"
 
@@ -29,18 +29,72 @@ CloudError RouterError(int status) {
   }
 }
 
+std::string LowerHeader(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower;
+}
+const std::string& SessionHeader() {
+  static const std::string name = LowerHeader(CloudProtocol::kSessionHeader);
+  return name;
+}
+const std::string& TitleHeader() {
+  static const std::string name = LowerHeader(CloudProtocol::kTitleHeader);
+  return name;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out.push_back(' ');
+    } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// The value of one field of an application/x-www-form-urlencoded body; empty when absent.
+std::string FormValue(std::string_view body, std::string_view name) {
+  while (!body.empty()) {
+    const std::size_t amp = body.find('&');
+    const std::string_view pair = body.substr(0, amp);
+    const std::size_t eq = pair.find('=');
+    if (FormDecode(pair.substr(0, eq)) == name)
+      return eq == std::string_view::npos ? std::string() : FormDecode(pair.substr(eq + 1));
+    if (amp == std::string_view::npos) break;
+    body.remove_prefix(amp + 1);
+  }
+  return {};
+}
+
 void SeedTitleData(CloudStore& store, const std::string& path) {
-  if (path.empty()) return;
   bool empty = false;
   store.Run(CloudStore::Access::Read, [&](CloudStoreTransaction& tx) {
     empty = !tx.HasTitleData();
     return true;
   });
   if (!empty) return;
+  if (path.empty()) {
+    engine::Log::Warning("Cloud: no title-data file is set; the backend starts without title data");
+    return;
+  }
   std::string error;
   const auto data = TitleDataFile::Load(path, error);
   if (!data) {
-    engine::Log::Warning("Cloud: no title data seeded: " + error);
+    engine::Log::Warning("Cloud: the backend starts without title data: " + error);
     return;
   }
   const StoreStatus status = store.Run(CloudStore::Access::Write, [&](CloudStoreTransaction& tx) {
@@ -54,19 +108,13 @@ void SeedTitleData(CloudStore& store, const std::string& path) {
 
 }  // namespace
 
-// The library listens with a backlog of 5, too short for a crowd of clients connecting at
-// once: the connections past it stall for a second and then fail. Listening again on the
-// bound socket widens the queue.
-class CloudServer::HttpServer : public httplib::Server {
- public:
-  void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-};
-
 CloudServer::CloudServer(CloudServerSettings settings) : settings_(std::move(settings)) {}
 
 CloudServer::~CloudServer() { Stop(); }
 
-bool CloudServer::IsRunning() const { return http_ && http_->is_running(); }
+bool CloudServer::IsRunning() const { return http_ && http_->IsRunning(); }
+
+int CloudServer::ConnectionCount() const { return http_ ? http_->ConnectionCount() : 0; }
 
 std::string CloudServer::BaseUrl() const {
   const bool v6 = settings_.listenAddress.find(':') != std::string::npos;
@@ -89,77 +137,60 @@ int CloudServer::Start() {
   SeedTitleData(*store_, settings_.titleDataPath);
   service_ = std::make_unique<CloudService>(settings_, *store_);
 
-  http_ = std::make_unique<HttpServer>();
-  HttpServer& http = *http_;
-  const int threads = std::max(2, settings_.httpThreads);
-  // The server owns the queue it is given and deletes it when it stops.
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http.set_tcp_nodelay(true);
-  http.set_keep_alive_max_count(10000);
-  http.set_keep_alive_timeout(5);
-  http.set_read_timeout(5, 0);
-  http.set_write_timeout(5, 0);
-  http.set_payload_max_length(settings_.limits.maxBodyBytes);
+  HttpListener::Options options;
+  options.address = settings_.listenAddress;
+  options.port = settings_.port;
+  // Threads waiting on a password hash must leave others for the rest of the requests.
+  options.threads = std::max(settings_.httpThreads,
+                             settings_.maxConcurrentPasswordHashes + settings_.maxWaitingPasswordHashes + 4);
+  options.requestTimeout = std::chrono::seconds(std::max(1, settings_.requestTimeoutSeconds));
+  options.keepAlive = std::chrono::seconds(std::max(1, settings_.keepAliveSeconds));
+  options.writeTimeout = std::chrono::seconds(std::max(1, settings_.writeTimeoutSeconds));
+  options.maxConnections = std::max(1, settings_.maxConnections);
+  options.maxConnectionsPerAddress = std::max(1, settings_.maxConnectionsPerAddress);
+  options.maxBodyBytes = settings_.limits.maxBodyBytes;
 
   CloudService* service = service_.get();
-  const std::string prefix(CloudProtocol::kOperationPrefix);
-  http.Post(prefix + "([A-Za-z]+)", [service](const httplib::Request& request, httplib::Response& response) {
-    const auto answer = service->Handle(request.matches[1].str(), request.body,
-                                        request.get_header_value(std::string(CloudProtocol::kSessionHeader)),
-                                        request.remote_addr,
-                                        request.get_header_value(std::string(CloudProtocol::kTitleHeader)));
-    response.status = answer.status;
-    response.set_content(answer.body, kJson);
-  });
-  // The game posts this form with a JSON content type, so the body is read as a form
-  // whatever the header says.
-  http.Post(std::string(CloudProtocol::kConnectivityPath),
-            [](const httplib::Request& request, httplib::Response& response) {
-              httplib::Params form;
-              httplib::detail::parse_query_text(request.body, form);
-              const auto it = form.find("chk_conn");
-              if (it != form.end() && it->second == "y") {
-                response.set_content("200 OK", "text/plain");
-              } else {
-                response.status = 400;
-                response.set_content("400 chk_conn=y expected", "text/plain");
-              }
-            });
-  http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-    if (!response.body.empty()) return;
-    response.set_content(CloudService::ErrorAnswer(RouterError(response.status)).body, kJson);
-  });
-  http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-    engine::Log::Error("Cloud: a request handler failed");
-    response.status = 500;
-    response.set_content(CloudService::ErrorAnswer(RouterError(500)).body, kJson);
-  });
-
-  if (settings_.port == 0) {
-    port_ = http.bind_to_any_port(settings_.listenAddress);
-  } else {
-    port_ = http.bind_to_port(settings_.listenAddress, settings_.port) ? settings_.port : -1;
-  }
+  const auto refusal = [](int status) {
+    return HttpAnswer{status, kJson, CloudService::ErrorAnswer(RouterError(status)).body};
+  };
+  http_ = std::make_unique<HttpListener>(
+      options,
+      [service, refusal](const HttpRequest& request) {
+        const std::string_view prefix = CloudProtocol::kOperationPrefix;
+        if (request.method != "POST") return refusal(404);
+        if (request.path == CloudProtocol::kConnectivityPath) {
+          // The game posts this form with a JSON content type, so the body is read as a
+          // form whatever the header says.
+          if (FormValue(request.body, "chk_conn") == "y") return HttpAnswer{200, "text/plain", "200 OK"};
+          return HttpAnswer{400, "text/plain", "400 chk_conn=y expected"};
+        }
+        if (!request.path.starts_with(prefix)) return refusal(404);
+        const std::string operation = request.path.substr(prefix.size());
+        if (operation.empty() || !std::all_of(operation.begin(), operation.end(), [](char c) {
+              return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            }))
+          return refusal(404);
+        const auto answer = service->Handle(operation, request.body, request.Header(SessionHeader()),
+                                            request.remoteAddress, request.Header(TitleHeader()));
+        return HttpAnswer{answer.status, kJson, answer.body};
+      },
+      refusal);
+  port_ = http_->Start(error);
   if (port_ <= 0) {
-    engine::Log::Error("Cloud: cannot listen on " + settings_.listenAddress + ":" + std::to_string(settings_.port));
+    engine::Log::Error("Cloud: " + error);
     port_ = 0;
     http_.reset();
     service_.reset();
     store_.reset();
     return 0;
   }
-  http.WidenBacklog(SOMAXCONN);
-  thread_ = std::thread([&http] { http.listen_after_bind(); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!http.is_running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   engine::Log::Info("Cloud: backend listening on " + BaseUrl());
   return port_;
 }
 
 void CloudServer::Stop() {
-  if (http_) http_->stop();
-  if (thread_.joinable()) thread_.join();
+  if (http_) http_->Stop();
   http_.reset();
   service_.reset();
   store_.reset();

@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "services/cloud/server/CloudServerSettings.h"
 
 namespace services {
 
 class CloudService;
+class HttpListener;
 class SqliteCloudStore;
 
 // The game backend over HTTP: one POST path per operation plus the connectivity check.
@@ -29,15 +29,14 @@ class CloudServer {
   int Port() const { return port_; }
   // "http://address:port" of the running server.
   std::string BaseUrl() const;
+  // Open client connections now.
+  int ConnectionCount() const;
 
  private:
-  class HttpServer;
-
   CloudServerSettings settings_;
   std::unique_ptr<SqliteCloudStore> store_;
   std::unique_ptr<CloudService> service_;
-  std::unique_ptr<HttpServer> http_;
-  std::thread thread_;
+  std::unique_ptr<HttpListener> http_;
   int port_ = 0;
 };
 

@@ -116,7 +116,12 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("maxLoginTokensPerAccount", next.maxLoginTokensPerAccount) &&
             top.Read("passwordOpsLimit", next.passwordOpsLimit) && top.Read("passwordMemLimit", next.passwordMemLimit) &&
             top.Read("maxConcurrentPasswordHashes", next.maxConcurrentPasswordHashes) &&
-            top.Read("httpThreads", next.httpThreads) && top.Read("storeConnections", next.storeConnections) &&
+            top.Read("maxWaitingPasswordHashes", next.maxWaitingPasswordHashes) &&
+            top.Read("httpThreads", next.httpThreads) && top.Read("requestTimeoutSeconds", next.requestTimeoutSeconds) &&
+            top.Read("keepAliveSeconds", next.keepAliveSeconds) &&
+            top.Read("writeTimeoutSeconds", next.writeTimeoutSeconds) &&
+            top.Read("maxConnections", next.maxConnections) &&
+            top.Read("maxConnectionsPerAddress", next.maxConnectionsPerAddress) && top.Read("storeConnections", next.storeConnections) &&
             top.Read("busyTimeoutMs", next.busyTimeoutMs) &&
             top.Read("clientWritableReadOnlyKeys", next.clientWritableReadOnlyKeys);
   if (!ok) return false;
@@ -138,8 +143,13 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
     CloudThrottleSettings& t = next.throttle;
     if (!(r.Check() && r.Read("attemptsPerAddress", t.attemptsPerAddress) &&
           r.Read("addressWindowSeconds", t.addressWindowSeconds) &&
+          r.Read("failuresPerAccountAddress", t.failuresPerAccountAddress) &&
           r.Read("failuresPerAccount", t.failuresPerAccount) &&
-          r.Read("accountWindowSeconds", t.accountWindowSeconds) && r.NoOthers()))
+          r.Read("accountWindowSeconds", t.accountWindowSeconds) &&
+          r.Read("recoveryMailsPerAccount", t.recoveryMailsPerAccount) &&
+          r.Read("reportsPerAccount", t.reportsPerAccount) && r.Read("reportWindowSeconds", t.reportWindowSeconds) &&
+          r.Read("eventsPerAccount", t.eventsPerAccount) && r.Read("eventWindowSeconds", t.eventWindowSeconds) &&
+          r.NoOthers()))
       return false;
   }
   if (!top.NoOthers()) return false;
@@ -184,6 +194,15 @@ std::vector<std::string> CloudServerSettings::InsecureChoices() const {
   if (!IsLoopback(listenAddress))
     warnings.push_back("listening on " + listenAddress + ", which other machines can reach");
   return warnings;
+}
+
+std::vector<std::string> CloudServerSettings::DevelopmentSecrets() const {
+  std::vector<std::string> names;
+  if (ticketSecret == kDevTicketSecret) names.emplace_back("ticketSecret");
+  if (gameServicesSecret == SignInDefaults::kGameServicesSecret) names.emplace_back("gameServicesSecret");
+  if (!gameCenterPublicKeyHex.empty() && gameCenterPublicKeyHex == DefaultGameCenterPublicKeyHex())
+    names.emplace_back("gameCenterPublicKeyHex");
+  return names;
 }
 
 std::int64_t CloudServerSettings::Now() const {

@@ -18,6 +18,10 @@ struct CloudLimits {
   int maxUpdateKeys = 18;
   int maxReadKeys = 1000;
   int maxUserDataKeys = 1000;
+  std::size_t maxPlayerDataBytes = 2 * 1024 * 1024;  // keys and values one player keeps
+  // Keys and values of one answer; above what a player may keep, so a player's whole data
+  // always comes back in one read.
+  std::size_t maxAnswerBytes = 4 * 1024 * 1024;
   int maxStatistics = 100;  // statistics one player keeps, each of them a leaderboard entry
   std::size_t maxReadOnlyValueBytes = 8 * 1024;
   int maxFriends = 50;
@@ -31,8 +35,16 @@ struct CloudLimits {
 struct CloudThrottleSettings {
   int attemptsPerAddress = 30;  // login-like requests from one address per window
   int addressWindowSeconds = 60;
-  int failuresPerAccount = 5;  // failed passwords (or recovery mails) per account per window
+  // Failed passwords of one account from one address, and from all addresses but those the
+  // account logged in from lately, per window; recovery mails per account per window.
+  int failuresPerAccountAddress = 5;
+  int failuresPerAccount = 50;
   int accountWindowSeconds = 300;
+  int recoveryMailsPerAccount = 5;
+  int reportsPerAccount = 10;  // player reports one account files per window
+  int reportWindowSeconds = 3600;
+  int eventsPerAccount = 120;  // logged events of one account per window
+  int eventWindowSeconds = 60;
 };
 
 struct CloudServerSettings {
@@ -43,8 +55,8 @@ struct CloudServerSettings {
   std::string titleDataPath;
   // Folder the account-recovery mails are written to; empty turns the mails off.
   std::string outboxPath;
-  // When set, requests must name this title.
-  std::string titleId;
+  // Requests must name this title (the game's own by default); empty accepts any.
+  std::string titleId = "ashfang";
 
   // Signs the tickets the room and chat services accept.
   std::string ticketSecret;
@@ -68,9 +80,21 @@ struct CloudServerSettings {
   unsigned long long passwordOpsLimit = 2;
   std::size_t passwordMemLimit = 64 * 1024 * 1024;
   int maxConcurrentPasswordHashes = 4;
+  // Logins that may wait for a free hash; past them a login is answered "busy" at once.
+  int maxWaitingPasswordHashes = 8;
 
-  // Each open client connection holds one thread while it is kept alive.
-  int httpThreads = 32;
+  // Threads that run requests; a connection holds one only while its request runs, never
+  // while it is idle or still arriving. At least the password hashes and their waiters plus
+  // four more run.
+  int httpThreads = 16;
+  // A request (headers and body) must arrive whole within this time from its first byte; an
+  // idle kept-alive connection is closed after keepAliveSeconds; an answer must be taken
+  // within writeTimeoutSeconds.
+  int requestTimeoutSeconds = 10;
+  int keepAliveSeconds = 5;
+  int writeTimeoutSeconds = 5;
+  int maxConnections = 4096;
+  int maxConnectionsPerAddress = 64;
   int storeConnections = 8;
   int busyTimeoutMs = 5000;
 
@@ -93,6 +117,9 @@ struct CloudServerSettings {
   // One warning for every insecure choice still in force: a built-in secret, a listen
   // address other than loopback.
   std::vector<std::string> InsecureChoices() const;
+  // The settings whose secret is still the built-in development value: with it anyone can
+  // sign a platform sign-in or forge a service ticket.
+  std::vector<std::string> DevelopmentSecrets() const;
 
   std::int64_t Now() const;
 };

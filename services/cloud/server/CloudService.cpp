@@ -43,7 +43,8 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 CloudService::CloudService(CloudServerSettings settings, CloudStore& store)
     : settings_(std::move(settings)),
       store_(store),
-      hasher_(settings_.passwordOpsLimit, settings_.passwordMemLimit, settings_.maxConcurrentPasswordHashes),
+      hasher_(settings_.passwordOpsLimit, settings_.passwordMemLimit, settings_.maxConcurrentPasswordHashes,
+              settings_.maxWaitingPasswordHashes),
       throttle_(settings_.throttle),
       outbox_(settings_.outboxPath) {
   const std::pair<std::string_view, Operation> table[] = {
@@ -57,6 +58,7 @@ CloudService::CloudService(CloudServerSettings settings, CloudStore& store)
       {P::kGetAccountInfo, &AccountOperations::GetAccountInfo},
       {P::kUpdateUserTitleDisplayName, &AccountOperations::UpdateUserTitleDisplayName},
       {P::kGetServiceTicket, &AccountOperations::GetServiceTicket},
+      {P::kLogout, &AccountOperations::Logout},
       {P::kGetTitleData, &PlayerDataOperations::GetTitleData},
       {P::kGetUserData, &PlayerDataOperations::GetUserData},
       {P::kUpdateUserData, &PlayerDataOperations::UpdateUserData},

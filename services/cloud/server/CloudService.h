@@ -11,7 +11,6 @@
 #include "services/cloud/server/PasswordHasher.h"
 #include "services/cloud/server/RecoveryOutbox.h"
 #include "services/cloud/server/RequestContext.h"
-#include "services/cloud/server/UsedCodeCache.h"
 
 namespace services {
 
@@ -33,7 +32,6 @@ class CloudService {
   CloudStore& Store() { return store_; }
   PasswordHasher& Hasher() { return hasher_; }
   LoginThrottle& Throttle() { return throttle_; }
-  UsedCodeCache& UsedCodes() { return usedCodes_; }
   const RecoveryOutbox& Outbox() const { return outbox_; }
 
   using Operation = OperationReply (*)(RequestContext&);
@@ -43,7 +41,6 @@ class CloudService {
   CloudStore& store_;
   PasswordHasher hasher_;
   LoginThrottle throttle_;
-  UsedCodeCache usedCodes_;
   RecoveryOutbox outbox_;
   std::unordered_map<std::string, Operation> operations_;
 };

@@ -32,10 +32,19 @@ class CloudStoreTransaction {
   // rows about it.
   virtual void DeleteAccount(const std::string& playerId) = 0;
 
-  // Sessions are kept by the hash of their ticket.
-  virtual void CreateSession(const std::string& ticketHash, const std::string& playerId, std::int64_t expiresAt) = 0;
+  // Sessions are kept by the hash of their ticket, with the check of the password they were
+  // started under (empty for accounts without one).
+  virtual void CreateSession(const std::string& ticketHash, const std::string& playerId, std::int64_t expiresAt,
+                             const std::string& passwordCheck) = 0;
   virtual std::optional<SessionRecord> FindSession(const std::string& ticketHash) = 0;
   virtual void DeleteExpiredSessions(std::int64_t now) = 0;
+  virtual void DeleteSession(const std::string& ticketHash) = 0;
+  // Ends every session and remembered login of the player.
+  virtual void DeleteSessionsAndTokens(const std::string& playerId) = 0;
+
+  // Single-use sign-in codes, by hash, until they would have expired anyway. False when the
+  // code was used before.
+  virtual bool UseCode(const std::string& codeHash, std::int64_t expiresAt, std::int64_t now) = 0;
 
   // Remembered logins; they go with their account.
   virtual void CreateLoginToken(const LoginTokenRecord& token) = 0;
@@ -56,11 +65,16 @@ class CloudStoreTransaction {
 
   virtual CloudStringMap GetPlayerData(const std::string& playerId, DataScope scope,
                                        const std::vector<std::string>& keys) = 0;
-  // Returns how many of the keys were new.
-  virtual int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                            std::int64_t now) = 0;
+  // Each scope of a player keeps a bound that is never below its keys and their bytes (keys
+  // and values together): setting adds to it as if every key were new, removing leaves it.
+  // It costs nothing to keep; ExactPlayerDataUsage counts afresh and makes the bound exact.
+  virtual void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                             std::int64_t now) = 0;
   virtual void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
-  virtual std::int64_t CountPlayerData(const std::string& playerId, DataScope scope) = 0;
+  virtual DataUsage PlayerDataUsageBound(const std::string& playerId, DataScope scope) = 0;
+  virtual DataUsage ExactPlayerDataUsage(const std::string& playerId, DataScope scope) = 0;
+  // What the stored ones of `keys` count for.
+  virtual DataUsage StoredUsage(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;
 
   // Social entries are keyed like "req_" + other id; `otherId` names the player an entry is about.
   virtual CloudStringMap GetSocialData(const std::string& playerId) = 0;

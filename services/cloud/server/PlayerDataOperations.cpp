@@ -23,13 +23,52 @@ Json DataAnswer(CloudStringMap data) {
   return answer;
 }
 
+std::int64_t BytesOf(const CloudStringMap& data) {
+  std::size_t bytes = 0;
+  for (const auto& [key, value] : data) bytes += key.size() + value.size();
+  return static_cast<std::int64_t>(bytes);
+}
+
+// Every answer stays under one bound, so that a crowd of readers cannot take the memory.
+OperationReply AnswerTooLarge(const CloudLimits& limits) {
+  return OperationReply::Fail(CloudError::Make(
+      CloudErrorCode::LimitExceeded, "The answer would be too large; ask for fewer keys at a time",
+      {{"keys", {"one answer carries at most " + std::to_string(limits.maxAnswerBytes) + " bytes"}}}));
+}
+
 OperationReply ReadData(RequestContext& c, DataScope scope) {
   const CloudLimits& limits = c.Settings().limits;
   const auto keys = c.Reader().TextList("keys", static_cast<std::size_t>(limits.maxReadKeys), limits.maxKeyBytes);
   if (!c.Reader().Ok()) return OperationReply::Fail(c.Reader().Error());
   return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    return OperationReply::Ok(DataAnswer(tx.GetPlayerData(caller.playerId, scope, keys)));
+    // A player keeps less than one answer carries, so this bounds only what was kept before
+    // the bound on keeping.
+    CloudStringMap data = tx.GetPlayerData(caller.playerId, scope, keys);
+    if (BytesOf(data) > static_cast<std::int64_t>(limits.maxAnswerBytes)) return AnswerTooLarge(limits);
+    return OperationReply::Ok(DataAnswer(std::move(data)));
   });
+}
+
+struct Usage {
+  DataUsage before;
+  DataUsage after;
+};
+
+// What an update does to the player's keys and bytes. While the cheap bound stays within the
+// limits, so does the truth, and nothing is counted; near a limit the store counts afresh.
+Usage UsageChange(CloudStoreTransaction& tx, const std::string& playerId, const CloudStringMap& data,
+                  const std::vector<std::string>& remove, const CloudLimits& limits) {
+  const auto added = static_cast<std::int64_t>(data.size());
+  const std::int64_t addedBytes = BytesOf(data);
+  const DataUsage bound = tx.PlayerDataUsageBound(playerId, DataScope::User);
+  const DataUsage within{bound.keys + added, bound.bytes + addedBytes};
+  if (within.keys <= limits.maxUserDataKeys && within.bytes <= static_cast<std::int64_t>(limits.maxPlayerDataBytes))
+    return {within, within};
+  const DataUsage before = tx.ExactPlayerDataUsage(playerId, DataScope::User);
+  std::vector<std::string> named = remove;
+  for (const auto& [key, value] : data) named.push_back(key);
+  const DataUsage replaced = tx.StoredUsage(playerId, DataScope::User, named);
+  return {before, {before.keys - replaced.keys + added, before.bytes - replaced.bytes + addedBytes}};
 }
 
 struct BoardRequest {
@@ -100,12 +139,19 @@ OperationReply PlayerDataOperations::UpdateUserData(RequestContext& c) {
     if (data.contains(key)) r.Problem(CloudErrorCode::InvalidParams, "keysToRemove", "\"" + key + "\" is also set");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
-    const int added = tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
+    const auto [before, usage] = UsageChange(tx, caller.playerId, data, remove, limits);
+    tx.SetPlayerData(caller.playerId, DataScope::User, data, c.Now());
     tx.RemovePlayerData(caller.playerId, DataScope::User, remove);
-    if (added > 0 && tx.CountPlayerData(caller.playerId, DataScope::User) > limits.maxUserDataKeys)
+    // A player already past a bound (set lower later) may still shrink what it keeps.
+    if (usage.keys > limits.maxUserDataKeys && usage.keys > before.keys)
       return OperationReply::Fail(CloudError::Make(
           CloudErrorCode::LimitExceeded, "The player's data would hold too many keys",
           {{"data", {"a player keeps at most " + std::to_string(limits.maxUserDataKeys) + " keys"}}}));
+    if (usage.bytes > static_cast<std::int64_t>(limits.maxPlayerDataBytes) && usage.bytes > before.bytes)
+      return OperationReply::Fail(CloudError::Make(
+          CloudErrorCode::LimitExceeded, "The player's data would be too large",
+          {{"data", {"a player keeps at most " + std::to_string(limits.maxPlayerDataBytes) +
+                         " bytes of keys and values"}}}));
     return OperationReply::Ok();
   });
 }
@@ -190,6 +236,11 @@ OperationReply PlayerDataOperations::ReportPlayer(RequestContext& c) {
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
     if (!tx.FindAccount(*reportee)) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No such player");
+    const CloudThrottleSettings& t = c.Settings().throttle;
+    if (const auto wait = c.Service().Throttle().Take("report:" + caller.playerId, t.reportsPerAccount,
+                                                      t.reportWindowSeconds, c.Now()))
+      return OperationReply::Fail(CloudError::Make(CloudErrorCode::Throttled, "Too many reports; try again later",
+                                                   {{"retryAfterSeconds", {std::to_string(wait)}}}));
     tx.AddReport(caller.playerId, *reportee, *comment, c.Now());
     return OperationReply::Ok();
   });

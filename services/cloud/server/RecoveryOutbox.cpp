@@ -14,12 +14,16 @@ bool RecoveryOutbox::Write(const std::string& address, const std::string& displa
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(folder_, ec);
+  // The mails name players' addresses: only the owner reads them.
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, ec);
   const std::string name = std::to_string(now) + "-" + Crypto::ToHex(Crypto::RandomBytes(8));
   const fs::path temporary = fs::path(folder_) / (name + ".tmp");
   const fs::path final = fs::path(folder_) / (name + ".eml");
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;
+    fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    if (ec) return false;
     // The address and name were checked to hold no line breaks, so they cannot add headers.
     out << "To: " << address << "\r\n"
         << "Subject: Ashfang account recovery\r\n"

@@ -46,6 +46,8 @@ class RequestContext {
   std::int64_t Now() const { return now_; }
   RequestReader& Reader() { return reader_; }
   const std::string& RemoteAddress() const { return remoteAddress_; }
+  // How the store knows the request's session.
+  std::string SessionHash() const;
 
   using Work = std::function<OperationReply(CloudStoreTransaction&)>;
   OperationReply InTransaction(CloudStore::Access access, const Work& work);

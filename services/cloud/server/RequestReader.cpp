@@ -1,6 +1,22 @@
 #include "services/cloud/server/RequestReader.h"
 
+#include <algorithm>
+
 namespace services {
+namespace {
+
+// A key with a control character in it could end, in some reader, where the character is:
+// U+0000 would make it another key.
+bool HasControl(std::string_view key) {
+  return std::any_of(key.begin(), key.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+constexpr const char* kNoControl = "keys must not hold control characters";
+
+}  // namespace
 
 RequestReader::RequestReader(const nlohmann::json& body) : body_(body) {}
 
@@ -109,6 +125,10 @@ std::vector<std::string> RequestReader::TextList(const char* field, std::size_t 
       Problem(CloudErrorCode::PayloadTooLarge, field, "items must be at most " + std::to_string(maxItemBytes) + " bytes");
       return {};
     }
+    if (HasControl(text)) {
+      Problem(CloudErrorCode::InvalidParams, field, kNoControl);
+      return {};
+    }
     out.push_back(text);
   }
   return out;
@@ -140,6 +160,10 @@ CloudStringMap RequestReader::TextMap(const char* field, std::size_t maxItems, s
     }
     if (key.size() > maxKeyBytes) {
       Problem(CloudErrorCode::PayloadTooLarge, field, "keys must be at most " + std::to_string(maxKeyBytes) + " bytes");
+      continue;
+    }
+    if (HasControl(key)) {
+      Problem(CloudErrorCode::InvalidParams, field, kNoControl);
       continue;
     }
     const auto& text = item.get_ref<const std::string&>();
@@ -174,6 +198,10 @@ std::map<std::string, std::int64_t> RequestReader::IntegerMap(const char* field,
     }
     if (key.empty() || key.size() > maxKeyBytes) {
       Problem(CloudErrorCode::InvalidParams, field, "names must be 1 to " + std::to_string(maxKeyBytes) + " bytes");
+      continue;
+    }
+    if (HasControl(key)) {
+      Problem(CloudErrorCode::InvalidParams, field, kNoControl);
       continue;
     }
     out.emplace(key, item.get<std::int64_t>());

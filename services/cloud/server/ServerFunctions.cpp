@@ -151,7 +151,10 @@ OperationReply RefreshPlayerStats(FunctionCall& f) {
 OperationReply DeleteMasterPlayerAccount(FunctionCall& f) {
   const Json named = f.parameter.Value("dravekId");
   if (!named.is_null() && (!named.is_string() || named.get<std::string>() != f.caller.playerId))
-    f.Log("Warning", "Only the caller's own account can be deleted; the caller's account is deleted");
+    return OperationReply::Fail(CloudError::Make(CloudErrorCode::AccessDenied,
+                                                 "Only the caller's own account can be deleted",
+                                                 {{"dravekId", {"must be the caller's own id"}}}));
+  // Sessions and remembered logins go with the account.
   f.tx.DeleteAccount(f.caller.playerId);
   engine::Log::Info("Cloud: account " + f.caller.playerId + " deleted at its owner's request");
   return Result({{"deleted", f.caller.playerId}});
@@ -326,7 +329,11 @@ OperationReply ServerFunctions::Execute(RequestContext& c) {
     FunctionCall call{c, tx, caller, RequestReader(arguments)};
     OperationReply reply = entry->function(call);
     if (reply.error) return reply;
-    if (generateEvent) engine::Log::Info("Cloud event: " + std::string(entry->name) + " by " + caller.playerId);
+    // An event past the account's rate is not logged; the function's own work still stands.
+    const CloudThrottleSettings& t = c.Settings().throttle;
+    if (generateEvent &&
+        c.Service().Throttle().Take("event:" + caller.playerId, t.eventsPerAccount, t.eventWindowSeconds, c.Now()) == 0)
+      engine::Log::Info("Cloud event: " + std::string(entry->name) + " by " + caller.playerId);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     return OperationReply::Ok({{"functionName", entry->name},
                                {"functionResult", std::move(reply.data)},

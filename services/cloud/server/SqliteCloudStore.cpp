@@ -1,8 +1,12 @@
 #include "services/cloud/server/SqliteCloudStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -10,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "services/common/Crypto.h"
 
 namespace services {
 namespace {
@@ -109,6 +114,24 @@ CREATE TABLE login_tokens (
 CREATE INDEX login_tokens_player ON login_tokens(player_id, token_id);
 CREATE INDEX login_tokens_expires ON login_tokens(expires);
 )sql",
+    R"sql(
+ALTER TABLE sessions ADD COLUMN password_check TEXT NOT NULL DEFAULT '';
+CREATE TABLE used_codes (
+  code_hash TEXT PRIMARY KEY,
+  expires INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX used_codes_expires ON used_codes(expires);
+CREATE TABLE data_usage (
+  player_id TEXT NOT NULL REFERENCES accounts(player_id) ON DELETE CASCADE,
+  scope INTEGER NOT NULL,
+  keys INTEGER NOT NULL,
+  bytes INTEGER NOT NULL,
+  PRIMARY KEY (player_id, scope)
+) WITHOUT ROWID;
+INSERT INTO data_usage (player_id, scope, keys, bytes)
+  SELECT player_id, scope, COUNT(*), SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB)))
+  FROM player_data GROUP BY player_id, scope;
+)sql",
 };
 static_assert(std::size(kMigrations) == SqliteCloudStore::kSchemaVersion);
 
@@ -127,8 +150,16 @@ struct StoreFailure : std::runtime_error {
   throw StoreFailure(message);
 }
 
-// Log size, in pages, past which the checkpointer copies the log back into the file.
+// Log size, in pages, past which the writer that just committed copies the log back into the
+// file. With the store's write lock held no frame is added meanwhile, so the copy completes and
+// the next writer starts the log over; a passive checkpoint beside a steady stream of writers
+// never finishes, and the log then grows without end. Readers still holding old frames can stop
+// the copy short: past the second bound the writer waits them out and empties the log.
 constexpr int kCheckpointPages = 1000;
+constexpr int kTruncatePages = 4000;
+
+// Key lists up to this long are bound one parameter a key.
+constexpr std::size_t kBoundKeys = 40;
 
 std::string KeysJson(const std::vector<std::string>& keys) {
   return nlohmann::json(keys).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -316,23 +347,51 @@ class Transaction final : public CloudStoreTransaction {
     s.Run();
   }
 
-  void CreateSession(const std::string& ticketHash, const std::string& playerId, std::int64_t expiresAt) override {
-    Statement s(c_, "INSERT INTO sessions (ticket_hash, player_id, expires) VALUES (?, ?, ?)");
-    s.Bind(ticketHash).Bind(playerId).Bind(expiresAt);
+  void CreateSession(const std::string& ticketHash, const std::string& playerId, std::int64_t expiresAt,
+                     const std::string& passwordCheck) override {
+    Statement s(c_, "INSERT INTO sessions (ticket_hash, player_id, expires, password_check) VALUES (?, ?, ?, ?)");
+    s.Bind(ticketHash).Bind(playerId).Bind(expiresAt).Bind(passwordCheck);
     s.Run();
   }
   std::optional<SessionRecord> FindSession(const std::string& ticketHash) override {
     Statement s(c_,
-                "SELECT s.player_id, a.display_name, s.expires, a.banned FROM sessions s "
-                "JOIN accounts a ON a.player_id = s.player_id WHERE s.ticket_hash = ?");
+                "SELECT s.player_id, a.display_name, s.expires, a.banned, s.password_check, a.password_hash "
+                "FROM sessions s JOIN accounts a ON a.player_id = s.player_id WHERE s.ticket_hash = ?");
     s.Bind(ticketHash);
     if (!s.Step()) return std::nullopt;
-    return SessionRecord{s.Text(0), s.Text(1), s.Int(2), s.Int(3) != 0};
+    return SessionRecord{s.Text(0), s.Text(1), s.Int(2), s.Int(3) != 0, s.Text(4), s.Text(5)};
   }
   void DeleteExpiredSessions(std::int64_t now) override {
     Statement s(c_, "DELETE FROM sessions WHERE expires <= ?");
     s.Bind(now);
     s.Run();
+  }
+  void DeleteSession(const std::string& ticketHash) override {
+    Statement s(c_, "DELETE FROM sessions WHERE ticket_hash = ?");
+    s.Bind(ticketHash);
+    s.Run();
+  }
+  void DeleteSessionsAndTokens(const std::string& playerId) override {
+    {
+      Statement s(c_, "DELETE FROM sessions WHERE player_id = ?");
+      s.Bind(playerId);
+      s.Run();
+    }
+    Statement s(c_, "DELETE FROM login_tokens WHERE player_id = ?");
+    s.Bind(playerId);
+    s.Run();
+  }
+
+  bool UseCode(const std::string& codeHash, std::int64_t expiresAt, std::int64_t now) override {
+    {
+      Statement s(c_, "DELETE FROM used_codes WHERE expires < ?");
+      s.Bind(now);
+      s.Run();
+    }
+    Statement s(c_, "INSERT INTO used_codes (code_hash, expires) VALUES (?, ?) ON CONFLICT DO NOTHING");
+    s.Bind(codeHash).Bind(expiresAt);
+    s.Run();
+    return s.Changes() > 0;
   }
 
   void CreateLoginToken(const LoginTokenRecord& t) override {
@@ -446,22 +505,25 @@ class Transaction final : public CloudStoreTransaction {
     }
     return out;
   }
-  int SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
-                    std::int64_t now) override {
-    int added = 0;
+  void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
+                     std::int64_t now) override {
+    if (data.empty()) return;
+    std::int64_t bytes = 0;
     for (const auto& [key, value] : data) {
-      {
-        Statement update(c_, "UPDATE player_data SET value = ?, updated = ? WHERE player_id = ? AND scope = ? AND key = ?");
-        update.Bind(value).Bind(now).Bind(playerId).Bind(static_cast<int>(scope)).Bind(key);
-        update.Run();
-        if (update.Changes() > 0) continue;
-      }
-      Statement insert(c_, "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?)");
-      insert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
-      insert.Run();
-      ++added;
+      bytes += static_cast<std::int64_t>(key.size() + value.size());
+      Statement upsert(c_,
+                       "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?) "
+                       "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
+                       "updated = excluded.updated");
+      upsert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
+      upsert.Run();
     }
-    return added;
+    Statement s(c_,
+                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = keys + excluded.keys, "
+                "bytes = bytes + excluded.bytes");
+    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(static_cast<std::int64_t>(data.size())).Bind(bytes);
+    s.Run();
   }
 
   void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
@@ -471,10 +533,53 @@ class Transaction final : public CloudStoreTransaction {
     s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(KeysJson(keys));
     s.Run();
   }
-  std::int64_t CountPlayerData(const std::string& playerId, DataScope scope) override {
-    Statement s(c_, "SELECT COUNT(*) FROM player_data WHERE player_id = ? AND scope = ?");
+  DataUsage PlayerDataUsageBound(const std::string& playerId, DataScope scope) override {
+    Statement s(c_, "SELECT keys, bytes FROM data_usage WHERE player_id = ? AND scope = ?");
     s.Bind(playerId).Bind(static_cast<int>(scope));
-    return s.Step() ? s.Int(0) : 0;
+    if (!s.Step()) return {};
+    return {s.Int(0), s.Int(1)};
+  }
+  DataUsage ExactPlayerDataUsage(const std::string& playerId, DataScope scope) override {
+    DataUsage usage;
+    {
+      Statement s(c_,
+                  "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                  "FROM player_data WHERE player_id = ? AND scope = ?");
+      s.Bind(playerId).Bind(static_cast<int>(scope));
+      if (s.Step()) usage = {s.Int(0), s.Int(1)};
+    }
+    Statement s(c_,
+                "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (player_id, scope) DO UPDATE SET keys = excluded.keys, bytes = excluded.bytes");
+    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(usage.keys).Bind(usage.bytes);
+    s.Run();
+    return usage;
+  }
+  // A short list is bound key by key, which costs SQLite less than reading a JSON text.
+  DataUsage StoredUsage(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) override {
+    static const std::vector<std::string> kByCount = [] {
+      std::vector<std::string> sql(kBoundKeys + 1);
+      for (std::size_t n = 1; n <= kBoundKeys; ++n) {
+        std::string marks;
+        for (std::size_t i = 0; i < n; ++i) marks += i == 0 ? "?" : ", ?";
+        sql[n] = "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                 "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (" + marks + ")";
+      }
+      return sql;
+    }();
+    if (keys.empty()) return {};
+    const bool bound = keys.size() <= kBoundKeys;
+    Statement s(c_, bound ? kByCount[keys.size()].c_str()
+                          : "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+                            "FROM player_data WHERE player_id = ? AND scope = ? AND key IN (SELECT value FROM json_each(?))");
+    s.Bind(playerId).Bind(static_cast<int>(scope));
+    if (bound) {
+      for (const auto& key : keys) s.Bind(key);
+    } else {
+      s.Bind(KeysJson(keys));
+    }
+    if (!s.Step()) return {};
+    return {s.Int(0), s.Int(1)};
   }
 
   CloudStringMap GetSocialData(const std::string& playerId) override {
@@ -620,16 +725,39 @@ class Transaction final : public CloudStoreTransaction {
   SqliteCloudStore::Connection& c_;
 };
 
-int OnWalCommit(void* store, sqlite3*, const char*, int pages) {
-  static_cast<SqliteCloudStore*>(store)->LogGrew(pages);
+// Runs in the writer that just committed, while the store's write lock still keeps the
+// others out; readers are short, and the busy time-out waits them out.
+int OnWalCommit(void*, sqlite3* db, const char* name, int pages) {
+  if (pages < kCheckpointPages) return SQLITE_OK;
+  const int mode = pages < kTruncatePages ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+  const int rc = sqlite3_wal_checkpoint_v2(db, name, mode, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    engine::Log::Warning(std::string("Cloud store checkpoint failed: ") + sqlite3_errstr(rc));
   return SQLITE_OK;
 }
 
+bool InMemory(const std::string& path) { return path == SqliteCloudStore::kInMemory; }
+
+// The file holds password hashes and every player's data: only its owner reads it. SQLite
+// gives the log and the shared-memory file the permissions of the database file.
+void RestrictToOwner(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
+  for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
 std::unique_ptr<SqliteCloudStore::Connection> OpenConnection(const SqliteCloudStore::Options& options,
-                                                             SqliteCloudStore& store, std::string& error) {
+                                                             const std::string& memoryName, std::string& error) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(options.path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const bool memory = InMemory(options.path);
+  const std::string path = memory ? "file:" + memoryName + "?mode=memory&cache=shared" : options.path;
+  const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                     (memory ? SQLITE_OPEN_URI : 0),
+                                 nullptr);
   auto connection = std::make_unique<SqliteCloudStore::Connection>(db);
   if (rc != SQLITE_OK) {
     error = "cannot open the database: " + std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -638,7 +766,7 @@ std::unique_ptr<SqliteCloudStore::Connection> OpenConnection(const SqliteCloudSt
   sqlite3_busy_timeout(db, options.busyTimeoutMs);
   sqlite3_extended_result_codes(db, 0);
   try {
-    {
+    if (!memory) {
       Statement wal(*connection, "PRAGMA journal_mode = WAL");
       if (!wal.Step() || wal.Text(0) != "wal") {
         error = "the database cannot use a write-ahead log";
@@ -649,8 +777,8 @@ std::unique_ptr<SqliteCloudStore::Connection> OpenConnection(const SqliteCloudSt
     // power cut can lose the last commits, never corrupt the file.
     connection->Exec("PRAGMA synchronous = NORMAL");
     connection->Exec("PRAGMA foreign_keys = ON");
-    // Replaces SQLite's own checkpoint-on-commit.
-    sqlite3_wal_hook(db, &OnWalCommit, &store);
+    // Replaces SQLite's own passive checkpoint-on-commit.
+    sqlite3_wal_hook(db, &OnWalCommit, nullptr);
   } catch (const std::exception& e) {
     error = std::string("cannot set up the database: ") + e.what();
     return nullptr;
@@ -671,7 +799,10 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const Options& options,
     return nullptr;
   }
   auto store = std::make_unique<SqliteCloudStore>(OpenKey{});
-  auto first = OpenConnection(options, *store, error);
+  const bool memory = InMemory(options.path);
+  const std::string memoryName = memory ? "ashfang-" + Crypto::ToHex(Crypto::RandomBytes(8)) : std::string();
+  if (!memory) RestrictToOwner(options.path);
+  auto first = OpenConnection(options, memoryName, error);
   if (!first) return nullptr;
   try {
     // The exclusive write lock keeps two processes from migrating the same file at once.
@@ -699,50 +830,23 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const Options& options,
     return nullptr;
   }
   store->pool_.push_back(std::move(first));
-  for (int i = 1; i < std::max(1, options.connections); ++i) {
-    auto connection = OpenConnection(options, *store, error);
+  // A shared in-memory database locks whole tables: one connection serves every request.
+  const int connections = memory ? 1 : std::max(1, options.connections);
+  for (int i = 1; i < connections; ++i) {
+    auto connection = OpenConnection(options, memoryName, error);
     if (!connection) return nullptr;
     store->pool_.push_back(std::move(connection));
   }
-  store->checkpointConnection_ = OpenConnection(options, *store, error);
-  if (!store->checkpointConnection_) return nullptr;
-  store->checkpointer_ = std::thread([s = store.get()] { s->CheckpointLoop(); });
   return store;
 }
 
 SqliteCloudStore::SqliteCloudStore(OpenKey) {}
-SqliteCloudStore::~SqliteCloudStore() {
-  {
-    std::lock_guard lock(checkpointMutex_);
-    stopping_ = true;
-  }
-  checkpointCv_.notify_all();
-  if (checkpointer_.joinable()) checkpointer_.join();
-}
+SqliteCloudStore::~SqliteCloudStore() = default;
 
-void SqliteCloudStore::LogGrew(int pages) {
-  if (pages < kCheckpointPages) return;
-  {
-    std::lock_guard lock(checkpointMutex_);
-    checkpointWanted_ = true;
-  }
-  checkpointCv_.notify_one();
-}
-
-void SqliteCloudStore::CheckpointLoop() {
-  std::unique_lock lock(checkpointMutex_);
-  for (;;) {
-    checkpointCv_.wait(lock, [this] { return stopping_ || checkpointWanted_; });
-    if (stopping_) return;
-    checkpointWanted_ = false;
-    lock.unlock();
-    // Passive: copies what no reader still needs and never blocks a writer.
-    const int rc = sqlite3_wal_checkpoint_v2(checkpointConnection_->Db(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                             nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-      engine::Log::Warning(std::string("Cloud store checkpoint failed: ") + sqlite3_errstr(rc));
-    lock.lock();
-  }
+std::int64_t SqliteCloudStore::LogBytes(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path + "-wal", ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
 std::unique_ptr<SqliteCloudStore::Connection> SqliteCloudStore::Acquire() {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <cstdint>
 #include <vector>
 
 #include "services/cloud/server/CloudStore.h"
@@ -15,11 +15,14 @@ namespace services {
 // The backend's store in one SQLite file: write-ahead log, a small pool of connections so
 // that reads run beside the one writer, BEGIN IMMEDIATE for writes, a busy time-out for the
 // operator commands that open the same file from another process, and a schema version in
-// the file's user_version that Open migrates forward. The write-ahead log is copied back
-// into the file by a thread of its own, so that no request waits for a checkpoint.
+// the file's user_version that Open migrates forward. The write-ahead log stays bounded: past
+// a size, the writer that just committed copies it back into the file and starts it over.
+// The file and its log are readable by their owner only.
 class SqliteCloudStore final : public CloudStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
+  // A path naming a database in memory, gone with the store (tests of the rules).
+  static constexpr const char* kInMemory = ":memory:";
 
   struct Options {
     std::string path;
@@ -43,25 +46,17 @@ class SqliteCloudStore final : public CloudStore {
 
   class Connection;
 
-  // Called by SQLite after each commit with the log's size in pages.
-  void LogGrew(int pages);
+  // Bytes of the write-ahead log beside a database file, 0 when there is none.
+  static std::int64_t LogBytes(const std::string& path);
 
  private:
   std::unique_ptr<Connection> Acquire();
   void Release(std::unique_ptr<Connection> connection);
-  void CheckpointLoop();
 
   FifoMutex writeMutex_;
   std::mutex poolMutex_;
   std::condition_variable poolCv_;
   std::vector<std::unique_ptr<Connection>> pool_;
-
-  std::unique_ptr<Connection> checkpointConnection_;
-  std::mutex checkpointMutex_;
-  std::condition_variable checkpointCv_;
-  bool checkpointWanted_ = false;
-  bool stopping_ = false;
-  std::thread checkpointer_;
 };
 
 }  // namespace services

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -40,6 +42,7 @@ class CloudClientTest : public CloudTest {
   void SetUp() override {
     CloudTest::SetUp();
     client_ = std::make_unique<CloudClient>(server_->BaseUrl());
+    client_->SetTitleId(settings_.titleId);
   }
   void TearDown() override { client_.reset(); }
 
@@ -84,6 +87,7 @@ TEST_F(CloudClientTest, HandlersRunWhereThePosterRunsThem) {
     std::lock_guard lock(mutex);
     mainQueue.push_back(std::move(f));
   });
+  posted.SetTitleId(settings_.titleId);
   std::thread::id handlerThread;
   bool done = false;
   posted.LoginWithCustomId("posted-device", true,
@@ -106,6 +110,35 @@ TEST_F(CloudClientTest, HandlersRunWhereThePosterRunsThem) {
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
   EXPECT_EQ(posted.Poll(), 0) << "nothing waits in the internal queue when a poster is given";
   EXPECT_TRUE(posted.HasSession());
+}
+
+TEST_F(CloudClientTest, LogoutEndsTheSessionHereAndOnTheBackend) {
+  Outcome<LoginResult> login;
+  client_->Register("Leaver", "leaver@example.com", "Correct-Horse-1", true, login.OnResult(), login.OnError());
+  Wait(login);
+  ASSERT_TRUE(login.value);
+  const auto sessions = [this] {
+    sqlite3* db = nullptr;
+    sqlite3_open(settings_.databasePath.c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sessions", -1, &statement, nullptr);
+    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+  };
+  ASSERT_EQ(sessions(), 1);
+  Done logout;
+  client_->Logout(login.value->loginToken, logout.OnDone(), logout.OnError());
+  Wait(logout);
+  EXPECT_TRUE(logout.done);
+  EXPECT_FALSE(client_->HasSession());
+  EXPECT_EQ(sessions(), 0) << "the backend ended the session too";
+  Outcome<LoginResult> again;
+  client_->LoginWithLoginToken("leaver@example.com", login.value->loginToken, again.OnResult(), again.OnError());
+  Wait(again);
+  ASSERT_TRUE(again.error);
+  EXPECT_TRUE(again.error->Is(CloudErrorCode::InvalidEmailOrPassword)) << "nor does the device's remembered login";
 }
 
 TEST_F(CloudClientTest, OperationsRoundTripThroughTheSdk) {

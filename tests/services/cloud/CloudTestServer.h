@@ -115,6 +115,7 @@ class CloudTest : public ::testing::Test {
                 const std::string& contentType = "application/json") {
     httplib::Headers headers;
     if (!ticket.empty()) headers.emplace(std::string(CloudProtocol::kSessionHeader), ticket);
+    if (!settings_.titleId.empty()) headers.emplace(std::string(CloudProtocol::kTitleHeader), settings_.titleId);
     const auto result = http_->Post(path, headers, body, contentType);
     if (!result) return {-1, Json()};
     return {result->status, Json::parse(result->body, nullptr, false)};

@@ -26,6 +26,7 @@ TEST_F(CloudTest, EightConcurrentClientsLoseNoWrite) {
   for (int c = 0; c < kClients; ++c) {
     threads.emplace_back([&, c] {
       CloudClient client(server_->BaseUrl());
+      client.SetTitleId(settings_.titleId);
       client.SetRequestTimeout(std::chrono::milliseconds(5000));
       bool loggedIn = false;
       client.LoginWithCustomId("shared-device", true, [&](const LoginResult&) { loggedIn = true; },
@@ -73,6 +74,8 @@ int ServeAsChild() {
   s.passwordMemLimit = 8192;
   s.throttle.attemptsPerAddress = 100000;
   s.limits.maxUserDataKeys = 1000000;
+  s.limits.maxPlayerDataBytes = 1 << 30;
+  s.titleId.clear();  // the writers are bare HTTP clients
   CloudServer server(s);
   const int port = server.Start();
   if (port <= 0) return 1;

@@ -241,7 +241,8 @@ class ThrottleTest : public CloudTest {
   void Configure(CloudServerSettings& s) override {
     s.throttle.attemptsPerAddress = 6;
     s.throttle.addressWindowSeconds = 60;
-    s.throttle.failuresPerAccount = 3;
+    s.throttle.failuresPerAccountAddress = 3;
+    s.throttle.failuresPerAccount = 5;
     s.throttle.accountWindowSeconds = 300;
   }
 };

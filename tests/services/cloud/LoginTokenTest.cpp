@@ -40,7 +40,7 @@ class LoginTokenTest : public CloudTest {
   }
   // What an operator's tool, or any later password change, does to the stored password.
   void ChangePassword(const std::string& email, const std::string& password) {
-    PasswordHasher hasher(settings_.passwordOpsLimit, settings_.passwordMemLimit, 1);
+    PasswordHasher hasher(settings_.passwordOpsLimit, settings_.passwordMemLimit, 1, 0);
     const std::string hash = hasher.Hash(password);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(settings_.databasePath.c_str(), &db), SQLITE_OK);
@@ -78,7 +78,12 @@ TEST_F(LoginTokenTest, TokenLoginsAnswerAsEmailLoginsDo) {
                                       clock_)
                     .ok);
   }
+  const Reply carolSession =
+      Post(P::kLoginWithEmail, {{"email", "carol@example.com"}, {"password", "Correct-Horse-4"}});
+  const Player carolBefore{carolSession.Data()["playerId"], carolSession.Data()["sessionTicket"]};
+  ASSERT_EQ(Call(carolBefore, P::kGetUserData).Code(), 0);
   ChangePassword("carol@example.com", "Another-Horse-4");
+  EXPECT_EQ(Call(carolBefore, P::kGetUserData).Code(), 1401) << "the new password ends the sessions of the old";
   Advance(200);  // Alice's first token is now past its lifetime; the others are not
 
   const struct {
@@ -197,6 +202,7 @@ TEST_F(LoginTokenTest, NoTokenReachesTheDatabaseFileOrTheLogInTheClear) {
 
 TEST_F(LoginTokenTest, TheClientHandsTheTokenToTheGameAndLogsInWithIt) {
   CloudClient client(server_->BaseUrl());
+  client.SetTitleId(settings_.titleId);
   struct Outcome {
     std::optional<LoginResult> result;
     std::optional<CloudError> error;

@@ -103,11 +103,14 @@ TEST_F(ServerFunctionsTest, OpenRequestsAreBounded) {
 TEST_F(ServerFunctionsTest, AccountDeletionTakesTheCallersAccountOnly) {
   FunctionResult(anna_, "sendFriendRequest", {{"playerID", ben_.id}});
   ASSERT_EQ(Call(cara_, P::kAddFriend, {{"friendPlayerId", anna_.id}}).Code(), 0);
-  // Naming someone else still deletes the caller.
-  const Reply deleted = Function(anna_, "deleteMasterPlayerAccount", {{"dravekId", ben_.id}});
+  // Naming someone else is refused and deletes no one.
+  const Reply refused = Function(anna_, "deleteMasterPlayerAccount", {{"dravekId", ben_.id}});
+  EXPECT_EQ(refused.Code(), 1403) << refused.body.dump();
+  EXPECT_EQ(Call(anna_, P::kGetUserData).Code(), 0);
+  EXPECT_EQ(Call(ben_, P::kGetUserData).Code(), 0);
+  const Reply deleted = Function(anna_, "deleteMasterPlayerAccount", {{"dravekId", anna_.id}});
   ASSERT_EQ(deleted.Code(), 0) << deleted.body.dump();
   EXPECT_EQ(deleted.Data()["functionResult"]["result"]["deleted"], anna_.id);
-  EXPECT_EQ(deleted.Data()["logs"][0]["level"], "Warning");
   EXPECT_EQ(Call(anna_, P::kGetUserData).Code(), 1401);
   EXPECT_EQ(Call(ben_, P::kGetUserData).Code(), 0);
   // Nothing about the deleted player is left for others to trip over.

@@ -43,10 +43,13 @@ TEST(CloudServerSettingsTest, FilesOverrideFieldsAndTyposAreErrors) {
 TEST(CloudServerSettingsTest, InsecureChoicesAreNamed) {
   CloudServerSettings s = CloudServerSettings::Defaults();
   EXPECT_EQ(s.InsecureChoices().size(), 3u) << "the built-in ticket, sign-in and game-centre secrets";
+  EXPECT_EQ(s.DevelopmentSecrets(),
+            (std::vector<std::string>{"ticketSecret", "gameServicesSecret", "gameCenterPublicKeyHex"}));
   s.ticketSecret = "a-long-deployment-secret";
   s.gameServicesSecret = "another-deployment-secret";
   s.gameCenterPublicKeyHex = Crypto::ToHex(std::string(32, 'k'));
   EXPECT_TRUE(s.InsecureChoices().empty());
+  EXPECT_TRUE(s.DevelopmentSecrets().empty());
   s.listenAddress = "0.0.0.0";
   ASSERT_EQ(s.InsecureChoices().size(), 1u);
   EXPECT_NE(s.InsecureChoices()[0].find("0.0.0.0"), std::string::npos);
@@ -80,13 +83,17 @@ TEST(CloudServerSettingsTest, AServerThatCannotOpenItsStoreDoesNotStart) {
 namespace services::test {
 namespace {
 
-class TitleIdTest : public CloudTest {
- protected:
-  void Configure(CloudServerSettings& s) override { s.titleId = "ashfang"; }
-};
+using TitleIdTest = CloudTest;
 
-TEST_F(TitleIdTest, RequestsMustNameTheServedTitle) {
-  EXPECT_EQ(Post(CloudProtocol::kLoginWithCustomId, {{"customId", "d"}, {"createAccount", true}}).Code(), 1403);
+TEST_F(TitleIdTest, RequestsMustNameTheServedTitleByDefault) {
+  EXPECT_EQ(CloudServerSettings().titleId, "ashfang");
+  const std::string body = Json{{"customId", "d"}, {"createAccount", true}}.dump();
+  httplib::Client bare(server_->BaseUrl());
+  for (const httplib::Headers& headers : {httplib::Headers{}, httplib::Headers{{"X-Ashfang-Title", "other"}}}) {
+    const auto refused = bare.Post("/client/LoginWithCustomId", headers, body, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Json::parse(refused->body)["error"]["code"], 1403);
+  }
   CloudClient client(server_->BaseUrl());
   client.SetTitleId("ashfang");
   bool loggedIn = false;
