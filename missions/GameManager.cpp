@@ -1,6 +1,7 @@
 #include "missions/GameManager.h"
 
 #include "engine/Log.h"
+#include "player/MatchSession.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerSpawnPoint.h"
 
@@ -30,6 +31,11 @@ void GameManager::Awake() { MissionSession::Register(*this); }
 void GameManager::OnDestroy() {
   MissionSession::Unregister(*this);
   Singleton<GameManager>::OnDestroy();
+}
+
+void GameManager::Start() {
+  if (CurrentGameTypeValue != GameType::LOCAL) return;  // a match starts the player once it has read its room
+  if (MatchSession* match = MatchSession::Current()) match->BeginPlayerBootstrap();
 }
 
 void GameManager::Init() { wasInit = true; }
