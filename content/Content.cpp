@@ -39,6 +39,7 @@ void RegisterContent() {
     PlayerTags::Register();
     RegisterPlayerTemplates();
     RegisterWeaponTemplates();
+    RegisterPlayerSounds();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();

@@ -4,3 +4,5 @@
 void RegisterPlayerTemplates();
 // One weapon object per weapon item id of the built-in item list.
 void RegisterWeaponTemplates();
+// The local player's named sounds.
+void RegisterPlayerSounds();
