@@ -3,11 +3,14 @@
 #include "core/settings/SettingsManager.h"
 #include "engine/Camera.h"
 #include "core/player/UserInfo.h"
+#include "core/player/PlayerCharacter.h"
 #include "engine/Resources.h"
+#include "engine/TagManager.h"
 #include "player/Boosts.h"
 #include "engine/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Rigidbody.h"
+#include "player/DragRigidbody.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
 #include "player/PlacedExplosive.h"
@@ -342,6 +345,52 @@ TEST_F(PlayerScene, EndOfFightSavesWriteAmmoAndUsageIntoTheProfile) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Ammo, 77);
   EXPECT_GE(stored->UsageSpan.TotalSeconds(), 5.0);
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, ContentSetsOnlyRegisteredTags) {
+  Start();
+  for (const PlayerCharacter& character : PlayerCharacter::CHARACTERS())
+    ASSERT_NE(engine::Instantiate(character.PrefabName), nullptr) << character.PrefabName;
+  for (const char* weapon : {"ak47", "Kabar", "Baretta92"}) ASSERT_NE(engine::Instantiate(weapon), nullptr);
+  for (const auto& entry : driver().logs().Entries())
+    EXPECT_EQ(entry.text.find("is not defined"), std::string::npos) << entry.text;
+  for (const char* tag : {"NPC", "Usable", "PickUp", "Stone", "Wood", "Glass", "Metal", "Dirt", "Water"})
+    EXPECT_TRUE(engine::TagManager::Exists(tag)) << tag;
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, DraggingCarriesALooseBodyAndRestoresItsDamping) {
+  Start();
+  driver().Seconds(1.5f);
+  engine::Rigidbody* crate = driver().Find("Crate0")->GetComponent<engine::Rigidbody>();
+  const float ownDrag = crate->drag();
+  engine::Transform& camera = *body->MainCamTransform;
+  body->MouseLookComponent->SetEnabled(false);
+  camera.SetPositionAndRotation({4, 0.5f, 3.5f}, engine::Identity());
+  InputControl* input = body->InputComponent.Get();
+  input->moveHold = true;
+  driver().Frames(3);
+  DragRigidbody* drag = body->gameObject().GetComponent<DragRigidbody>();
+  EXPECT_TRUE(drag->dragState);
+  EXPECT_TRUE(body->FPSWalkerComponent->holdingObject);
+  EXPECT_FLOAT_EQ(crate->drag(), 10.0f);
+  EXPECT_TRUE(body->FPSWalkerComponent->hideWeapon) << "the weapon goes down while carrying";
+  input->moveHold = false;
+  driver().Frames(2);
+  EXPECT_FALSE(drag->dragState);
+  EXPECT_FALSE(body->FPSWalkerComponent->holdingObject);
+  EXPECT_FLOAT_EQ(crate->drag(), ownDrag);
 }
 
 }  // namespace
