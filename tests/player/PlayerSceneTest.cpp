@@ -395,3 +395,32 @@ TEST_F(PlayerScene, DraggingCarriesALooseBodyAndRestoresItsDamping) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, JumpingLiftsTheBodyOncePerPressAndLandsAgain) {
+  Start();
+  driver().Seconds(1.5f);
+  InputControl* input = body->InputComponent.Get();
+  const float floor = manager->transform().position().y;
+  input->jumpHold = true;  // no on-screen control writes it yet; a keyboard or gamepad would
+  float highest = floor;
+  for (int i = 0; i < 40; ++i) {
+    driver().Frames(1);
+    highest = std::max(highest, manager->transform().position().y);
+  }
+  EXPECT_GT(highest - floor, 0.5f);
+  driver().Seconds(1.0f);
+  EXPECT_NEAR(manager->transform().position().y, floor, 0.1f);
+  float again = floor;
+  for (int i = 0; i < 40; ++i) {
+    driver().Frames(1);
+    again = std::max(again, manager->transform().position().y);
+  }
+  EXPECT_LT(again - floor, 0.05f) << "holding the button does not jump again";
+  input->jumpHold = false;
+}
+
+}  // namespace
+}  // namespace player_test
