@@ -13,6 +13,7 @@
 #include "player/DragRigidbody.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
+#include "player/LevelCameraSettings.h"
 #include "player/PlacedExplosive.h"
 #include "player/PlayerSpawnPoint.h"
 #include "player/PlayerWeapons.h"
@@ -420,6 +421,31 @@ TEST_F(PlayerScene, JumpingLiftsTheBodyOncePerPressAndLandsAgain) {
   }
   EXPECT_LT(again - floor, 0.05f) << "holding the button does not jump again";
   input->jumpHold = false;
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+struct MapCamera final : engine::Component, LevelCameraSettings {
+  float cull = 25.0f;
+  float LookAtY() const override { return 90.0f; }
+  float CameraCullDistance() const override { return cull; }
+  engine::Color CameraClearColor() const override { return engine::Color::Black(); }
+};
+
+TEST_F(PlayerScene, TheMapsCameraValuesReachTheMainCamera) {
+  for (const float cull : {25.0f, 26.0f}) {
+    beforeGame = [cull] { engine::GameObject::Create("LevelManager").AddComponent<MapCamera>().cull = cull; };
+    Start();
+    const engine::Camera* camera = network->mainCamera.Get();
+    EXPECT_FLOAT_EQ(camera->farClipPlane, cull > 25.0f ? 26.0f : 300.0f) << cull;
+    EXPECT_FLOAT_EQ(camera->backgroundColor.b, 0.0f);
+    driver().Frames(30);
+    EXPECT_NEAR(body->MouseLookComponent->transform().eulerAngles().y, 90.0f, 1.0f) << "the view starts at the map's yaw";
+  }
 }
 
 }  // namespace
