@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/EmbeddedResources.h"
+#include "content/MissionTemplates.h"
 
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
@@ -35,6 +36,7 @@ void RegisterContent() {
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();
+    RegisterMissionTemplates();
     PlayerScoreItem::RegisterJson();
     GameClock::SetSource([] { return CloudManager::GetServerTime(); });
     TitleData::SetSource([](std::string_view key) { return CloudManager::GetTitleDataCached(key); });
