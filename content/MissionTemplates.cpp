@@ -67,8 +67,11 @@ std::shared_ptr<engine::AnimatorController> MakeController(bool boss) {
     state.behaviours.push_back(AnimEventSystem::Make(s.attack, !s.attack, boss && s.attack));
     state.AddTransition("Locomotion").ExitTime(1.0f).Duration(0.1f);
     state.AddTransition("Locomotion").When("Animate", AnimatorConditionMode::IfNot).Duration(0.1f);
-    base.AddAnyStateTransition(s.name)
-        .When("Animate", AnimatorConditionMode::If)
+    // An attack starts from the walk and plays out, however often the request is renewed; a
+    // hit reaction cuts into whatever plays.
+    engine::AnimatorStateTransition& start =
+        s.attack ? walk.AddTransition(s.name) : base.AddAnyStateTransition(s.name);
+    start.When("Animate", AnimatorConditionMode::If)
         .When("AnimateInt", AnimatorConditionMode::Equals, static_cast<float>(s.number))
         .Duration(0.05f);
   }
