@@ -164,8 +164,9 @@ void ExplodingObject::Detonate() {
   MissionHooks& hooks = Hooks();
   if (detonated) return;
   if (hooks.NetworkGame() ? hooks.GameEnded() : hooks.Paused() || hooks.PlayerDead()) return;
-  detonated = true;
+  // A barrel is prepared first: its preparation clears the flag that guards this call.
   if (ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE) Init(engine::Vec3::Zero);
+  detonated = true;
   if (part) part->Stop();
   engine::Vector3 at = transform().position();
   at.y += 2.0f;
