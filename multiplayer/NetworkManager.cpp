@@ -1,0 +1,274 @@
+#include "multiplayer/NetworkManager.h"
+
+#include "core/Helpers.h"
+#include "core/player/PlayerCharacter.h"
+#include "core/settings/PlatformManager.h"
+#include "core/settings/SettingsManager.h"
+#include "core/text/LocMan.h"
+#include "engine/Camera.h"
+#include "engine/DateTime.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/WorldRecenter.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "frontend/UILoadingPanel.h"
+#include "missions/GameManager.h"
+#include "multiplayer/RemotePlayer.h"
+#include "player/CameraKick.h"
+#include "player/CharacterManager.h"
+#include "player/DragRigidbody.h"
+#include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
+#include "player/GunSway.h"
+#include "player/HUDButton.h"
+#include "player/HorizontalBob.h"
+#include "player/InputControl.h"
+#include "player/Ironsights.h"
+#include "player/LevelCameraSettings.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerSpawnPoint.h"
+#include "player/PlayerWeapons.h"
+#include "player/SmoothMouseLook.h"
+#include "player/VerticalBob.h"
+#include "player/WeaponBehavior.h"
+#include "player/WeaponEffects.h"
+
+const engine::MessageTable* NetworkManager::Messages() const {
+  static const auto table = engine::MessageTable::Of<NetworkManager>({
+      {"InitializeComponents", &NetworkManager::InitializeComponents},
+      {"SelectWeapon", &NetworkManager::SelectWeapon},
+      {"AddAmmo", &NetworkManager::AddAmmo},
+      {"RefreshPlayerList", &NetworkManager::RefreshPlayerList},
+  });
+  return &table;
+}
+
+void NetworkManager::Awake() { MatchSession::Register(*this); }
+
+void NetworkManager::OnDestroy() {
+  MatchSession::Unregister(*this);
+  Singleton<NetworkManager>::OnDestroy();
+}
+
+void NetworkManager::Step(std::string_view what) { Helpers::DebugLog("Bootstrap: " + std::string(what)); }
+
+NetworkManager::Placement NetworkManager::GetPlayerSpawnPoint() const {
+  const std::vector<PlayerSpawnPoint*> points = engine::FindObjectsOfType<PlayerSpawnPoint>();
+  if (points.empty()) {
+    engine::Log::Error("GetPlayerSpawnPoint: the scene has no player spawn point; the player starts at the origin");
+    return {};
+  }
+  const PlayerSpawnPoint& point = *points[static_cast<std::size_t>(Helpers::RandomRange(0, static_cast<int>(points.size()) - 1))];
+  const engine::Vector3 at = point.transform().position();
+  Placement placement;
+  placement.position = engine::Vector3(at.x + engine::Random::Range(0.0f, point.SpawnRangeX), at.y,
+                                       at.z + engine::Random::Range(0.0f, point.SpawnRangeZ));
+  placement.rotation = point.transform().rotation();
+  return placement;
+}
+
+engine::Routine NetworkManager::InitializeComponents() {
+  co_await engine::WaitForSeconds(0.0f);
+  GameManager* game = GameManager::Instance();
+  const bool network = game && game->CurrentGameType() != GameType::LOCAL;
+  if (network)
+    if (UILoadingPanel* loading = UILoadingPanel::Instance()) loading->SetStatus(LocMan::Get("MSG_STATUS_INIT_COMPONENTS"));
+
+  const Placement placement = GetPlayerSpawnPoint();
+  if (engine::GameObject* audio = engine::GameObject::Find("AudioManager")) audio->transform().SetPosition(placement.position);
+
+  const std::optional<PlayerCharacter> character = PlayerCharacter::GetActiveCharacterObject();
+  if (!character) {
+    engine::Log::Error("InitializeComponents: no active character");
+    co_return;
+  }
+  const engine::Vector3 at(placement.position.x, 4.0f, placement.position.z);
+  engine::GameObject* created = nullptr;
+  if (network) {
+    if (networkInstantiate) created = networkInstantiate(character->PrefabName, at, placement.rotation, 0);
+  } else {
+    created = engine::Instantiate(character->PrefabName, at, placement.rotation);
+  }
+  if (!created) {
+    engine::Log::Error("InitializeComponents: the player template '" + character->PrefabName + "' could not be created");
+    co_return;
+  }
+  player = created;
+  if (ParentMainFPSPlayer) {
+    ParentMainFPSPlayer->transform().SetPosition(created->transform().position());
+    created->transform().SetParent(&ParentMainFPSPlayer->transform());
+  }
+  remotePlayer = created->GetComponent<RemotePlayer>();
+  if (remotePlayer) remotePlayer->CharacterObj = character;
+  playerMan = created->GetComponent<PlayerManager>();
+  fpsPlayer = created->GetComponent<FPSPlayer>();
+  ironSights = created->GetComponent<Ironsights>();
+  hozBob = created->GetComponent<HorizontalBob>();
+  vertBob = created->GetComponent<VerticalBob>();
+  playerRigid = created->GetComponent<engine::Rigidbody>();
+  playerCapsule = created->GetComponent<engine::CapsuleCollider>();
+  fpsWalker = created->GetComponent<FPSRigidBodyWalker>();
+  dragRigid = created->GetComponent<DragRigidbody>();
+  footSteps = created->GetComponent<Footsteps>();
+  worldRecenter = created->GetComponent<engine::WorldRecenter>();
+  inputCtrl = created->GetComponent<InputControl>();
+
+  if (FPSPlayer* body = fpsPlayer.Get()) {
+    if (mainCamera) {
+      body->MainCamTransform = &mainCamera->transform();
+      body->MainCamera = mainCamera;
+    }
+    body->PlayerWeaponsComponent = playerWeapons;
+    body->MouseLookComponent = mouseLook;
+    body->FPSWalkerComponent = fpsWalker;
+    body->IronsightsComponent = ironSights;
+    body->HorizontalBobComponent = hozBob;
+    body->VerticalBobComponent = vertBob;
+    body->CameraKickComponent = camKick;
+    body->WeaponEffectsComponent = weapEffects;
+    body->WorldRecenterComponent = worldRecenter;
+    body->FootStepsComponent = footSteps;
+    body->InputComponent = inputCtrl;
+    if (fpsWalker && leanColDmg) fpsWalker->leanObj = &leanColDmg->gameObject();
+    body->CrosshairGuiObjInstance = crosshair;
+    body->WeaponCamera = weaponCam ? &weaponCam->gameObject() : nullptr;
+    body->CapsuleCollider = playerCapsule;
+  }
+
+  if (const LevelCameraSettings* level = engine::FindObjectOfType<LevelCameraSettings>(); level && mainCamera) {
+    if (level->CameraCullDistance() > 25.0f) mainCamera->farClipPlane = level->CameraCullDistance();
+    mainCamera->backgroundColor = level->CameraClearColor();
+  }
+
+  if (network) {
+    // The room-service layer subscribes OnEvent once per view and sends "RefreshPlayerList" to
+    // the master for the local player's own view; the avatar then finishes the bootstrap.
+    if (remotePlayer && remotePlayer->IsMine && sendToMaster) sendToMaster("RefreshPlayerList");
+    co_return;
+  }
+  if (playerRigid) playerRigid->SetUseGravity(true);
+  if (playerCapsule) playerCapsule->SetEnabled(true);
+  if (remotePlayer && remotePlayer->PlayerAvatar) remotePlayer->PlayerAvatar->SetActive(false);
+  InitializeAndEnableComponents();
+}
+
+void NetworkManager::InitializeAndEnableComponents() {
+  if (!player || !playerMan || !fpsPlayer) {
+    engine::Log::Error("InitializeAndEnableComponents: the player is not wired");
+    return;
+  }
+  GameManager* game = GameManager::Instance();
+  const bool network = game && game->CurrentGameType() != GameType::LOCAL;
+
+  player->SetActive(true);
+  if (mainCamera) mainCamera->SetEnabled(true);
+  if (weaponCam) weaponCam->SetEnabled(true);
+  playerMan->SetEnabled(true);
+  playerMan->SetFPSPlayerObj(fpsPlayer.Get());
+  playerMan->Unarmed = unarmedWeaponBeh ? &unarmedWeaponBeh->gameObject() : nullptr;
+  Step("Init PlayerManager");
+  playerMan->Init();
+  if (!playerMan->HasPlayerScores) {
+    const bool zombies = !game || game->IsZombieGame();
+    playerMan->PlayerScores = zombies ? PlayerScoreItem::GetDefaultZombieGameTable()
+                                      : PlayerScoreItem::GetDefaultNonZombieGameTable();
+    playerMan->HasPlayerScores = true;
+  }
+
+  const auto init = [](auto& ref, std::string_view name) {
+    if (!ref) return;
+    Step("Init " + std::string(name));
+    ref->Init();
+  };
+  init(mouseLook, "SmoothMouseLook");
+  init(fpsPlayer, "FPSPlayer");
+  init(gunSway, "GunSway");
+  init(weapEffects, "WeaponEffects");
+  init(ironSights, "Ironsights");
+  init(hozBob, "HorizontalBob");
+  init(vertBob, "VerticalBob");
+  init(fpsWalker, "FPSRigidBodyWalker");
+  init(dragRigid, "DragRigidbody");
+  init(footSteps, "Footsteps");
+  if (inputCtrl) {
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->ShootButton())
+      inputCtrl->BtnShoot = settings->ShootButton()->GetComponent<HUDButton>();
+  }
+  init(inputCtrl, "InputControl");
+  init(camKick, "CameraKick");
+
+  if (playerRigid) playerRigid->SetUseGravity(true);
+  if (playerCapsule) playerCapsule->SetEnabled(true);
+
+  const auto enable = [](auto& ref, std::string_view name) {
+    if (!ref) return;
+    Step("Enable " + std::string(name));
+    ref->SetEnabled(true);
+  };
+  enable(fpsPlayer, "FPSPlayer");
+  enable(mouseLook, "SmoothMouseLook");
+  enable(camKick, "CameraKick");
+  enable(gunSway, "GunSway");
+  enable(weapEffects, "WeaponEffects");
+  enable(vertBob, "VerticalBob");
+  enable(hozBob, "HorizontalBob");
+  enable(ironSights, "Ironsights");
+  enable(fpsWalker, "FPSRigidBodyWalker");
+  enable(dragRigid, "DragRigidbody");
+  enable(footSteps, "Footsteps");
+  enable(worldRecenter, "WorldRecenter");
+  enable(inputCtrl, "InputControl");
+
+  IsNetworkInitializedFlag = true;
+  if (PlatformManager* platform = PlatformManager::Instance()) platform->FPSPlayerObj = &fpsPlayer->gameObject();
+  StartCoroutine(SelectWeapon());
+
+  if (remotePlayer) {
+    if (!remotePlayer->CharacterObj) remotePlayer->CharacterObj = PlayerCharacter::GetActiveCharacterObject();
+    if (remotePlayer->CharacterObj) remotePlayer->Character = remotePlayer->CharacterObj->Type;
+  }
+  CharacterManager* hud = CharacterManager::Instance();
+  if (hud && remotePlayer && remotePlayer->CharacterObj) {
+    const PlayerCharacter& character = *remotePlayer->CharacterObj;
+    hud->SetIconLocal(character.IconName, character.IconSizeX, character.IconSizeY);
+  }
+  if (hud) hud->DeactivateAll();
+  if (network) return;  // the match bookkeeping belongs to the room-service layer
+  if (game) {
+    Step("Init GameManager");
+    game->Init();
+    game->SetPlayerPosition();
+    game->InitSpawnPoints();
+    game->StartDate = engine::DateTime::Now();
+  }
+}
+
+engine::Routine NetworkManager::SelectWeapon() {
+  co_await engine::WaitForSeconds(1.0f);
+  if (PlayerManager* manager = PlayerManager::Instance()) manager->SelectLastWeapon();
+  StartCoroutine(AddAmmo());
+}
+
+engine::Routine NetworkManager::AddAmmo() {
+  co_await engine::WaitForSeconds(1.0f);
+  if (PlayerManager* manager = PlayerManager::Instance()) manager->AddAmmoToAllWeapons();
+}
+
+void NetworkManager::RefreshPlayerList() {
+  PlayersList.clear();
+  for (RemotePlayer* avatar : engine::FindObjectsOfType<RemotePlayer>()) PlayersList.emplace_back(avatar);
+  engine::Log::Info("PlayersList count: " + std::to_string(PlayersList.size()));
+}
+
+void NetworkManager::OnEvent(int /*code*/) {}
+
+void NetworkManager::SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) {
+  if (!networkInstantiate) {
+    engine::Log::Warning("SpawnNetworkExplosive: no room connection for '" + templateName + "'");
+    return;
+  }
+  if (engine::GameObject* created = networkInstantiate(templateName, position, engine::Identity(), 0))
+    created->SendMessage("Init", engine::MessageArg(engine::Vector3(0.0f)), engine::SendMessageOptions::DontRequireReceiver);
+}

@@ -1,0 +1,38 @@
+#include "multiplayer/RemotePlayer.h"
+
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "player/FPSPlayer.h"
+#include "player/InputControl.h"
+#include "player/MissionSession.h"
+#include "player/PlayerManager.h"
+#include "player/PlayerWeapons.h"
+
+const engine::MessageTable* RemotePlayer::Messages() const {
+  static const auto table = engine::MessageTable::Of<RemotePlayer>({{"Die", &RemotePlayer::Die}});
+  return &table;
+}
+
+void RemotePlayer::Die() {
+  if (!MissionSession::IsNetworkGame()) return;
+  IsDead = true;
+  IsReady = false;
+  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true))
+    collider->SetEnabled(false);
+  if (!IsMine) return;
+  PlayerManager* manager = GetComponent<PlayerManager>();
+  if (!manager) return;
+  if (FPSPlayer* body = manager->fpsPlayer.Get(); body && body->InputComponent) body->InputComponent->CancelInput();
+  if (PlayerWeapons* weapons = manager->GetPlayerWeapons()) manager->LastWeapon = weapons->currentWeapon;
+  manager->SelectNoWeapon();
+  ++manager->Deaths;
+  ++Deaths;
+}
+
+void RemotePlayer::SendDie() {
+  if (sendToAll) {
+    sendToAll("Die");
+  } else {
+    engine::Log::Warning("RemotePlayer: no room view; the death was not announced");
+  }
+}
