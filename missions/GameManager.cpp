@@ -1,6 +1,10 @@
 #include "missions/GameManager.h"
 
 #include "engine/Log.h"
+#include "missions/EnemyRegistry.h"
+#include "missions/EnemySpawnPoint.h"
+#include "missions/MissionHooks.h"
+#include "player/FPSPlayer.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerSpawnPoint.h"
 
@@ -32,7 +36,40 @@ void GameManager::OnDestroy() {
   Singleton<GameManager>::OnDestroy();
 }
 
-void GameManager::Init() { wasInit = true; }
+void GameManager::Init() {
+  ConnectEnemySide();
+  EnemyRegistry::Current().Init();
+  wasInit = true;
+}
+
+void GameManager::ConnectEnemySide() {
+  MissionHooks& hooks = MissionHooks::Current();
+  engine::Ref<GameManager> self(*this);
+  hooks.isPaused = [self] { return self && self->IsPausedFlag; };
+  hooks.isGameEnded = [self] { return self && (self->IsGameEnded || self->IsGameFailed); };
+  hooks.isNetworkGame = [self] { return self && self->CurrentGameTypeValue != GameType::LOCAL; };
+  hooks.playerTransform = []() -> engine::Transform* {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->fpsPlayer ? &player->fpsPlayer->transform() : nullptr;
+  };
+  hooks.playerCamera = []() -> engine::Transform* {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->fpsPlayer ? player->fpsPlayer->MainCamTransform.Get() : nullptr;
+  };
+  hooks.isPlayerDead = [] {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->IsDead;
+  };
+  hooks.applyPlayerDamage = [](engine::GameObject& body, float damage) {
+    if (FPSPlayer* fps = body.GetComponent<FPSPlayer>()) fps->ApplyDamage(damage);
+  };
+  hooks.addCash = [](int cash) {
+    if (PlayerManager* player = PlayerManager::Instance()) player->AddCurrentCash(cash);
+  };
+  hooks.addKilledZombie = [] {
+    if (PlayerManager* player = PlayerManager::Instance()) player->AddKilledZombies();
+  };
+}
 
 void GameManager::SetPlayerPosition() {
   PlayerManager* player = PlayerManager::Instance();
@@ -43,7 +80,9 @@ void GameManager::SetPlayerPosition() {
   body.SetPosition(engine::Vector3(at.x, body.position().y, at.z));
 }
 
-void GameManager::InitSpawnPoints() {}
+void GameManager::InitSpawnPoints() {
+  for (EnemySpawnPoint* point : engine::FindObjectsOfType<EnemySpawnPoint>()) point->Init();
+}
 
 void GameManager::FailGame() {
   if (IsGameFailed) return;
