@@ -98,22 +98,22 @@ void RemoteAIController::Move(Vector3 move, bool, bool, const Vector3& lookPos) 
                                               forwardAmount);
   self.Rotate(Vector3(0.0f, turnAmount * turnSpeed * dt, 0.0f));
 
-  // Ground test: the nearest solid hit under the feet.
-  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(self.position() + engine::Vec3::Up * 0.1f,
-                                                                     -engine::Vec3::Up, 0.5f);
-  std::sort(hits.begin(), hits.end(), RayHitComparer{});
+  // Ground test: the nearest solid hit under the feet (triggers, such as the body parts, do not
+  // count).
+  engine::RaycastHit ground;
+  const bool grounded = engine::Physics::Raycast(self.position() + engine::Vec3::Up * 0.1f, -engine::Vec3::Up, ground,
+                                                 0.5f, engine::Physics::DefaultRaycastLayers,
+                                                 engine::QueryTriggerInteraction::Ignore);
   if (velocity.y < jumpPower * 0.5f) {
     onGround = false;
     if (rigid_) rigid_->SetUseGravity(true);
-    for (const engine::RaycastHit& hit : hits) {
-      if (!hit.collider || hit.collider->isTrigger()) continue;
+    if (grounded) {
       if (velocity.y <= 0 && rigid_) {
         const Vector3 p = rigid_->position();
-        rigid_->SetPosition(engine::MoveTowards(p, hit.point, dt * advancedSettings.groundStickyEffect));
+        rigid_->SetPosition(engine::MoveTowards(p, ground.point, dt * advancedSettings.groundStickyEffect));
       }
       onGround = true;
       if (rigid_) rigid_->SetUseGravity(false);
-      break;
     }
   }
   if (!onGround) lastAirTime = engine::Time::time();
