@@ -6,6 +6,7 @@
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
+#include "content/templates/Templates.h"
 #include "core/GameClock.h"
 #include "core/GameHooks.h"
 #include "core/items/ItemManager.h"
@@ -24,6 +25,7 @@
 #include "frontend/PopupManager.h"
 #include "missions/LevelManager.h"
 #include "player/PlayerScoreItem.h"
+#include "player/PlayerTags.h"
 #include "social/UISocialManager.h"
 
 #include <mutex>
@@ -33,11 +35,19 @@ void RegisterContent() {
   std::call_once(once, [] {
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_INIT_SCENE), BuildLoadMainScene);
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), BuildMainMenuScene);
+    engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_GAME), BuildGameScene);
+    engine::SceneManager::RegisterScene("PlayerTestMap", BuildPlayerTestMapScene);
+    PlayerTags::Register();
+    RegisterPlayerTemplates();
+    RegisterWeaponTemplates();
+    RegisterPlayerSounds();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();
     RegisterMissionTemplates();
     PlayerScoreItem::RegisterJson();
+    PlayerScoreItem::SetScoreTableSource(
+        [] { return TitleKeys::CachedMultiScores.value_or(std::vector<PlayerScoreItem>{}); });
     GameClock::SetSource([] { return CloudManager::GetServerTime(); });
     TitleData::SetSource([](std::string_view key) { return CloudManager::GetTitleDataCached(key); });
     TitleData::SetStartingValuesSource(

@@ -9,6 +9,7 @@ namespace engine {
 // switch cameras and set what they would show, and tests can read it back.
 class Camera final : public Component {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
   float farClipPlane = 1000.0f;
   float nearClipPlane = 0.3f;

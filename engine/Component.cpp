@@ -19,6 +19,7 @@ const MessageTable::Entry* FindEntry(const Component& component, std::string_vie
 }  // namespace
 
 Component::Component() = default;
+Component::Component(const Component& other) : Object(other) {}
 Component::~Component() = default;
 
 void* Component::operator new(std::size_t size) { return ComponentHeap::Allocate(size); }

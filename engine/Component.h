@@ -5,6 +5,7 @@
 #include "engine/Routine.h"
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class Component : public Object {
  public:
   Component();
   ~Component() override;
+  Component& operator=(const Component&) = delete;
 
   // Components of one size are stored side by side (see ComponentHeap), so the frame loop reads
   // memory in order. Over-aligned components use the ordinary heap.
@@ -106,10 +108,17 @@ class Component : public Object {
   // Whether the class has an OnAnimatorMove of its own; known once the animator has called it.
   bool handlesAnimatorMove() const { return handlesAnimatorMove_; }
 
+ protected:
+  // Copies the settings a subclass holds, for Instantiate of a live object; the copy starts
+  // detached, unstarted and enabled (Instantiate then gives it the original's switch).
+  Component(const Component& other);
+
  private:
   friend class GameObject;
   friend class Engine;
   friend class World;
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  Cloner cloner_ = nullptr;  // set by AddComponent; nullptr for classes that cannot be copied
   GameObject* gameObject_ = nullptr;
   // Hot flags first: the frame loop reads only runnable_ (started, and OnEnable ran).
   bool runnable_ = false;

@@ -267,3 +267,61 @@ BuildScope::BuildScope() { World::Current().BeginBuild(); }
 BuildScope::~BuildScope() { World::Current().EndBuild(); }
 
 }  // namespace engine
+
+namespace engine {
+
+GameObject& GameObject::CloneTree(Transform* parent) const {
+  GameObject& copy = parent ? Create(name_, parent) : Create(name_);
+  if (tag_ != copy.tag_) copy.SetTag(tag_);
+  copy.layer_ = layer_;
+  copy.transform().SetLocalPosition(transform_->localPosition());
+  copy.transform().SetLocalRotation(transform_->localRotation());
+  copy.transform().SetLocalScale(transform_->localScale());
+  for (const auto& component : components_) {
+    if (component.get() == transform_ || component->IsDestroyRequested()) continue;
+    std::unique_ptr<Component> cloned = component->cloner_ ? component->cloner_(*component) : nullptr;
+    if (!cloned) {
+      Log::Warning("Instantiate: a component of '" + name_ + "' cannot be copied and is left out");
+      continue;
+    }
+    cloned->cloner_ = component->cloner_;
+    Component& attached = *cloned;
+    copy.Attach(std::move(cloned));
+    if (!component->enabled_) attached.SetEnabled(false);
+  }
+  for (const Transform* child : transform_->children()) child->gameObject().CloneTree(&copy.transform());
+  if (!activeSelf_) copy.SetActive(false);
+  return copy;
+}
+
+GameObject* InstantiateCopy(const GameObject& original, Transform* parent, bool worldPositionStays,
+                            const Vector3* position, const Quaternion* rotation) {
+  AssertMainThreadInDebug("Instantiate");
+  if (original.IsDestroyRequested()) {
+    Log::Warning("Instantiate: '" + original.name() + "' is being destroyed");
+    return nullptr;
+  }
+  BuildScope scope;
+  GameObject& root = original.CloneTree(nullptr);
+  root.SetName(original.name() + "(Clone)");
+  if (parent) {
+    root.transform().SetParent(parent, worldPositionStays);
+  } else if (!position) {
+    root.transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
+  }
+  if (position && rotation) root.transform().SetPositionAndRotation(*position, *rotation);
+  return &root;
+}
+
+GameObject* Instantiate(const GameObject& original) { return InstantiateCopy(original, nullptr, false, nullptr, nullptr); }
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  return InstantiateCopy(original, parent, worldPositionStays, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+  return InstantiateCopy(original, parent, true, &position, &rotation);
+}
+
+}  // namespace engine

@@ -60,6 +60,7 @@ class GameObject final : public Object {
     static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref).cloner_ = &CloneAs<T>;
     Attach(std::move(component));
     return ref;
   }
@@ -126,6 +127,18 @@ class GameObject final : public Object {
   friend class Engine;
   friend class Transform;
   friend class World;
+  friend GameObject* InstantiateCopy(const GameObject&, Transform*, bool, const Vector3*, const Quaternion*);
+  template <class T>
+  static std::unique_ptr<Component> CloneAs(const Component& original) {
+    // Classes say that their settings copy as a whole (the standard trait cannot see a list of
+    // owned pointers inside a member).
+    if constexpr (requires { T::kCopiedByInstantiate; }) {
+      return std::make_unique<T>(static_cast<const T&>(original));
+    } else {
+      return nullptr;
+    }
+  }
+  GameObject& CloneTree(Transform* parent) const;
   GameObject(std::string name, Scene* scene);
   void Attach(std::unique_ptr<Component> component);
   const GameObject* ParentObject() const;
@@ -163,6 +176,18 @@ GameObject* Instantiate(std::string_view templateName);
 GameObject* Instantiate(std::string_view templateName, Transform* parent, bool worldPositionStays = false);
 GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+
+// Copies a live object with its children and components (classes that declare
+// `static constexpr bool kCopiedByInstantiate = true;`): names, tags, layers, active flags,
+// local poses, each component's settings and enabled switch. The copy's references keep
+// pointing at what the original's point at. A component whose class cannot be copied is left
+// out with a warning. The root's name gets "(Clone)" appended.
+GameObject* Instantiate(const GameObject& original);
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* InstantiateCopy(const GameObject& original, Transform* parent, bool worldPositionStays,
+                            const Vector3* position, const Quaternion* rotation);
 
 // Components of a type across every loaded scene (active objects and enabled components only,
 // unless includeInactive), in hierarchy order of each scene.

@@ -11,6 +11,8 @@ Object::Object()
     : life_(std::make_shared<detail::LifeToken>()),
       instanceId_(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed)) {}
 
+Object::Object(const Object& /*other*/) : Object() {}
+
 Object::~Object() { life_->alive = false; }
 
 }  // namespace engine

@@ -19,7 +19,6 @@ class Object {
  public:
   Object();
   virtual ~Object();
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   std::uint64_t GetInstanceID() const { return instanceId_; }
@@ -30,6 +29,9 @@ class Object {
   const std::shared_ptr<detail::LifeToken>& LifeToken() const { return life_; }
 
  protected:
+  // A copy is a new object: its own identity and life, none of the original's destruction state.
+  // Only the engine's Instantiate of a live object copies (see GameObject.h).
+  Object(const Object& other);
   friend class Engine;
   friend class GameObject;
   friend class World;

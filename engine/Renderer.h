@@ -9,6 +9,7 @@ namespace engine {
 // component's enabled flag is the renderer's own switch.
 class Renderer final : public Component {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Material material;
   bool castShadows = true;
   bool receiveShadows = true;

@@ -9,6 +9,7 @@ namespace engine {
 // leaves a moving platform, goes to the scene root (true) or back under its rig (false).
 class WorldRecenter final : public Component {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   bool removePrefabRoot = false;
 };
 

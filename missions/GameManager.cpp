@@ -5,6 +5,7 @@
 #include "missions/EnemySpawnPoint.h"
 #include "missions/MissionHooks.h"
 #include "player/FPSPlayer.h"
+#include "player/MatchSession.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerSpawnPoint.h"
 
@@ -34,6 +35,11 @@ void GameManager::Awake() { MissionSession::Register(*this); }
 void GameManager::OnDestroy() {
   MissionSession::Unregister(*this);
   Singleton<GameManager>::OnDestroy();
+}
+
+void GameManager::Start() {
+  if (CurrentGameTypeValue != GameType::LOCAL) return;  // a match starts the player once it has read its room
+  if (MatchSession* match = MatchSession::Current()) match->BeginPlayerBootstrap();
 }
 
 void GameManager::Init() {

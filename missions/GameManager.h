@@ -68,5 +68,6 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   std::string MineTemplate() const override { return Mine; }
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 };

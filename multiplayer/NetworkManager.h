@@ -105,6 +105,7 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   bool IsPaused() const override { return IsPausedFlag; }
   bool IsNetworkInitialized() const override { return IsNetworkInitializedFlag; }
   void SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) override;
+  void BeginPlayerBootstrap() override { StartCoroutine(InitializeComponents()); }
 
   void Awake() override;
   void OnDestroy() override;

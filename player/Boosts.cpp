@@ -10,14 +10,17 @@ Boosts::Boosts(std::shared_ptr<const UserInfo> profile) : profile_(std::move(pro
 
 void Boosts::Refresh() {
   active.reset();
+  emptyAt_.reset();
   if (profile_) active = profile_->GetAllActiveExpirables();
 }
 
 bool Boosts::CheckIsActive(int boostType) {
   if (!active || active->empty()) {
-    if (profile_) active = profile_->GetAllActiveExpirables();
+    std::string text = profile_ ? profile_->Inventory.Text() : std::string();
+    if (profile_ && (!emptyAt_ || *emptyAt_ != text)) active = profile_->GetAllActiveExpirables();
     if (!active || active->empty()) {
       active.reset();
+      emptyAt_ = std::move(text);
       Helpers::DebugLogWarning("CheckIsActive: activelist is null!");
       return false;
     }

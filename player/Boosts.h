@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class PickupInfo;
@@ -33,4 +34,7 @@ class Boosts {
 
  private:
   std::shared_ptr<const UserInfo> profile_;
+  // The inventory text of the last load that found nothing: a retry reads the list again only
+  // once the inventory has changed (the weapons ask every frame).
+  std::optional<std::string> emptyAt_;
 };

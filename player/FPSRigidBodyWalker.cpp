@@ -147,6 +147,11 @@ void FPSRigidBodyWalker::Init() {
   wasInit = true;
 }
 
+bool FPSRigidBodyWalker::MainCameraLive() const {
+  const engine::Camera* camera = FPSPlayerComponent ? FPSPlayerComponent->MainCamera.Get() : nullptr;
+  return camera && camera->isActiveAndEnabled();
+}
+
 void FPSRigidBodyWalker::CalculateFallingDamage(float distance) {
   const float damage = PlayerDamageRules::FallDamage(distance, tuning.fallDamageMultiplier);
   if (damage > 0.0f && FPSPlayerComponent) FPSPlayerComponent->ApplyDamage(damage);
@@ -168,7 +173,7 @@ void FPSRigidBodyWalker::ApplyPosture(float health) {
 }
 
 void FPSRigidBodyWalker::FixedUpdate() {
-  if (!CameraObj || !engine::Camera::main() || Time::timeScale() <= 0.0f || !WalkerRigidbody) return;
+  if (!CameraObj || !MainCameraLive() || Time::timeScale() <= 0.0f || !WalkerRigidbody) return;
   if (FPSPlayerComponent) WeaponBehaviorComponent = FPSPlayerComponent->WeaponBehaviorComponent;
   const float health = FPSPlayerComponent ? FPSPlayerComponent->hitPoints : 100.0f;
 
@@ -227,7 +232,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
 }
 
 void FPSRigidBodyWalker::Update() {
-  if (!CameraObj || !engine::Camera::main()) return;
+  if (!CameraObj || !MainCameraLive()) return;
   if (mainCamTransform) {
     const float above = mainCamTransform->position().y - transform().position().y;
     if (above > standingCamHeight * 0.95f) camDampSpeed = 0.1f;

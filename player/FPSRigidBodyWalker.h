@@ -105,5 +105,6 @@ class FPSRigidBodyWalker : public engine::Component {
 
  private:
   class PhysicsQueries;
+  bool MainCameraLive() const;
   void ApplyPosture(float health);
 };

@@ -14,6 +14,9 @@ class MatchSession {
   virtual bool IsPaused() const = 0;
   // The local player's network part is ready.
   virtual bool IsNetworkInitialized() const = 0;
+  // Starts creating the local player (the bootstrap), as the mission controller does when it
+  // starts.
+  virtual void BeginPlayerBootstrap() = 0;
   // Creates the explosive of that template for every player at the position and sends it its
   // "Init" call.
   virtual void SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) = 0;

@@ -7,6 +7,7 @@ namespace engine {
 // A box of `size` (full edge lengths) around `center`, both in the object's local frame.
 class BoxCollider final : public Collider {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Vector3 center() const { return center_; }
   void SetCenter(const Vector3& center);
   Vector3 size() const { return size_; }

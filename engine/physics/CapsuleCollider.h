@@ -9,6 +9,7 @@ namespace engine {
 // radius.
 class CapsuleCollider final : public Collider {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Vector3 center() const { return center_; }
   void SetCenter(const Vector3& center);
   float radius() const { return radius_; }

@@ -10,6 +10,12 @@ namespace engine {
 
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 
+Collider::Collider(const Collider& other) : Component(other), state_(std::make_unique<detail::ColliderState>()) {
+  isTrigger_ = other.isTrigger_;
+  navigationStatic_ = other.navigationStatic_;
+  material_ = other.material_;
+}
+
 Collider::~Collider() {
   if (state_->world) state_->world->Remove(*this);
 }

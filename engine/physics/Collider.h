@@ -41,6 +41,8 @@ class Collider : public Component {
 
  protected:
   Collider();
+  // The settings of another collider; the copy is a new shape of the physics world.
+  Collider(const Collider& other);
   void OnEnable() override;
   void OnDisable() override;
 

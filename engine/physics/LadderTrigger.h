@@ -8,6 +8,7 @@ namespace engine {
 // "Player") stays inside, its components receive "SetClimbing" with true; when it leaves, false.
 class LadderTrigger final : public Component {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

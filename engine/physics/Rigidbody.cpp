@@ -27,6 +27,16 @@ Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {
   ApplyMassProperties();
 }
 
+Rigidbody::Rigidbody(const Rigidbody& other) : Rigidbody() {
+  SetMass(other.mass_);
+  SetIsKinematic(other.isKinematic_);
+  SetUseGravity(other.useGravity_);
+  SetMaxAngularVelocity(other.maxAngularVelocity_);
+  SetDrag(other.drag_);
+  SetAngularDrag(other.angularDrag_);
+  SetConstraints(other.constraints_);
+}
+
 Rigidbody::~Rigidbody() {
   if (state_->world) state_->world->Remove(*this);
 }

@@ -20,7 +20,10 @@ struct BodyState;
 // MovePosition / MoveRotation) and pushes dynamic bodies out of the way.
 class Rigidbody final : public Component {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Rigidbody();
+  // The settings of another body; the copy is a new body of the physics world.
+  Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
   float mass() const { return mass_; }

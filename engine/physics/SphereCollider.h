@@ -8,6 +8,7 @@ namespace engine {
 // the object's scale.
 class SphereCollider final : public Collider {
  public:
+  static constexpr bool kCopiedByInstantiate = true;
   Vector3 center() const { return center_; }
   void SetCenter(const Vector3& center);
   float radius() const { return radius_; }

@@ -1,0 +1,145 @@
+#include "content/scenes/Scenes.h"
+#include "content/scenes/UiKit.h"
+#include "core/Layers.h"
+#include "core/settings/SettingsManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Scene.h"
+#include "engine/anim/Animation.h"
+#include "engine/input/TouchControls.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "missions/GameManager.h"
+#include "multiplayer/NetworkManager.h"
+#include "player/CameraKick.h"
+#include "player/CharacterManager.h"
+#include "player/GunSway.h"
+#include "player/HUDButton.h"
+#include "player/PlayerWeapons.h"
+#include "player/SmoothMouseLook.h"
+#include "player/WeaponBehavior.h"
+#include "player/WeaponEffects.h"
+#include "ui/BleedBehavior.h"
+#include "ui/Crosshair.h"
+#include "ui/UIBoxCollider.h"
+#include "ui/UILabel.h"
+#include "ui/UISprite.h"
+#include "ui/TweenScale.h"
+
+namespace {
+
+HUDButton& HudButton(engine::GameObject& parent, const std::string& name, const std::string& caption) {
+  engine::GameObject& object = engine::GameObject::Create(name, &parent.transform());
+  object.AddComponent<ui::UISprite>().SetDimensions(120, 120);
+  object.AddComponent<ui::UIBoxCollider>().size = {120, 120, 0};
+  UiKit::Label(object, "Label", caption);
+  return object.AddComponent<HUDButton>();
+}
+
+// The on-screen controls of a phone: four direction buttons, a move stick and a look pad.
+void BuildTouchControls() {
+  for (const char* name : {"Left", "Right", "Forward", "Back"})
+    if (!engine::TouchControls::HasButton(name)) engine::TouchControls::AddButton(name);
+  if (!engine::TouchControls::HasStick("MoveStick"))
+    engine::TouchControls::AddStick("MoveStick", "Joystick Move X", "Joystick Move Y");
+  if (!engine::TouchControls::HasStick("LookStick"))
+    engine::TouchControls::AddStick("LookStick", "Joystick Look X", "Joystick Look Y");
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& /*scene*/) {
+  BuildTouchControls();
+
+  engine::GameObject& managers = engine::GameObject::Create("SceneManager");
+  GameManager& game = managers.AddComponent<GameManager>();
+  game.Grenade = "Grenade";
+  game.Mine = "Mine";
+  engine::GameObject::Create("AudioManager");
+
+  // The camera rig the player is placed under.
+  engine::GameObject& rig = engine::GameObject::Create("FPS Main");
+  engine::GameObject& mainCam = engine::GameObject::Create("Main Camera", &rig.transform());
+  mainCam.SetTag("MainCamera");
+  mainCam.transform().SetLocalPosition({0, 0.924f, 0});
+  auto& camera = mainCam.AddComponent<engine::Camera>();
+  camera.farClipPlane = 300.0f;
+  mainCam.AddComponent<engine::Animation>();
+  auto& look = mainCam.AddComponent<SmoothMouseLook>();
+  look.SetEnabled(false);
+  auto& kick = mainCam.AddComponent<CameraKick>();
+  kick.SetEnabled(false);
+  mainCam.AddComponent<engine::Light>().intensity = 0.0f;  // the muzzle flash light, off until a shot
+
+  engine::GameObject& weaponCamObj = engine::GameObject::Create("Weapon Camera", &mainCam.transform());
+  auto& weaponCam = weaponCamObj.AddComponent<engine::Camera>();
+  weaponCam.nearClipPlane = 0.01f;
+  weaponCam.farClipPlane = 10.0f;
+  weaponCam.depth = 1.0f;
+
+  engine::GameObject& weapons = engine::GameObject::Create("Weapons", &mainCam.transform());
+  auto& playerWeapons = weapons.AddComponent<PlayerWeapons>();
+  playerWeapons.SetEnabled(false);
+  auto& sway = weapons.AddComponent<GunSway>();
+  sway.SetEnabled(false);
+  auto& effects = weapons.AddComponent<WeaponEffects>();
+  effects.SetEnabled(false);
+  engine::GameObject& unarmed = engine::GameObject::Create("!Unarmed", &weapons.transform());
+  auto& unarmedWeapon = unarmed.AddComponent<WeaponBehavior>();
+  unarmedWeapon.canZoom = false;
+  unarmedWeapon.showAimingCrosshair = true;
+  unarmedWeapon.bulletsPerClip = unarmedWeapon.bulletsToReload = 0;
+  unarmedWeapon.maxAmmo = 0;
+
+  engine::GameObject& lean = engine::GameObject::Create("LeanCollider", &rig.transform());
+  lean.SetLayer(Layers::PLAYER_LAYER);
+  auto& leanCol = lean.AddComponent<engine::CapsuleCollider>();
+  leanCol.SetIsTrigger(true);
+  leanCol.SetEnabled(false);
+
+  // The HUD.
+  engine::GameObject& hud = UiKit::Root();
+  hud.SetName("HUD");
+  ui::Crosshair& crosshair = engine::GameObject::Create("Crosshair", &hud.transform()).AddComponent<ui::Crosshair>();
+  crosshair.MinSpread = 8.0f;
+  crosshair.MaxSpread = 40.0f;
+  UiKit::Label(hud, "lblWeapon");
+  UiKit::Label(hud, "lblAmmo", "0 / 0");
+  ui::UILabel& streak = UiKit::Label(hud, "lblKillStreak", "0");
+  streak.gameObject().AddComponent<ui::TweenScale>();
+  streak.gameObject().SetActive(false);
+  UiKit::Label(hud, "lblStreak", "KILL STREAK").gameObject().SetActive(false);
+  engine::GameObject::Create("sprWeapon", &hud.transform()).AddComponent<ui::UISprite>();
+  engine::GameObject& infinity = engine::GameObject::Create("sprInfinity", &hud.transform());
+  infinity.AddComponent<ui::UISprite>().SetSpriteName("infinity");
+  infinity.SetActive(false);
+  game.sprInfinity = infinity;
+  engine::GameObject::Create("BarrelSmoke", &hud.transform()).AddComponent<engine::ParticleSystem>();
+  engine::GameObject::Create("MuzzleSmoke", &hud.transform()).AddComponent<engine::ParticleSystem>();
+  engine::GameObject::Create("ScreenBlood", &hud.transform()).AddComponent<ui::BleedBehavior>();
+  HudButton(hud, "btnReload", "RELOAD");
+  HudButton(hud, "btnAim", "AIM");
+  HudButton(hud, "btnSwitchPrev", "<");
+  HudButton(hud, "btnSwitchNext", ">");
+  HUDButton& shoot = HudButton(hud, "btnShoot", "FIRE");
+  engine::GameObject::Create("CharacterManager", &hud.transform()).AddComponent<CharacterManager>();
+
+  auto& settings = managers.AddComponent<SettingsManager>();
+  settings.shootButon = shoot;
+  settings.smoothMouse = look;
+  settings.touchControls = true;
+
+  NetworkManager& network = managers.AddComponent<NetworkManager>();
+  network.ParentMainFPSPlayer = rig;
+  network.mainCamera = camera;
+  network.weaponCam = weaponCam;
+  network.crosshair = crosshair;
+  network.mouseLook = look;
+  network.camKick = kick;
+  network.gunSway = sway;
+  network.weapEffects = effects;
+  network.playerWeapons = playerWeapons;
+  network.unarmedWeaponBeh = unarmedWeapon;
+  network.leanColDmg = leanCol;
+}

@@ -1,0 +1,55 @@
+#include "content/templates/Templates.h"
+
+#include "engine/GameObject.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "player/WeaponBehavior.h"
+
+#include <string>
+
+namespace {
+
+struct WeaponTuning {
+  const char* id;
+  int maxAmmo;
+  int clip;
+  float fireRate;
+  float range;
+  float reloadTime;
+  float meleeSwingDelay;
+};
+
+// Editor values of the weapon objects (the inventory record gives damage and spare rounds).
+constexpr WeaponTuning kWeapons[] = {
+    {"Baretta92", 200, 15, 0.25f, 60, 1.6f, 0},      {"USPMatch", 200, 12, 0.25f, 60, 1.6f, 0},
+    {"UZI9MM", 320, 32, 0.08f, 50, 1.8f, 0},         {"DesertEagleGold", 120, 7, 0.4f, 70, 1.8f, 0},
+    {"AS_VAL", 300, 20, 0.09f, 80, 2.2f, 0},         {"9A91", 300, 20, 0.1f, 80, 2.2f, 0},
+    {"PPSH", 360, 71, 0.07f, 60, 2.6f, 0},           {"ak47", 300, 30, 0.1f, 90, 2.3f, 0},
+    {"M4", 300, 30, 0.09f, 90, 2.2f, 0},             {"M16A2", 300, 30, 0.1f, 95, 2.2f, 0},
+    {"FNC", 300, 30, 0.1f, 90, 2.2f, 0},             {"G3SG1", 120, 10, 0.35f, 150, 2.8f, 0},
+    {"Mossberg500", 96, 6, 0.9f, 30, 0.5f, 0},       {"R870", 96, 6, 0.85f, 30, 0.5f, 0},
+    {"KS23", 80, 4, 1.0f, 30, 0.6f, 0},              {"Jackhammer", 120, 10, 0.3f, 30, 2.8f, 0},
+    {"M249_USA", 400, 100, 0.08f, 90, 4.0f, 0},      {"PKM", 400, 100, 0.09f, 95, 4.2f, 0},
+    {"M249_Toxic", 400, 100, 0.08f, 90, 4.0f, 0},    {"Kabar", 0, 1, 0.5f, 2, 0, 0.25f},
+    {"BaseballBat", 0, 1, 0.7f, 2, 0, 0.35f},        {"Katana", 0, 1, 0.6f, 2, 0, 0.3f},
+};
+
+}  // namespace
+
+void RegisterWeaponTemplates() {
+  for (const WeaponTuning& tuning : kWeapons) {
+    engine::Resources::RegisterTemplate(tuning.id, [tuning](engine::GameObject& root) {
+      auto& weapon = root.AddComponent<WeaponBehavior>();
+      weapon.maxAmmo = tuning.maxAmmo;
+      weapon.bulletsPerClip = weapon.bulletsToReload = tuning.clip;
+      weapon.fireRate = tuning.fireRate;
+      weapon.range = tuning.range;
+      weapon.reloadTime = tuning.reloadTime;
+      weapon.meleeSwingDelay = tuning.meleeSwingDelay;
+      weapon.canZoom = tuning.meleeSwingDelay <= 0.0f;
+      weapon.SetEnabled(false);
+      engine::GameObject& mesh = engine::GameObject::Create("weaponMesh", &root.transform());
+      mesh.AddComponent<engine::Renderer>();
+    });
+  }
+}
