@@ -38,6 +38,7 @@ const engine::MessageTable* ExplodingObject::Messages() const {
       {"Detonate", &ExplodingObject::Detonate},
       {"Destroy", &ExplodingObject::Destroy},
       {"ExplodeGrenade", &ExplodingObject::ExplodeGrenade},
+      {"Init", &ExplodingObject::Init},
   });
   return &table;
 }
@@ -57,6 +58,11 @@ void ExplodingObject::Send(std::string_view rpc, const std::vector<std::any>& ar
 
 void ExplodingObject::Init(const engine::Vector3&) {
   myTransf = &transform();
+  MissionHooks& throwHooks = Hooks();
+  if (ObjectType != ExplosionObjectType::SHOOT_AND_EXPLODE && !damageTaken_ && throwHooks.thrownExplosiveDamage) {
+    if (const int kit = throwHooks.thrownExplosiveDamage(ObjectType == ExplosionObjectType::MINE); kit > 0) Damage = kit;
+    damageTaken_ = true;
+  }
   if (ObjectType != ExplosionObjectType::GRENADE) transform().SetLocalRotation(engine::Euler(-90.0f, 0.0f, 0.0f));
   MissionHooks& hooks = Hooks();
   if (ObjectType == ExplosionObjectType::GRENADE) {

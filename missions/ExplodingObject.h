@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "missions/ExplosionObjectType.h"
+#include "player/PlacedExplosive.h"
 
 #include <any>
 #include <string>
@@ -24,7 +25,7 @@ class UISlider;
 
 // A mine, grenade or shootable barrel: detonates once, shows the explosion and damages every
 // zombie (and the local player) inside its radius, once each. Barrels set off barrels.
-class ExplodingObject : public engine::Component {
+class ExplodingObject : public engine::Component, public PlacedExplosive {
  public:
   static constexpr std::string_view BARELL = "beczka";
   static constexpr std::string_view KILL_SEPARATOR = "{*}";
@@ -86,6 +87,8 @@ class ExplodingObject : public engine::Component {
   // master client.
   bool ReceiveRpc(std::string_view name, int senderActor, const std::vector<std::any>& args);
 
+  int ExplosiveKind() const override { return static_cast<int>(ObjectType); }
+
   void Awake() override;
   void LateUpdate() override;
   void FixedUpdate() override;
@@ -93,6 +96,7 @@ class ExplodingObject : public engine::Component {
   const engine::MessageTable* Messages() const override;
 
  private:
+  bool damageTaken_ = false;  // a thrown explosive keeps the damage it was thrown with
   void Send(std::string_view rpc, const std::vector<std::any>& args, bool buffered) const;
   void DamageInRadius();
 };

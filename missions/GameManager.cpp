@@ -75,6 +75,10 @@ void GameManager::ConnectEnemySide() {
   hooks.addKilledZombie = [] {
     if (PlayerManager* player = PlayerManager::Instance()) player->AddKilledZombies();
   };
+  hooks.thrownExplosiveDamage = [](bool mine) {
+    PlayerManager* player = PlayerManager::Instance();
+    return player ? (mine ? player->MineDmg : player->GrenadeDmg) : 0;
+  };
 }
 
 void GameManager::SetPlayerPosition() {

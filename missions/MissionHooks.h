@@ -53,6 +53,8 @@ struct MissionHooks {
   std::function<void(std::string_view statistic)> increaseStat;
   std::function<void(std::string_view achievement)> incrementAchievement;
   std::function<void()> addKillStreak;
+  // The local player's mine (true) or grenade damage, taken when it throws one.
+  std::function<int(bool mine)> thrownExplosiveDamage;
   // Match layer: the local actor, the master, and calls on an explosive's view.
   std::function<int()> localActor;
   std::function<int()> masterActor;

@@ -105,6 +105,22 @@ TEST_F(Explosives, AMineWaitsUntilArmedAndGoesOffOnce) {
   EXPECT_FLOAT_EQ(zombie.currentHealth, 9800) << "once";
 }
 
+TEST_F(Explosives, AThrownExplosiveKeepsTheDamageItWasThrownWith) {
+  Player({0, 0, -15});
+  int kit = 150;
+  MissionHooks::Current().thrownExplosiveDamage = [&kit](bool) { return kit; };
+  AIZombie& zombie = Zombie({0, 0, 0}, 10000);
+  driver.Frames(1);
+  engine::GameObject* thrown = engine::Instantiate("Grenade", {0.5f, 0.3f, 0}, engine::Quaternion(1, 0, 0, 0));
+  ExplodingObject& grenade = *thrown->GetComponent<ExplodingObject>();
+  grenade.sprayDir = {0, 0, 0.01f};
+  thrown->SendMessage("Init", engine::MessageArg(engine::Vector3(0.0f)));
+  kit = 999;  // the player upgrades its grenades meanwhile
+  driver.Seconds(grenade.DetonateDelay + 0.2f);
+  ASSERT_TRUE(grenade.detonated);
+  EXPECT_FLOAT_EQ(zombie.currentHealth, 9850);
+}
+
 TEST_F(Explosives, CallsFromAnotherPeerCountOnlyFromTheOwnerOrTheMaster) {
   MissionHooks& hooks = MissionHooks::Current();
   hooks.isNetworkGame = [] { return true; };
