@@ -196,7 +196,6 @@ void RegisterMissionTemplates() {
     };
     engine::Resources::RegisterTemplate("Grenade", explosive(ExplosionObjectType::GRENADE));
     engine::Resources::RegisterTemplate("MineNew", explosive(ExplosionObjectType::MINE));
-    engine::Resources::RegisterTemplate("Mine", explosive(ExplosionObjectType::MINE));
     engine::Resources::RegisterTemplate("GrenadeNetwork", explosive(ExplosionObjectType::GRENADE));
     engine::Resources::RegisterTemplate("MineNetwork", explosive(ExplosionObjectType::MINE));
     engine::Resources::RegisterTemplate("ExplodingBarrelNew", explosive(ExplosionObjectType::SHOOT_AND_EXPLODE));
