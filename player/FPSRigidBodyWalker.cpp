@@ -217,6 +217,16 @@ void FPSRigidBodyWalker::FixedUpdate() {
   }
 
   ApplyPosture(health);
+  const bool aiming = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+  tuning.jumpSpeed = jumpSpeed;
+  if (const float up = PlayerMovementRules::TryJump(state, tuning, InputComponent && InputComponent->jumpHold, aiming, now);
+      up > 0.0f && health >= 1.0f) {
+    Vector3 v = WalkerRigidbody->velocity();
+    v.y = up;
+    WalkerRigidbody->SetVelocity(v);
+    if (auto* animation = CameraObj->GetComponent<engine::Animation>()) animation->CrossFade("CameraJump", 0.35f);
+  }
+  jumping = state.jumping;
   if (step.setVerticalVelocity) {
     Vector3 v = WalkerRigidbody->velocity();
     v.y = step.verticalVelocity;
@@ -244,7 +254,7 @@ void FPSRigidBodyWalker::Update() {
     if (wanted && capsule->material() != wanted) capsule->SetMaterial(wanted);
   }
   if (avatar) avatar->PlayerPhysicMaterial = moving ? 0 : 1;
-  if (grounded && !jumping && Time::time() - state.landStartTime > antiBunnyHopFactor) jumpBtn = true;
+  jumpBtn = state.jumpBtn;
 }
 
 void FPSRigidBodyWalker::OnCollisionStay(const engine::Collision& collision) {

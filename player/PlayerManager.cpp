@@ -13,6 +13,7 @@
 #include "core/save/SaveManagerConstants.h"
 #include "core/settings/SettingsManager.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/particles/ParticleSystem.h"
@@ -95,6 +96,7 @@ const engine::MessageTable* PlayerManager::Messages() const {
       {"KillStreakCheck", &PlayerManager::KillStreakCheck},
       {"CountWeaponUsage", &PlayerManager::CountWeaponUsage},
       {"ClearAlreadySwitched", &PlayerManager::ClearAlreadySwitched},
+      {"ReturnBleed", &PlayerManager::ReturnBleed},
   });
   return &table;
 }
@@ -492,6 +494,22 @@ void PlayerManager::SaveHUDOwned() {
 void PlayerManager::Shutdown() {
   for (engine::Component* component : gameObject().Components())
     if (component != &transform()) component->SetEnabled(false);
+}
+
+void PlayerManager::DisableShadows() {
+  engine::Transform* parent = transform().parent();
+  engine::GameObject& top = parent ? parent->gameObject() : gameObject();
+  for (engine::Renderer* renderer : top.GetComponentsInChildren<engine::Renderer>(true)) {
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
+  }
+  for (engine::Transform* child : top.GetComponentsInChildren<engine::Transform>(true))
+    if (child->name() == "muzzle_flash") child->SetLocalScale(engine::Vector3(2.0f));
+}
+
+engine::Routine PlayerManager::ReturnBleed() {
+  co_await engine::WaitForSeconds(0.5f);
+  ui::BleedBehavior::BloodAmount = engine::Mathf::Lerp(0.5f, 0.0f, engine::Time::deltaTime() * 0.5f);
 }
 
 // ---- Loadout, boosts and explosives ----

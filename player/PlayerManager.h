@@ -111,6 +111,9 @@ class PlayerManager : public Singleton<PlayerManager> {
   void SaveWeaponUsageCoroutine();
   void SaveHUDOwned();
   void Shutdown();
+  // Shadows off for every renderer under the player's parent; muzzle flashes at twice the size.
+  void DisableShadows();
+  engine::Routine ReturnBleed();
   void DisableHolster() {}
 
   // Loadout, boosts and explosives.

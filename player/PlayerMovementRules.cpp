@@ -92,6 +92,22 @@ Vector3 PlayerMovementRules::DriveVelocityChange(State& s, const Tuning& t, cons
   return change;
 }
 
+float PlayerMovementRules::TryJump(State& s, const Tuning& t, bool jumpHeld, bool aiming, float now) {
+  if (s.jumping && s.grounded && now - s.jumpTimer > 0.05f) s.jumping = false;
+  if (!jumpHeld) {
+    if (s.grounded && !s.jumping && now - s.landStartTime > t.antiBunnyHopFactor) s.jumpBtn = true;
+    return 0.0f;
+  }
+  const bool steep = s.capsuleTooSteep && s.rayTooSteep && !s.inWater;
+  if (!s.grounded || s.jumping || !s.jumpBtn || aiming || s.crouched || s.prone || s.climbing || steep ||
+      now - s.landStartTime <= t.antiBunnyHopFactor)
+    return 0.0f;
+  s.jumping = true;
+  s.jumpBtn = false;
+  s.jumpTimer = now;
+  return std::sqrt(2.0f * t.jumpSpeed * t.gravity);
+}
+
 float PlayerMovementRules::ClimbSpeed(float climbSpeed, float lookPitch) {
   return std::clamp(climbSpeed * (lookPitch / 48.0f) + 1.0f, -climbSpeed, climbSpeed);
 }

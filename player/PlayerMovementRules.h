@@ -24,6 +24,8 @@ class PlayerMovementRules {
     float fallDamageThreshold = 5.5f;
     float fallDamageMultiplier = 2.0f;
     float climbSpeed = 4.0f;
+    float jumpSpeed = 3.0f;
+    float antiBunnyHopFactor = 0.35f;
   };
 
   struct State {
@@ -40,6 +42,8 @@ class PlayerMovementRules {
     bool climbing = false, inWater = false;
     float airTime = 0, fallStartLevel = 0, fallingDistance = 0, landStartTime = 0;
     float verticalSpeedAmt = 0;
+    bool jumping = false, jumpBtn = true;
+    float jumpTimer = 0;
     engine::Vector3 moveDirection{0.0f};
   };
 
@@ -95,6 +99,10 @@ class PlayerMovementRules {
   // The instant velocity change that brings velocity toward the commanded move.
   static engine::Vector3 DriveVelocityChange(State& state, const Tuning& tuning, const engine::Quaternion& rotation,
                                              const engine::Vector3& velocity);
+  // A jump on the jump input: grounded, not already jumping, the button released since the last
+  // jump, not aiming, standing, not climbing, past the anti-bunny-hop wait after landing and not
+  // on a slope too steep. Answers the upward speed to give the body, or 0 for no jump.
+  static float TryJump(State& state, const Tuning& tuning, bool jumpHeld, bool aiming, float now);
   // Speed of a climb with the view at that pitch.
   static float ClimbSpeed(float climbSpeed, float lookPitch);
 };

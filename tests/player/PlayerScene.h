@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -88,12 +89,14 @@ class PlayerScene : public ::testing::Test {
   void Start(int lastWeapon = 0) {
     TitleData::Set("inventory_new", *EncryptedList::Serialize(inventory));
     if (lastWeapon) SaveManager::SetInt(SaveManager::SaveSettings::LAST_WEAPON, lastWeapon);
+    driver_.reset();  // one engine at a time
     engine::EngineOptions options = engine::TestDriver::DeterministicOptions();
     options.randomSeed = 7;
     driver_ = std::make_unique<engine::TestDriver>(options);
     Layers::Register();
     Tags::Register();
     ASSERT_TRUE(driver_->LoadScene("PlayerTestMap"));
+    if (beforeGame) beforeGame();
     engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive);
     ASSERT_TRUE(driver_->RunUntil([] {
       PlayerManager* manager = PlayerManager::Instance();
@@ -114,6 +117,8 @@ class PlayerScene : public ::testing::Test {
     return n;
   }
 
+  // Runs on the map before the gameplay scene loads.
+  std::function<void()> beforeGame;
   PlayerManager* manager = nullptr;
   FPSPlayer* body = nullptr;
   NetworkManager* network = nullptr;

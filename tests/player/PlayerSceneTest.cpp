@@ -3,13 +3,17 @@
 #include "core/settings/SettingsManager.h"
 #include "engine/Camera.h"
 #include "core/player/UserInfo.h"
+#include "core/player/PlayerCharacter.h"
 #include "engine/Resources.h"
+#include "engine/TagManager.h"
 #include "player/Boosts.h"
 #include "engine/Time.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Rigidbody.h"
+#include "player/DragRigidbody.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
+#include "player/LevelCameraSettings.h"
 #include "player/PlacedExplosive.h"
 #include "player/PlayerSpawnPoint.h"
 #include "player/PlayerWeapons.h"
@@ -342,6 +346,125 @@ TEST_F(PlayerScene, EndOfFightSavesWriteAmmoAndUsageIntoTheProfile) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Ammo, 77);
   EXPECT_GE(stored->UsageSpan.TotalSeconds(), 5.0);
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, ContentSetsOnlyRegisteredTags) {
+  Start();
+  for (const PlayerCharacter& character : PlayerCharacter::CHARACTERS())
+    ASSERT_NE(engine::Instantiate(character.PrefabName), nullptr) << character.PrefabName;
+  for (const char* weapon : {"ak47", "Kabar", "Baretta92"}) ASSERT_NE(engine::Instantiate(weapon), nullptr);
+  for (const auto& entry : driver().logs().Entries())
+    EXPECT_EQ(entry.text.find("is not defined"), std::string::npos) << entry.text;
+  for (const char* tag : {"NPC", "Usable", "PickUp", "Stone", "Wood", "Glass", "Metal", "Dirt", "Water"})
+    EXPECT_TRUE(engine::TagManager::Exists(tag)) << tag;
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, DraggingCarriesALooseBodyAndRestoresItsDamping) {
+  Start();
+  driver().Seconds(1.5f);
+  engine::Rigidbody* crate = driver().Find("Crate0")->GetComponent<engine::Rigidbody>();
+  const float ownDrag = crate->drag();
+  engine::Transform& camera = *body->MainCamTransform;
+  body->MouseLookComponent->SetEnabled(false);
+  camera.SetPositionAndRotation({4, 0.5f, 3.5f}, engine::Identity());
+  InputControl* input = body->InputComponent.Get();
+  input->moveHold = true;
+  driver().Frames(3);
+  DragRigidbody* drag = body->gameObject().GetComponent<DragRigidbody>();
+  EXPECT_TRUE(drag->dragState);
+  EXPECT_TRUE(body->FPSWalkerComponent->holdingObject);
+  EXPECT_FLOAT_EQ(crate->drag(), 10.0f);
+  EXPECT_TRUE(body->FPSWalkerComponent->hideWeapon) << "the weapon goes down while carrying";
+  input->moveHold = false;
+  driver().Frames(2);
+  EXPECT_FALSE(drag->dragState);
+  EXPECT_FALSE(body->FPSWalkerComponent->holdingObject);
+  EXPECT_FLOAT_EQ(crate->drag(), ownDrag);
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, JumpingLiftsTheBodyOncePerPressAndLandsAgain) {
+  Start();
+  driver().Seconds(1.5f);
+  InputControl* input = body->InputComponent.Get();
+  const float floor = manager->transform().position().y;
+  input->jumpHold = true;  // no on-screen control writes it yet; a keyboard or gamepad would
+  float highest = floor;
+  for (int i = 0; i < 40; ++i) {
+    driver().Frames(1);
+    highest = std::max(highest, manager->transform().position().y);
+  }
+  EXPECT_GT(highest - floor, 0.5f);
+  driver().Seconds(1.0f);
+  EXPECT_NEAR(manager->transform().position().y, floor, 0.1f);
+  float again = floor;
+  for (int i = 0; i < 40; ++i) {
+    driver().Frames(1);
+    again = std::max(again, manager->transform().position().y);
+  }
+  EXPECT_LT(again - floor, 0.05f) << "holding the button does not jump again";
+  input->jumpHold = false;
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+struct MapCamera final : engine::Component, LevelCameraSettings {
+  float cull = 25.0f;
+  float LookAtY() const override { return 90.0f; }
+  float CameraCullDistance() const override { return cull; }
+  engine::Color CameraClearColor() const override { return engine::Color::Black(); }
+};
+
+TEST_F(PlayerScene, TheMapsCameraValuesReachTheMainCamera) {
+  for (const float cull : {25.0f, 26.0f}) {
+    beforeGame = [cull] { engine::GameObject::Create("LevelManager").AddComponent<MapCamera>().cull = cull; };
+    Start();
+    const engine::Camera* camera = network->mainCamera.Get();
+    EXPECT_FLOAT_EQ(camera->farClipPlane, cull > 25.0f ? 26.0f : 300.0f) << cull;
+    EXPECT_FLOAT_EQ(camera->backgroundColor.b, 0.0f);
+    driver().Frames(30);
+    EXPECT_NEAR(body->MouseLookComponent->transform().eulerAngles().y, 90.0f, 1.0f) << "the view starts at the map's yaw";
+  }
+}
+
+}  // namespace
+}  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, TheWeaponInHandIsTheNextFightsFirst) {
+  Start();
+  driver().Seconds(1.5f);
+  manager->GetPlayerWeapons()->SetWeapon(3);
+  driver().Seconds(0.5f);
+  EXPECT_EQ(manager->CurrentPlayer->LastWeapon, 3);
+  manager->SelectNoWeapon();
+  driver().Seconds(0.5f);
+  EXPECT_EQ(manager->CurrentPlayer->LastWeapon, 3) << "putting the weapon away keeps the last one";
+  manager->CurrentPlayer->SaveInstanceToDisk(false);
+  EXPECT_EQ(UserInfo().LastWeapon, 3);
 }
 
 }  // namespace
