@@ -32,18 +32,11 @@ std::optional<Difficulty> ParseDifficulty(std::string_view text) {
   return std::nullopt;
 }
 
-SpawnAction::SpawnAction(const SpawnAction& other)
-    : NumberOfEnemies(other.NumberOfEnemies),
-      Type(other.Type),
-      MoveSpeed(other.MoveSpeed),
-      PauseFor(other.PauseFor),
-      Health(other.Health),
-      Damage(other.Damage),
-      IsBoss(other.IsBoss),
-      MaxOccurrence(other.MaxOccurrence),
-      ChanceToSpawn(other.ChanceToSpawn),
-      ExcludedScenes(other.ExcludedScenes),
-      MaxOccurenceDifficulty(other.MaxOccurenceDifficulty) {}
+SpawnAction SpawnAction::CopyOf(const SpawnAction& other) {
+  SpawnAction copy(other);
+  copy.HeadshotBoost = 0;
+  return copy;
+}
 
 SpawnAction::SpawnAction(int count, ZombieType type, float speed, float pause, float health, float damage,
                          float headshotBoost)

@@ -32,9 +32,13 @@ std::optional<Difficulty> ParseDifficulty(std::string_view text);
 class SpawnAction {
  public:
   SpawnAction() = default;
-  // Copies every field but HeadshotBoost, which stays 0.
-  SpawnAction(const SpawnAction& other);
+  // Plain copies keep every field: entries travel by value through lists and queues.
+  SpawnAction(const SpawnAction& other) = default;
+  SpawnAction(SpawnAction&& other) = default;
   SpawnAction& operator=(const SpawnAction& other) = default;
+  SpawnAction& operator=(SpawnAction&& other) = default;
+  // A fresh entry from a table row: every field but HeadshotBoost, which stays 0.
+  static SpawnAction CopyOf(const SpawnAction& other);
   SpawnAction(int count, ZombieType type, float speed, float pause, float health, float damage, float headshotBoost);
 
   int NumberOfEnemies = 0;

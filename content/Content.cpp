@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/EmbeddedResources.h"
+#include "content/MissionTemplates.h"
 
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
@@ -43,6 +44,7 @@ void RegisterContent() {
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();
+    RegisterMissionTemplates();
     PlayerScoreItem::RegisterJson();
     PlayerScoreItem::SetScoreTableSource(
         [] { return TitleKeys::CachedMultiScores.value_or(std::vector<PlayerScoreItem>{}); });

@@ -1,6 +1,10 @@
 #include "missions/GameManager.h"
 
 #include "engine/Log.h"
+#include "missions/EnemyRegistry.h"
+#include "missions/EnemySpawnPoint.h"
+#include "missions/MissionHooks.h"
+#include "player/FPSPlayer.h"
 #include "player/MatchSession.h"
 #include "player/PlayerManager.h"
 #include "player/PlayerSpawnPoint.h"
@@ -38,7 +42,44 @@ void GameManager::Start() {
   if (MatchSession* match = MatchSession::Current()) match->BeginPlayerBootstrap();
 }
 
-void GameManager::Init() { wasInit = true; }
+void GameManager::Init() {
+  ConnectEnemySide();
+  EnemyRegistry::Current().Init();
+  wasInit = true;
+}
+
+void GameManager::ConnectEnemySide() {
+  MissionHooks& hooks = MissionHooks::Current();
+  engine::Ref<GameManager> self(*this);
+  hooks.isPaused = [self] { return self && self->IsPausedFlag; };
+  hooks.isGameEnded = [self] { return self && (self->IsGameEnded || self->IsGameFailed); };
+  hooks.isNetworkGame = [self] { return self && self->CurrentGameTypeValue != GameType::LOCAL; };
+  hooks.playerTransform = []() -> engine::Transform* {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->fpsPlayer ? &player->fpsPlayer->transform() : nullptr;
+  };
+  hooks.playerCamera = []() -> engine::Transform* {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->fpsPlayer ? player->fpsPlayer->MainCamTransform.Get() : nullptr;
+  };
+  hooks.isPlayerDead = [] {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->IsDead;
+  };
+  hooks.applyPlayerDamage = [](engine::GameObject& body, float damage) {
+    if (FPSPlayer* fps = body.GetComponent<FPSPlayer>()) fps->ApplyDamage(damage);
+  };
+  hooks.addCash = [](int cash) {
+    if (PlayerManager* player = PlayerManager::Instance()) player->AddCurrentCash(cash);
+  };
+  hooks.addKilledZombie = [] {
+    if (PlayerManager* player = PlayerManager::Instance()) player->AddKilledZombies();
+  };
+  hooks.thrownExplosiveDamage = [](bool mine) {
+    PlayerManager* player = PlayerManager::Instance();
+    return player ? (mine ? player->MineDmg : player->GrenadeDmg) : 0;
+  };
+}
 
 void GameManager::SetPlayerPosition() {
   PlayerManager* player = PlayerManager::Instance();
@@ -49,7 +90,9 @@ void GameManager::SetPlayerPosition() {
   body.SetPosition(engine::Vector3(at.x, body.position().y, at.z));
 }
 
-void GameManager::InitSpawnPoints() {}
+void GameManager::InitSpawnPoints() {
+  for (EnemySpawnPoint* point : engine::FindObjectsOfType<EnemySpawnPoint>()) point->Init();
+}
 
 void GameManager::FailGame() {
   if (IsGameFailed) return;

@@ -40,6 +40,8 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   bool IsNetworkGameCustom = false;
   // Set once the local player's death has failed the mission.
   bool IsGameFailed = false;
+  // Set when the mission or match is over, won or lost.
+  bool IsGameEnded = false;
   bool wasInit = false;
 
   static bool IsTeamGameMode(MultiplayerGameMode mode);
@@ -50,6 +52,9 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   // Moves the player's object to the scene's player spawn point, keeping its height.
   void SetPlayerPosition();
   void InitSpawnPoints();
+  // Points the zombies, spawn points, explosives and pickups at this controller and the local
+  // player (MissionHooks); Init calls it.
+  void ConnectEnemySide();
 
   // MissionSession
   GameType CurrentGameType() const override { return CurrentGameTypeValue; }

@@ -17,7 +17,7 @@ namespace engine {
 //   "layers": [{
 //     "name": "Base Layer", "weight": 1, "ikPass": false, "defaultState": "Locomotion",
 //     "states": [{
-//       "name": "Attack", "length": 1.5, "loop": false, "speed": 1,
+//       "name": "Attack", "length": 1.5, "loop": false, "speed": 1, "speedParameter": "Forward",
 //       "rootVelocity": [0, 0, 0.4], "rootAngularSpeed": 0,
 //       "events": [{"time": 0.5, "function": "Step", "float" | "int" | "string": ...}],
 //       "behaviours": [{"type": "AnimEventSystem", "params": {...}}],
@@ -151,13 +151,14 @@ void ReadTransition(const json& j, AnimatorStateTransition& t, const std::string
 }
 
 void ReadState(const json& j, AnimatorState& s, const std::string& layerWhere) {
-  CheckKeys(j, {"name", "length", "loop", "speed", "rootVelocity", "rootAngularSpeed", "events", "behaviours", "transitions"},
+  CheckKeys(j, {"name", "length", "loop", "speed", "speedParameter", "rootVelocity", "rootAngularSpeed", "events", "behaviours", "transitions"},
             layerWhere + " state");
   s.name = String(Required(j, "name", layerWhere + " state"), layerWhere + " state name");
   const std::string where = layerWhere + " state '" + s.name + "'";
   if (j.contains("length")) s.length = Number(j["length"], where + ".length");
   if (j.contains("loop")) s.loop = Bool(j["loop"], where + ".loop");
   if (j.contains("speed")) s.speed = Number(j["speed"], where + ".speed");
+  if (j.contains("speedParameter")) s.speedParameter = String(j["speedParameter"], where + ".speedParameter");
   if (j.contains("rootVelocity")) {
     const json& v = Array(j["rootVelocity"], where + ".rootVelocity");
     if (v.size() != 3) throw JsonError{where + ".rootVelocity must hold three numbers"};
@@ -309,6 +310,11 @@ std::string AnimatorController::Validate() const {
       if (!states.insert(s.name).second) return sw + " is listed twice";
       if (!std::isfinite(s.length) || s.length <= 0.0f) return sw + " needs a length above 0";
       if (!std::isfinite(s.speed)) return sw + " has no usable speed";
+      if (!s.speedParameter.empty()) {
+        const AnimatorControllerParameter* p = FindParameter(s.speedParameter);
+        if (!p || p->type != AnimatorControllerParameterType::Float)
+          return sw + ": the speed parameter '" + s.speedParameter + "' is not a float parameter";
+      }
       for (const AnimationEvent& e : s.events) {
         if (e.functionName.empty()) return sw + " has an event without a method name";
         if (!(e.normalizedTime >= 0.0f && e.normalizedTime <= 1.0f))

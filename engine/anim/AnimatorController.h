@@ -74,6 +74,10 @@ struct AnimatorState {
   float length = 1.0f;  // seconds of the clip at speed 1
   bool loop = false;
   float speed = 1.0f;
+  // A float parameter that scales the state's speed (and with it its root motion), as a
+  // locomotion state driven by "Forward" walks slower or faster; empty for none. Negative
+  // values count as 0.
+  std::string speedParameter;
   // Root motion of the clip at speed 1, in the object's local space: metres and degrees (about
   // the up axis) per second.
   Vector3 rootVelocity{0.0f, 0.0f, 0.0f};

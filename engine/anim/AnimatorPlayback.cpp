@@ -34,6 +34,9 @@ AnimatorPlayback::AnimatorPlayback(std::shared_ptr<const AnimatorController> con
       if (s.name == layer.defaultState) cl.defaultState = index;
       CompiledState& cs = cl.states.emplace_back();
       cs.state = &s;
+      cs.speedParameter = -1;
+      for (std::size_t i = 0; i < c.parameters.size(); ++i)
+        if (!s.speedParameter.empty() && c.parameters[i].name == s.speedParameter) cs.speedParameter = static_cast<int>(i);
       cs.fullPathHash = StringToHash(layer.name + "." + s.name);
       cs.shortNameHash = StringToHash(s.name);
       // Within a cycle events are reported in the order of their times.
@@ -117,9 +120,9 @@ AnimatorStateInfo AnimatorPlayback::Info(int layer, const Run& run) const {
   info.fullPathHash = cs.fullPathHash;
   info.shortNameHash = cs.shortNameHash;
   info.normalizedTime = run.state >= 0 ? static_cast<float>(run.normalizedTime) : 0.0f;
-  const float speed = std::fabs(cs.state->speed);
+  const float speed = std::fabs(StateSpeed(cs));
   info.length = speed > 0.0f ? cs.state->length / speed : cs.state->length;
-  info.speed = cs.state->speed;
+  info.speed = StateSpeed(cs);
   info.loop = cs.state->loop;
   return info;
 }
@@ -140,10 +143,16 @@ void AnimatorPlayback::Enter(int layer, Run& run, int state, float normalizedTim
   listener.StateEntered(layer, state, Info(layer, run));
 }
 
+float AnimatorPlayback::StateSpeed(const CompiledState& state) const {
+  if (state.speedParameter < 0) return state.state->speed;
+  return state.state->speed * std::max(0.0f, params_[state.speedParameter].f);
+}
+
 void AnimatorPlayback::Advance(int layer, Run& run, float deltaTime, Listener& listener, Vector3& motion, float& yaw) {
-  const AnimatorState& s = *compiled_[layer].states[run.state].state;
+  const CompiledState& cs = compiled_[layer].states[run.state];
+  const AnimatorState& s = *cs.state;
   const double lo = run.normalizedTime;
-  const double hi = lo + static_cast<double>(deltaTime) * s.speed / s.length;
+  const double hi = lo + static_cast<double>(deltaTime) * StateSpeed(cs) / s.length;
   const bool loInclusive = run.fresh;
   run.previousTime = lo;
   run.normalizedTime = hi;

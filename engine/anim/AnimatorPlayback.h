@@ -82,6 +82,7 @@ class AnimatorPlayback {
   };
   struct CompiledState {
     const AnimatorState* state;
+    int speedParameter;  // -1 for none
     int fullPathHash;
     int shortNameHash;
     std::vector<const AnimationEvent*> events;
@@ -118,6 +119,8 @@ class AnimatorPlayback {
 
   Transition Compile(const AnimatorStateTransition& t, const AnimatorControllerLayer& layer) const;
   AnimatorStateInfo Info(int layer, const Run& run) const;
+  // The state's speed with its speed parameter applied.
+  float StateSpeed(const CompiledState& state) const;
   void Advance(int layer, Run& run, float deltaTime, Listener& listener, Vector3& motion, float& yaw);
   bool ConditionsHold(const Transition& t) const;
   bool ExitTimePassed(int layer, const Transition& t, const Run& run) const;
