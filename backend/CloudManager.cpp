@@ -1,14 +1,17 @@
 #include "backend/CloudManager.h"
 
+#include "backend/BackendFront.h"
 #include "backend/CloudBackend.h"
 #include "backend/LoginManager.h"
 #include "backend/TextFormat.h"
 #include "backend/TitleKeys.h"
 #include "backend/UIUserAccountManager.h"
 #include "backend/Upgrade.h"
+#include "core/GameVersion.h"
 #include "core/Helpers.h"
-#include "core/text/LocMan.h"
 #include "core/save/SaveManager.h"
+#include "core/text/LocMan.h"
+#include "core/text/PlayerName.h"
 #include "core/widgets/UIRank.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -18,16 +21,7 @@
 #include "engine/ObscuredPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
-#include "frontend/MenuManager.h"
-#include "frontend/PopupManager.h"
-#include "frontend/UILoadingCircle.h"
-#include "missions/LevelManager.h"
-#include "multiplayer/NetworkManager.h"
 #include "services/cloud/CloudClient.h"
-#include "social/ChatManager.h"
-#include "social/CountryManager.h"
-#include "social/UIRemotePlayerPopupMenu.h"
-#include "store/UIStore.h"
 #include "ui/UILabel.h"
 
 #include <httplib.h>
@@ -66,10 +60,10 @@ void WritePref(std::string_view key, std::string_view value) {
   engine::ObscuredPrefs::SetString(key, value);
 }
 
-PopupManager* Popups() { return engine::FindObjectOfType<PopupManager>(); }
+BackendFront& Front() { return BackendFront::Current(); }
 
 void Notice(const std::string& message, const std::string& title) {
-  if (PopupManager* popups = Popups()) popups->ShowPopupNotice(PopupType::NOTICE, message, title, true);
+  Front().ShowPopupNotice(BackendFront::POPUP_NOTICE, message, title, true);
 }
 
 std::string Trimmed(std::string_view text) {
@@ -194,7 +188,7 @@ void CloudManager::PrepareFirstScene() {
     if (engine::GameObject* label = engine::GameObject::Find("lblVer")) lblVer = label->GetComponent<ui::UILabel>();
   }
   Init();
-  if (LevelManager::IsInitScene()) {
+  if (Front().IsInitScene()) {
     CheckLogin();
     if (ui::UILabel* label = lblVer.Get()) label->SetText(engine::Application::version());
   }
@@ -202,11 +196,11 @@ void CloudManager::PrepareFirstScene() {
 }
 
 void CloudManager::Init() {
-  if (!LevelManager::IsInitScene()) return;
+  if (!Front().IsInitScene()) return;
   if (!AccountManager || !aman) {
-    if (PopupManager* popups = Popups()) {
-      AccountManager = popups->UserAccountObject;
-      if (engine::GameObject* panel = AccountManager.Get()) aman = panel->GetComponent<UIUserAccountManager>();
+    if (engine::GameObject* panel = Front().UserAccountObject()) {
+      AccountManager = panel;
+      aman = panel->GetComponent<UIUserAccountManager>();
     }
   }
 }
@@ -233,7 +227,7 @@ void CloudManager::ShowAccountPanelLogin() {
 
 void CloudManager::CheckLogin() {
   if (HasSession()) {
-    if (LevelManager::IsInitScene()) Reconnect();
+    if (Front().IsInitScene()) Reconnect();
     return;
   }
   Init();
@@ -519,7 +513,7 @@ void CloudManager::LogError(const CloudError& error) {
 }
 
 void CloudManager::HandleError() {
-  if (LevelManager::IsInitScene()) {
+  if (Front().IsInitScene()) {
     ScheduleRelogin([this] { Reconnect(); });
     return;
   }
@@ -529,7 +523,7 @@ void CloudManager::HandleError() {
   }
   ++autoRelogins_;
   engine::Log::Warning("Loading init scene on error");
-  engine::SceneManager::LoadScene(LevelManager::SCENE_INIT_SCENE);
+  Front().LoadInitScene();
 }
 
 void CloudManager::ScheduleRelogin(std::function<void()> relogin) {
@@ -551,14 +545,13 @@ void CloudManager::ScheduleRelogin(std::function<void()> relogin) {
 engine::Routine CloudManager::ReloginLater(float seconds, std::function<void()> relogin) {
   co_await engine::WaitForSecondsRealtime(seconds);
   reloginPending_ = false;
-  if (LevelManager::IsInitScene() && !IsBanned) relogin();
+  if (Front().IsInitScene() && !IsBanned) relogin();
 }
 
 void CloudManager::ShowErrorPopup(std::function<void()> retry) {
-  if (!LevelManager::IsInitScene()) return;
-  if (PopupManager* popups = Popups())
-    popups->ShowPopupConnectionNotice(PopupType::NOTICE_CONNECTION_ERROR, LocMan::Get("UI_MSG_CLOUD_CONN_FAILED"),
-                                      LocMan::Get("UI_TITLE_CONNECTION_FAILED"), true, std::move(retry));
+  if (!Front().IsInitScene()) return;
+  Front().ShowPopupConnectionNotice(BackendFront::POPUP_NOTICE_CONNECTION_ERROR, LocMan::Get("UI_MSG_CLOUD_CONN_FAILED"),
+                                    LocMan::Get("UI_TITLE_CONNECTION_FAILED"), true, std::move(retry));
 }
 
 void CloudManager::ShowBan() {
@@ -571,13 +564,13 @@ void CloudManager::ShowPanelError(const std::string& text) {
 }
 
 void CloudManager::ShowProgressPopup() {
-  if (!LevelManager::IsMainMenu() && !LevelManager::IsInitScene()) return;
-  if (UILoadingCircle* spinner = engine::FindObjectOfType<UILoadingCircle>()) spinner->ShowMini();
+  if (!Front().IsMainMenu() && !Front().IsInitScene()) return;
+  Front().ShowSpinnerMini();
 }
 
 void CloudManager::HideProgressPopup() {
-  if (!LevelManager::IsMainMenu() && !LevelManager::IsInitScene()) return;
-  if (UILoadingCircle* spinner = engine::FindObjectOfType<UILoadingCircle>()) spinner->Hide();
+  if (!Front().IsMainMenu() && !Front().IsInitScene()) return;
+  Front().HideSpinner();
 }
 
 void CloudManager::ClearLogin() {
@@ -627,7 +620,7 @@ void CloudManager::GetAndSetTitleData(std::vector<std::string> keys, bool isNew)
           Helpers::DebugLogWarning("Setting inventory: " + inventory->second);
           self.SetSettingsFromTitleData(SaveManager::SaveSettings::INVENTORY, inventory->second);
         }
-        if (isNew) SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, NetworkManager::NETWORK_VERSION);
+        if (isNew) SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, GameVersion::NETWORK);
         self.CacheTitleData(map);
         self.GetAdData();
       }),
@@ -678,7 +671,7 @@ void CloudManager::GetAndSetUserData(std::optional<std::vector<std::string>> key
         bool differs = true;
         for (const auto& [key, value] : data) {
           copy[key] = value;
-          if (key == SaveManager::SaveSettings::UPGRADED) differs = value != NetworkManager::NETWORK_VERSION;
+          if (key == SaveManager::SaveSettings::UPGRADED) differs = value != GameVersion::NETWORK;
         }
         // Changes not yet pushed (a push that failed before this login, say) stay in force:
         // the backend's copy of those keys is older.
@@ -692,12 +685,12 @@ void CloudManager::GetAndSetUserData(std::optional<std::vector<std::string>> key
           Upgrade::IsUpgradingAchivs = true;
           Upgrade::IsUpgradingQuests = true;
           SaveManager::InitCloud(copy);
-          SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, NetworkManager::NETWORK_VERSION);
+          SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, GameVersion::NETWORK);
           std::vector<std::string> remove(Upgrade::upgradeKeys.begin(), Upgrade::upgradeKeys.end());
           self.RemoveCloudData(std::move(remove), [&self] { self.ContinueLoad(); });
         } else {
           SaveManager::InitCloud(copy);
-          SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, NetworkManager::NETWORK_VERSION);
+          SaveManager::SetString(SaveManager::SaveSettings::UPGRADED, GameVersion::NETWORK);
           self.ContinueLoad();
         }
       }),
@@ -763,12 +756,8 @@ void CloudManager::SetAdData(std::optional<std::string> value, int) {
 void CloudManager::LoadMainMenu() {
   if (IsLoadingScene) return;
   userDataCache.clear();
-  if (LevelManager::IsMainMenu()) return;
-  if (UILoadingCircle* spinner = engine::FindObjectOfType<UILoadingCircle>()) {
-    spinner->LoadMainMenuWithProgress();
-  } else {
-    engine::SceneManager::LoadSceneAsync(LevelManager::SCENE_MAINMENU);
-  }
+  if (Front().IsMainMenu()) return;
+  Front().LoadMainMenu();
   IsLoadingScene = true;
 }
 
@@ -831,11 +820,7 @@ void CloudManager::SetProfileData() {
     engine::Log::Warning("SetProfileData: setting join date");
     SaveManager::SetString(SaveManager::SaveSettings::DATE_JOINED, GetServerTime().ToString("G", engine::Culture::EnUS()));
   }
-  if (!CountryManager::HasCountry()) {
-    CountryManager* country = GetComponent<CountryManager>();
-    if (!country) country = &gameObject().AddComponent<CountryManager>();
-    country->StartCoroutine(country->GetUserCountryByIp());
-  }
+  Front().StartCountryLookup(gameObject());
 }
 
 // ---- Version gate ----
@@ -843,7 +828,7 @@ void CloudManager::SetProfileData() {
 void CloudManager::GetVersion() { SetVersion(GetTitleDataCached(TitleKeys::VERSION).value_or("")); }
 
 void CloudManager::SetVersion(const std::string& version) {
-  const std::string own(NetworkManager::NETWORK_VERSION);
+  const std::string own(GameVersion::NETWORK);
   engine::Log::Warning("Current version from the cloud: " + version + " local version: " + own);
   SetReadOnlyData("version", "network: " + own + " app: " + engine::Application::version());
   Version = version;
@@ -870,7 +855,7 @@ std::optional<std::vector<int>> VersionNumbers(std::string_view text) {
 bool CloudManager::IsVersionOK() {
   if (Version.empty()) GetVersion();
   const auto required = VersionNumbers(Trimmed(Version));
-  const auto own = VersionNumbers(NetworkManager::NETWORK_VERSION);
+  const auto own = VersionNumbers(GameVersion::NETWORK);
   if (!required || !own) {
     // Without a readable required version there is nothing to keep the client out for.
     engine::Log::Warning("IsVersionOK: no readable required version: " + Version);
@@ -886,10 +871,9 @@ bool CloudManager::IsVersionOK() {
 }
 
 void CloudManager::ShowVersionPopup() {
-  if (PopupManager* popups = Popups())
-    popups->ShowPopupNotice(PopupType::OUTDATED_VERSION,
-                            TextFormat::Format(LocMan::Get("UI_OLD_VERSION"), {NetworkManager::NETWORK_VERSION, Version}),
-                            LocMan::Get("UI_TITLE_ERROR"), true);
+  Front().ShowPopupNotice(BackendFront::POPUP_OUTDATED_VERSION,
+                          TextFormat::Format(LocMan::Get("UI_OLD_VERSION"), {GameVersion::NETWORK, Version}),
+                          LocMan::Get("UI_TITLE_ERROR"), true);
 }
 
 // ---- Push of changed keys ----
@@ -1246,7 +1230,7 @@ std::string CloudManager::DisplayName() {
   if (displayName.empty()) {
     // Kept as the name update will send it (at most MAX_CHARS_NAME characters), so that the
     // answer reads as the same name and the first use costs no name change.
-    displayName = ChatManager::CleanName(GenerateRandomName());
+    displayName = PlayerName::Clean(GenerateRandomName());
     UpdatePlayerName(displayName);
   }
   return displayName;
@@ -1255,43 +1239,33 @@ std::string CloudManager::DisplayName() {
 void CloudManager::UpdatePlayerName(const std::string& requested) {
   services::CloudClient* client = Client();
   if (!client || requested.empty()) return;
-  const std::string name = ChatManager::CleanName(requested);
+  const std::string name = PlayerName::Clean(requested);
   ShowProgressPopup();
   client->UpdateUserTitleDisplayName(
       name,
       Guard<const std::string&>([name](CloudManager& self, const std::string& returned) {
         self.HideProgressPopup();
-        UIRemotePlayerPopupMenu* menu = engine::FindObjectOfType<UIRemotePlayerPopupMenu>();
         if (returned == self.displayName) {
-          if (LevelManager::IsMainMenu() && menu) menu->ShowError(name);
+          Front().ShowNameError(name);
           return;
         }
         const int changes = SaveManager::GetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, 0);
         // The first two changes are free.
         if (changes > 1) {
-          if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) {
-            UIStore* store = menu->MainStore.Get();
-            if (store && menu->CurrentPlayer)
-              store->SubtractSaveStats(*menu->CurrentPlayer, CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
-            else
-              menu->SubtractSaveStats(CoinType::GOLD, SaveManager::DefaultValues::NAME_CHANGE, false);
-          }
+          Front().ChargeNameChange(SaveManager::DefaultValues::NAME_CHANGE);
         }
         self.displayName = returned;
         SaveManager::SetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, changes + 1);
-        if (MenuManager* menuManager = engine::FindObjectOfType<MenuManager>()) menuManager->RefreshStats();
+        Front().RefreshStats();
         engine::Log::Info("Changed player name to: " + returned);
         for (UIRank* rank : engine::FindObjectsOfType<UIRank>()) rank->SetPlayerName(returned);
-        if (ChatManager* chat = engine::FindObjectOfType<ChatManager>()) self.StartCoroutine(chat->ReconnectCoroutine());
+        Front().ReconnectChat(self);
         self.GetUserAccountInfo(false);
-        if (menu) menu->StartCoroutine(menu->ShowOK());
+        Front().ShowNameChanged();
       }),
       Guard<const CloudError&>([name](CloudManager& self, const CloudError&) {
         self.HideProgressPopup();
         engine::Log::Warning("Failed to change the name to: " + name);
-        if (LevelManager::IsMainMenu()) {
-          if (UIRemotePlayerPopupMenu* menu = engine::FindObjectOfType<UIRemotePlayerPopupMenu>())
-            menu->ShowError(name);
-        }
+        Front().ShowNameError(name);
       }));
 }

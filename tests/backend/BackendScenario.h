@@ -42,6 +42,7 @@
 #include "services/cloud/server/OperatorCommands.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "social/AnalyticsManager.h"
+#include "social/BackendFrontLocal.h"
 #include "ui/UILabel.h"
 #include "ui/UiDriver.h"
 
@@ -188,6 +189,7 @@ class BackendScenario : public ::testing::Test {
     CloudBackend::Connect(url);
     driver_ = std::make_unique<engine::TestDriver>();
     InstallGameHooks();
+    BackendFrontLocal::Install();
     ui_ = std::make_unique<ui::UiDriver>(*driver_);
     ASSERT_TRUE(driver_->LoadScene("LoadMainScene"));
   }
