@@ -4,6 +4,8 @@
 #include "backend/LoginType.h"
 #include "backend/TitleKeys.h"
 #include "core/GameClock.h"
+#include "core/TitleData.h"
+#include "core/player/RecordHooks.h"
 #include "core/Helpers.h"
 #include "core/SoundManagerWrapper.h"
 #include "core/items/PickupInfo.h"
@@ -88,7 +90,7 @@ std::vector<Reward> DailyCurrent() {
 }
 
 std::optional<std::vector<Reward>> DailyReference() {
-  return SaveManager::Deserialize<std::vector<Reward>>(CloudManager::GetTitleDataCached("daily_rew"));
+  return SaveManager::Deserialize<std::vector<Reward>>(TitleData::GetCached("daily_rew"));
 }
 
 // Without the store's daily list, a new list is the title data's, all uncollected.
@@ -361,7 +363,7 @@ engine::Routine MenuManager::SaveRoutine() {
     co_await engine::ToMain();
     MenuServices& services = MenuServices::Current();
     if (services.vipUpdateItem) services.vipUpdateItem();
-    if (CloudManager* cloud = CloudManager::Live()) cloud->SendUpdateToTheCloud();
+    RecordHooks::PushChangedKeys();
   } while (saveAgain_);
   saving_ = false;
 }

@@ -47,6 +47,7 @@ struct MenuServices {
   std::function<void()> resetQuestProgress;
   std::function<void()> resetCompletedQuests;
   std::function<void(const MenuQuest&)> showBriefing;              // fills the mission briefing
+  std::function<void(const MenuQuest&)> startMission;              // the briefing's fight button
 
   // --- Store screens ---
   std::function<void(StoreScreen, bool covered)> setStoreOverlay;
