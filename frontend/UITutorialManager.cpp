@@ -387,8 +387,10 @@ void UITutorialManager::DEBUG_PART_STORE() {
 
 engine::GameObject* UITutorialManager::FindActive(std::string_view name) {
   if (name.empty()) return nullptr;
-  engine::GameObject* found = engine::GameObject::Find(name);
-  return found && found->activeInHierarchy() ? found : nullptr;
+  for (engine::Transform* transform : engine::FindObjectsOfType<engine::Transform>(false))
+    if (transform->gameObject().name() == name && transform->gameObject().activeInHierarchy())
+      return &transform->gameObject();
+  return nullptr;
 }
 
 void UITutorialManager::Lift(engine::GameObject* target, bool overrideDepth, const std::string& overrideName) {
@@ -569,10 +571,9 @@ engine::Routine UITutorialManager::CenterOnAfter(std::string name) {
   if (!card) {
     // The store names its cards after the item and its pack or duration ("frag_grenade_x5"),
     // so the first card of that item is the one to show.
-    for (ui::UIWidget* widget : engine::FindObjectsOfType<ui::UIWidget>(false)) {
-      const std::string& cardName = widget->gameObject().name();
-      if (cardName.starts_with(name + "_")) {
-        card = &widget->gameObject();
+    for (engine::Transform* transform : engine::FindObjectsOfType<engine::Transform>(false)) {
+      if (transform->gameObject().name().starts_with(name + "_")) {
+        card = &transform->gameObject();
         break;
       }
     }
