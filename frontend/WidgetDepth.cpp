@@ -46,8 +46,7 @@ void WidgetDepth::SetDepth(engine::Transform& container) {
   if (!object) return;
   object->transform().SetParent(&container);
   SetWidgets();
-  object->SetActive(false);
-  object->SetActive(true);
+  Redraw();
 }
 
 void WidgetDepth::ResetChildren() {
@@ -56,9 +55,14 @@ void WidgetDepth::ResetChildren() {
   if (engine::Transform* parent = OldParent.Get()) object->transform().SetParent(parent);
   for (auto& [ref, oldDepth] : ChildrenWidgets)
     if (ui::UIWidget* widget = ref.Get()) widget->SetDepth(oldDepth);
-  const bool active = object->activeSelf();
-  object->SetActive(false);
-  object->SetActive(active);
+  Redraw();
+}
+
+void WidgetDepth::Redraw() {
+  // Marked for redrawing rather than switched off and on: that would end the routines of the
+  // lifted object, such as the equip a slot cell has just started.
+  for (auto& [ref, oldDepth] : ChildrenWidgets)
+    if (ui::UIWidget* widget = ref.Get()) widget->MarkAsChanged();
 }
 
 engine::GameObject* WidgetDepth::GetChildByName(const std::string& text) const {

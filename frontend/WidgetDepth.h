@@ -40,6 +40,7 @@ class WidgetDepth {
 
  private:
   void SetWidgets();
+  void Redraw();
 };
 
 }  // namespace Tazmir::Tutorial

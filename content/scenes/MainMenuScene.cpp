@@ -35,6 +35,7 @@
 #include "ui/UIPanel.h"
 #include "ui/UIScrollView.h"
 #include "ui/UISprite.h"
+#include "ui/UITools.h"
 
 #include <cctype>
 #include <mutex>
@@ -106,7 +107,7 @@ void RewardGrid(PopupWindow& window) {
   ui::UIGrid& grid = gridObject.AddComponent<ui::UIGrid>();
   grid.cellWidth = 170;
   window.scrollView = view;
-  engine::GameObject* card = engine::Instantiate(kRewardCard, &gridObject.transform());
+  engine::GameObject* card = ui::UITools::AddChild(gridObject, kRewardCard);
   if (card) {
     card->SetName("baseItem");
     card->SetActive(false);

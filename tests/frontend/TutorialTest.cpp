@@ -36,7 +36,7 @@ class TutorialTest : public MenuFixture {
 
   bool Usable(const std::string& path, const std::string& parent) {
     engine::GameObject* object = driver.Find(path);
-    if (!object || !object->activeInHierarchy()) return false;
+    if (!object || !object->activeSelf()) return false;
     const engine::Transform* up = object->transform().parent();
     const ui::UIButton* button = object->GetComponent<ui::UIButton>();
     return up && up->gameObject().name() == parent && button && button->isEnabled();
@@ -106,7 +106,7 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   const auto rifle = menu->CurrentPlayer->Inventory.Find([](const BaseItem& i) { return i.ID == "AS_VAL"; });
   popups->ShowPopupConfirmBuy(PopupType::CONFIRM_BUY, CoinType::CASH, true, rifle, 5000, nullptr);
   Presented(TutorialID::IN_MENU_CONFIRM_BUY);
-  Click("btnPositive");
+  Click("TutorialLayer/btnPositive");
   ASSERT_EQ(purchases.size(), 1u);
   EXPECT_TRUE(purchases[0].IsUnlockingItem);
   Presented(TutorialID::IN_MENU_CLICK_EQUIP);
