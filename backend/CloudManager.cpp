@@ -3,6 +3,7 @@
 #include "backend/BackendFront.h"
 #include "backend/CloudBackend.h"
 #include "backend/LoginManager.h"
+#include "backend/PushRules.h"
 #include "backend/TextFormat.h"
 #include "backend/TitleKeys.h"
 #include "backend/UIUserAccountManager.h"
@@ -450,10 +451,13 @@ void CloudManager::LoginGameCenterCoroutine() { LoginGameCenter(); }
 
 void CloudManager::SetGameCenterIdentity(services::GameCenterLoginRequest identity) {
   gameCenterIdentity_ = std::move(identity);
+  gameCenterIdentitySent_ = false;
 }
 
 void CloudManager::LoginGameCenter() {
-  if (GCPlayerID.empty()) {
+  // The backend takes each identity signature once, so a repeated login asks the platform for
+  // a new one, as the device itself would.
+  if (GCPlayerID.empty() || gameCenterIdentitySent_) {
     if (LoginManager* login = engine::FindObjectOfType<LoginManager>()) login->LoginGC();
     return;
   }
@@ -466,6 +470,7 @@ void CloudManager::LoginGameCenter() {
   ShowProgressPopup();
   services::GameCenterLoginRequest identity = gameCenterIdentity_;
   identity.playerId = GCPlayerID;
+  gameCenterIdentitySent_ = true;
   secrets_.push_back(identity.signature);
   client->LoginWithGameCenter(
       identity, true,
@@ -528,18 +533,19 @@ void CloudManager::HandleError() {
 
 void CloudManager::ScheduleRelogin(std::function<void()> relogin) {
   if (reloginPending_) return;
-  if (autoRelogins_ >= MAX_AUTO_RELOGINS) {
+  const std::optional<float> delay = PushRules::ReloginDelay(autoRelogins_, MAX_AUTO_RELOGINS);
+  if (!delay) {
     engine::Log::Warning("The backend keeps failing; waiting for the player to retry");
     ShowErrorPopup(RetryAction());
     return;
   }
-  const int attempt = autoRelogins_++;
-  if (attempt == 0) {
+  ++autoRelogins_;
+  if (*delay <= 0.0f) {
     relogin();
     return;
   }
   reloginPending_ = true;
-  StartCoroutine(ReloginLater(static_cast<float>(1 << (attempt - 1)), std::move(relogin)));
+  StartCoroutine(ReloginLater(*delay, std::move(relogin)));
 }
 
 engine::Routine CloudManager::ReloginLater(float seconds, std::function<void()> relogin) {
@@ -881,27 +887,38 @@ void CloudManager::ShowVersionPopup() {
 void CloudManager::SendUpdateToTheCloud() {
   if (!SaveManager::HasModifiedKeys()) return;
   if (isSendingData) {
-    if (!isRetrying.load()) StartCoroutine(RetrySendUpdate());
+    // The push in flight sends these keys when it ends; the retry covers a push that fails.
+    ScheduleRetrySend();
     return;
   }
-  std::vector<std::pair<std::string, std::string>> batch;
-  while (SaveManager::HasModifiedKeys()) {
-    if (batch.size() >= static_cast<std::size_t>(MAX_KEYS_PER_REQUEST)) {
-      engine::Log::Warning("SendUpdateToTheCloud: limit reached, will retry soon");
-      if (!isRetrying.load()) StartCoroutine(RetrySendUpdate());
-      break;
-    }
-    std::optional<SaveManager::ModifiedEntry> entry = SaveManager::TakeModifiedKey();
-    if (!entry) break;
-    // The backend keeps its older value of a key that was emptied or removed.
-    if (!entry->value || entry->value->empty()) continue;
-    const auto same = std::find_if(batch.begin(), batch.end(), [&](const auto& kv) { return kv.first == entry->key; });
-    if (same != batch.end())
-      same->second = std::move(*entry->value);
-    else
-      batch.emplace_back(std::move(entry->key), std::move(*entry->value));
+  PushRules::Batch batch = PushRules::CollectBatch(&SaveManager::TakeModifiedKey, &SaveManager::HasModifiedKeys,
+                                                   static_cast<std::size_t>(MAX_KEYS_PER_REQUEST));
+  if (batch.limitReached) {
+    engine::Log::Warning("SendUpdateToTheCloud: limit reached, will retry soon");
+    ScheduleRetrySend();
   }
-  if (!batch.empty()) SetUserData(std::nullopt, std::move(batch));
+  if (!batch.entries.empty()) SetUserData(std::nullopt, std::move(batch.entries));
+}
+
+void CloudManager::ScheduleRetrySend() {
+  if (isRetrying.exchange(true)) return;
+  StartCoroutine(RetrySendUpdate());
+}
+
+void CloudManager::AfterPushSucceeded() {
+  switch (PushRules::NextAfterSuccess(SaveManager::HasModifiedKeys(), chainedSends_, MAX_CHAINED_PUSHES)) {
+    case PushRules::AfterPush::Nothing:
+      chainedSends_ = 0;
+      break;
+    case PushRules::AfterPush::SendNow:
+      ++chainedSends_;
+      SendUpdateToTheCloud();
+      break;
+    case PushRules::AfterPush::SendLater:
+      chainedSends_ = 0;
+      ScheduleRetrySend();
+      break;
+  }
 }
 
 void CloudManager::RequeueKeys(const std::vector<std::pair<std::string, std::string>>& batch) {
@@ -940,9 +957,11 @@ void CloudManager::SetUserData(std::optional<std::vector<std::string>> keysToRem
         self.isSendingData = false;
         if (hasXp) self.UpdatePlayerStats();
         engine::Log::Info("Successfully updated user data");
+        self.AfterPushSucceeded();
       }),
       Guard<const CloudError&>([batch = std::move(batch)](CloudManager& self, const CloudError& error) {
         self.isSendingData = false;
+        self.chainedSends_ = 0;
         self.HideProgressPopup();
         // Nothing of a failed update reached the backend, so its keys wait for the next push.
         self.RequeueKeys(batch);
@@ -951,12 +970,11 @@ void CloudManager::SetUserData(std::optional<std::vector<std::string>> keysToRem
 }
 
 engine::Routine CloudManager::RetrySendUpdate() {
-  if (isRetrying.load()) co_return;
   co_await engine::WaitForSecondsRealtime(RETRY_DELAY);
-  isRetrying.store(true);
+  // Cleared before the send, so that a send still in flight can schedule the next retry.
+  isRetrying.store(false);
   engine::Log::Warning("Retrying send update to the cloud");
   SendUpdateToTheCloud();
-  isRetrying.store(false);
 }
 
 // ---- Read-only data ----
@@ -1256,6 +1274,9 @@ void CloudManager::UpdatePlayerName(const std::string& requested) {
         }
         self.displayName = returned;
         SaveManager::SetInt(SaveManager::SaveSettings::NAME_CHG_TIMES, changes + 1);
+        // The counter is what makes later changes paid: it goes to the backend now, not with
+        // whatever push comes next, which may be after the player quits.
+        self.SendUpdateToTheCloud();
         Front().RefreshStats();
         engine::Log::Info("Changed player name to: " + returned);
         for (UIRank* rank : engine::FindObjectsOfType<UIRank>()) rank->SetPlayerName(returned);

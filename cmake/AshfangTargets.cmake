@@ -1,3 +1,15 @@
+# ThreadSanitizer builds (the tsan preset, scripts/tsan): every target of the tree.
+option(ASHFANG_TSAN "Build with ThreadSanitizer" OFF)
+if(ASHFANG_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# g++ has sized deallocation on in C++14 and later; clang++ only when asked.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsized-deallocation)
+endif()
+
 # Shared settings for every target built from our own sources.
 function(ashfang_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)

@@ -66,7 +66,7 @@ std::vector<std::size_t> DrawDistinct(std::size_t size, int count) {
 std::string Guid() {
   std::array<unsigned char, 16> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    // The secure source failing is exceptional; a clock-seeded generator still gives a unique id.
+    // The secure source failing is exceptional; the system's random device still gives a unique id.
     std::random_device device;
     for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
   }

@@ -96,8 +96,6 @@ const CultureData kCultures[] = {
      {"dom", "seg", "ter", "qua", "qui", "sex", "s\xC3\xA1" "b"}},
 };
 
-constexpr std::size_t kCultureCount = sizeof(kCultures) / sizeof(kCultures[0]);
-
 }  // namespace
 
 struct CultureRegistry {

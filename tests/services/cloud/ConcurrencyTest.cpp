@@ -54,7 +54,10 @@ TEST_F(CloudTest, EightConcurrentClientsLoseNoWrite) {
       EXPECT_EQ(data.value("a" + tag, ""), tag);
       EXPECT_EQ(data.value("b" + tag, ""), tag);
     }
-  EXPECT_EQ(data["shared"].get<std::string>().find('_') != std::string::npos, true);
+  // The last write of all is some client's last write.
+  std::set<std::string> lastTags;
+  for (int c = 0; c < kClients; ++c) lastTags.insert(std::to_string(c) + "_" + std::to_string(kUpdates - 1));
+  EXPECT_EQ(lastTags.count(data["shared"].get<std::string>()), 1u) << data["shared"];
 }
 
 // The durability test runs the backend in a child process it can kill: this binary
