@@ -82,8 +82,7 @@ void Toggle(const engine::Ref<ui::UILabel>& ref, const std::function<void(ui::UI
   label->gameObject().SetActive(true);
 }
 
-std::vector<Reward> DailyCurrent() {
-  MenuServices& services = MenuServices::Current();
+std::vector<Reward> DailyCurrent(const MenuServices& services) {
   if (services.dailyCurrent) return services.dailyCurrent();
   return SaveManager::Deserialize<std::vector<Reward>>(SaveManager::GetString(Keys::DAILY_REWARDS))
       .value_or(std::vector<Reward>{});
@@ -94,8 +93,7 @@ std::optional<std::vector<Reward>> DailyReference() {
 }
 
 // Without the store's daily list, a new list is the title data's, all uncollected.
-std::vector<Reward> DailyGenerate() {
-  MenuServices& services = MenuServices::Current();
+std::vector<Reward> DailyGenerate(const MenuServices& services) {
   if (services.dailyGenerate) return services.dailyGenerate();
   std::vector<Reward> list = DailyReference().value_or(std::vector<Reward>{});
   for (Reward& reward : list) reward.IsCollected = false;
@@ -110,8 +108,7 @@ bool DailyShouldGet(const std::optional<engine::DateTime>& last) {
   return !last || GameClock::Now() - *last >= engine::TimeSpan::FromHours(24);
 }
 
-std::optional<Reward> DailyLastReward(const std::vector<Reward>& list) {
-  MenuServices& services = MenuServices::Current();
+std::optional<Reward> DailyLastReward(const MenuServices& services, const std::vector<Reward>& list) {
   if (services.dailyLastReward) return services.dailyLastReward();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (it->IsCollected) return *it;
@@ -673,13 +670,15 @@ void MenuManager::WriteDailyDate(engine::DateTime date) {
 
 engine::Routine MenuManager::ShowDailyRewards() {
   co_await engine::WaitForSeconds(2.0f);
+  // Taken here: the worker steps below reach the hooks without asking the engine for them.
+  const MenuServices& services = MenuServices::Current();
   co_await engine::ToWorker();
   const std::optional<engine::DateTime> last = ReadDailyDate();
   co_await engine::ToMain();
   if (!DailyShouldGet(last)) co_return;
   engine::Log::Info("ShowDailyRewards: will show daily rewards");
   co_await engine::ToWorker();
-  std::vector<Reward> current = DailyCurrent();
+  std::vector<Reward> current = DailyCurrent(services);
   const std::optional<std::vector<Reward>> reference = DailyReference();
   co_await engine::ToMain();
   if (UserInfo* player = CurrentPlayer.get()) {
@@ -688,7 +687,7 @@ engine::Routine MenuManager::ShowDailyRewards() {
       if (!player->Inventory.Find([&](const BaseItem& i) { return i.ID == reward.RewardItem; })) {
         engine::Log::Warning("Item not found in inventory. Regenerating daily rewards. Item ID: " + reward.RewardItem);
         co_await engine::ToWorker();
-        current = DailyGenerate();
+        current = DailyGenerate(services);
         co_await engine::ToMain();
         break;
       }
@@ -696,12 +695,12 @@ engine::Routine MenuManager::ShowDailyRewards() {
   }
   if (reference && current.size() < reference->size()) {
     co_await engine::ToWorker();
-    current = DailyGenerate();
+    current = DailyGenerate(services);
     co_await engine::ToMain();
   }
   if (std::none_of(current.begin(), current.end(), [](const Reward& r) { return !r.IsCollected; })) {
     co_await engine::ToWorker();
-    current = DailyGenerate();
+    current = DailyGenerate(services);
     co_await engine::ToMain();
   }
   const engine::DateTime now = GameClock::Now();
@@ -715,7 +714,8 @@ engine::Routine MenuManager::ShowDailyRewards() {
 }
 
 void MenuManager::ClaimDailyRewards(bool is2x) {
-  std::vector<Reward> list = DailyCurrent();
+  const MenuServices& services = MenuServices::Current();
+  std::vector<Reward> list = DailyCurrent(services);
   if (list.empty()) {
     engine::Log::Error("dailyRewards is null or empty ");
     return;
@@ -759,7 +759,8 @@ void MenuManager::ClaimDailyRewards(bool is2x) {
 
 engine::Routine MenuManager::ShowRewardConfirmation(bool is2x) {
   co_await engine::WaitForSeconds(0.5f);
-  std::optional<Reward> last = lastDailyReward_ ? lastDailyReward_ : DailyLastReward(DailyCurrent());
+  const MenuServices& services = MenuServices::Current();
+  std::optional<Reward> last = lastDailyReward_ ? lastDailyReward_ : DailyLastReward(services, DailyCurrent(services));
   std::vector<Reward> shown;
   if (last) shown.push_back(*last);
   if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())

@@ -38,9 +38,13 @@ std::string Formatted(std::string_view key, std::string_view argument) {
   return TextFormat::Format(LocMan::Get(key), {argument});
 }
 
-ItemList Snapshot() {
+// The menu's player record, taken on the main thread; its inventory is read on the worker.
+std::shared_ptr<UserInfo> MenuPlayer() {
   const MenuManager* menu = engine::FindObjectOfType<MenuManager>();
-  const std::shared_ptr<UserInfo> player = menu ? menu->CurrentPlayer : nullptr;
+  return menu ? menu->CurrentPlayer : nullptr;
+}
+
+ItemList Snapshot(const std::shared_ptr<UserInfo>& player) {
   return player ? player->Inventory.AsList().value_or(ItemList{}) : ItemList{};
 }
 
@@ -196,8 +200,9 @@ void PopupWindow::ShowPopupEquip(::PopupType kind) {
 }
 
 engine::Routine PopupWindow::PopulateCollection(engine::Ref<engine::GameObject> view) {
+  const std::shared_ptr<UserInfo> player = MenuPlayer();
   co_await engine::ToWorker();
-  const ItemList inventory = Snapshot();
+  const ItemList inventory = Snapshot(player);
   co_await engine::ToMain();
   engine::GameObject* subView = view.Get();
   if (!subView) co_return;
@@ -362,8 +367,9 @@ engine::Routine PopupWindow::AddRewardItems(std::deque<Reward> rewards) {
   const int fill = ++fill_;
   ClearCards();
   Helpers::DebugLog("AddrewardItems count: " + std::to_string(rewards.size()));
+  const std::shared_ptr<UserInfo> player = MenuPlayer();
   co_await engine::ToWorker();
-  const ItemList inventory = Snapshot();
+  const ItemList inventory = Snapshot(player);
   co_await engine::ToMain();
   if (fill != fill_) co_return;
   while (!rewards.empty()) {
@@ -422,8 +428,6 @@ engine::Routine PopupWindow::AddRewardItems(std::deque<Reward> rewards) {
         size = SaveManager::SpriteSize(item->SpriteSizeX - 10, item->SpriteSizeY);
         card->Unlock();
         card->SetRibbon(LocMan::Get("UI_UNLOCKED"), true);
-        const MenuManager* menu = engine::FindObjectOfType<MenuManager>();
-        const std::shared_ptr<UserInfo> player = menu ? menu->CurrentPlayer : nullptr;
         const std::string id = reward.RewardItem;
         co_await engine::ToWorker();
         if (player) player->UpdateItem(id, ItemOperation(ItemOperationType::SET_RECENTLY_UNLOCKED, true));
@@ -442,8 +446,9 @@ engine::Routine PopupWindow::AddDailyRewardItems(std::vector<Reward> rewards, bo
   const int fill = ++fill_;
   ClearCards();
   Helpers::DebugLog("AddrewardItems count: " + std::to_string(rewards.size()));
+  const std::shared_ptr<UserInfo> player = MenuPlayer();
   co_await engine::ToWorker();
-  const ItemList inventory = Snapshot();
+  const ItemList inventory = Snapshot(player);
   co_await engine::ToMain();
   if (fill != fill_) co_return;
   const int factor = doubled ? 2 : 1;
