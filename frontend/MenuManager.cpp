@@ -304,6 +304,8 @@ void MenuManager::HardwareReport() {
   // The backend takes this key from the client; it stores no other read-only key the client sends.
   if (CloudManager* cloud = CloudManager::Live(); cloud && text) cloud->SetReadOnlyData("hw_analytics", *text);
   SaveManager::SetBool(Keys::HARDWARE_ANALYTCIS, true);
+  // The flag travels with the account at once, so that another device does not report again.
+  RecordHooks::PushChangedKeys();
 }
 
 // ---- Header, badges and saving ----
