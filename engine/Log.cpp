@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/GlobalState.h"
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -21,6 +23,15 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+// Captures and other sinks belong to the run that added them.
+[[maybe_unused]] const bool kReset = GlobalState::Register("log sinks", [] {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.clear();
+  s.minimum = LogLevel::Info;
+  s.echo = true;
+});
 
 const char* Prefix(LogLevel level) {
   switch (level) {

@@ -132,6 +132,7 @@ TEST_F(AccountScenario, AGeneratedNameIsFreeAndTheThirdNameChangeCostsTwentyGold
   for (int i = 0; i < 3; ++i) {
     // The first answer comes while a push is held in flight, the others after every push.
     if (i == 0) {
+      CloudManager::Client()->SetRequestTimeout(std::chrono::seconds(30));
       proxy_->HoldNth("UpdateUserData", 1);
       SaveManager::SetString("before_the_name", "1");
       Cloud()->SendUpdateToTheCloud();

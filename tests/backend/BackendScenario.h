@@ -177,21 +177,13 @@ class FaultyProxy {
 // title data, a data folder of its own, the first scene loaded by the test.
 class BackendScenario : public ::testing::Test {
  protected:
+  // The process-wide state (application, settings, save store, title keys, cultures, ...) has
+  // been reset by the test runner before this.
   void SetUp() override {
-    engine::Application::Reset();
     engine::Application::SetPersistentDataPath(folder_ / "player");
     std::filesystem::create_directories(folder_ / "player");
-    engine::Settings::Clear();
     ASSERT_TRUE(engine::Settings::LoadFile(std::filesystem::path(engine::Resources::ContentRoot()) / "data/settings.json"));
-    SaveManager::ResetForTests();
     ASSERT_TRUE(SaveManager::LoadSettings());
-    TitleKeys::ResetForTests();
-    CloudManager::Version.clear();
-    Upgrade::IsUpgradingAchivs = false;
-    Upgrade::IsUpgradingQuests = false;
-    AnalyticsManager::ClearSentEvents();
-    engine::Culture::ResetDevice();
-    engine::Culture::ResetCurrent();
     RegisterContent();
   }
 
@@ -199,9 +191,6 @@ class BackendScenario : public ::testing::Test {
     StopClient();
     proxy_.reset();
     backend_.Stop();
-    engine::Culture::ResetDevice();
-    engine::Culture::ResetCurrent();
-    engine::Application::Reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }

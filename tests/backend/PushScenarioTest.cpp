@@ -52,6 +52,8 @@ TEST_F(PushScenario, KeysQueuedDuringAPushFollowItAndARetryDueDuringAPushIsNotLo
   SetPref("login_type", "Guest");
   StartClient();
   ASSERT_TRUE(ReachMenu());
+  // The held push must not time out, however slowly the frames below run.
+  CloudManager::Client()->SetRequestTimeout(std::chrono::seconds(30));
 
   proxy_->HoldNth("UpdateUserData", 1);
   SaveManager::SetString("first", "1");

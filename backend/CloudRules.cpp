@@ -1,8 +1,8 @@
-#include "backend/PushRules.h"
+#include "backend/CloudRules.h"
 
 #include <algorithm>
 
-PushRules::Batch PushRules::CollectBatch(const std::function<std::optional<SaveManager::ModifiedEntry>()>& take,
+CloudRules::Batch CloudRules::CollectBatch(const std::function<std::optional<SaveManager::ModifiedEntry>()>& take,
                                          const std::function<bool()>& hasMore, std::size_t maxKeys) {
   Batch batch;
   while (hasMore()) {
@@ -23,12 +23,12 @@ PushRules::Batch PushRules::CollectBatch(const std::function<std::optional<SaveM
   return batch;
 }
 
-PushRules::AfterPush PushRules::NextAfterSuccess(bool keysWaiting, int chainedSends, int maxChained) {
+CloudRules::AfterPush CloudRules::NextAfterSuccess(bool keysWaiting, int chainedSends, int maxChained) {
   if (!keysWaiting) return AfterPush::Nothing;
   return chainedSends < maxChained ? AfterPush::SendNow : AfterPush::SendLater;
 }
 
-std::optional<float> PushRules::ReloginDelay(int attempt, int maxRepeats) {
+std::optional<float> CloudRules::ReloginDelay(int attempt, int maxRepeats) {
   if (attempt >= maxRepeats) return std::nullopt;
   if (attempt == 0) return 0.0f;
   return static_cast<float>(1 << (attempt - 1));

@@ -12,9 +12,9 @@
 // The rules of the backend client that need no backend: how changed keys are batched for a
 // push, what follows a push, and how failed logins are repeated. Plain functions, so that the
 // client and the tests call the same code.
-class PushRules {
+class CloudRules {
  public:
-  PushRules() = delete;
+  CloudRules() = delete;
 
   using Entry = std::pair<std::string, std::string>;
   struct Batch {
