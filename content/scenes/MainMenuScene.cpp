@@ -241,8 +241,7 @@ engine::GameObject& Panel(engine::GameObject& root, const std::string& name, con
   return panel;
 }
 
-void BuildTutorial(engine::GameObject& root, MenuManager& menu, engine::GameObject& missionButton,
-                   engine::GameObject& fight) {
+void BuildTutorial(engine::GameObject& root, engine::GameObject& missionButton, engine::GameObject& fight) {
   engine::GameObject& object = UiKit::Empty(root, "Tutorial");
   UITutorialManager& tutorial = object.AddComponent<UITutorialManager>();
   // The dim background covers and blocks the screen below the tutorial's layer.
@@ -273,7 +272,6 @@ void BuildTutorial(engine::GameObject& root, MenuManager& menu, engine::GameObje
     if (PopupWindow* equip = popups->PopupEquip.Get())
       if (engine::Transform* confirm = equip->transform().Find("btnEquipPositive"))
         tutorial.btnEquipPositive = confirm->gameObject();
-  (void)menu;
 }
 
 #ifndef NDEBUG
@@ -387,7 +385,7 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.preBattlePanel = briefing;
 
   BuildPopups(root);
-  BuildTutorial(root, menu, *mainMission, fight);
+  BuildTutorial(root, *mainMission, fight);
 #ifndef NDEBUG
   BuildDeveloperPanel(root);
 #endif
