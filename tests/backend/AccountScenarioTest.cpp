@@ -61,7 +61,7 @@ TEST_F(AccountScenario, RegistrationChecksStopAtTheFirstFailureAndTheBackendsCod
       ASSERT_TRUE(ui_->Click("PopupNotice/btnPositive"));
     else
       ASSERT_TRUE(ui_->Click("btnPopupClose"));
-    RunFor(0.1);
+    ASSERT_TRUE(RunUntil([&] { return !Shown(shown); }));
   }
 
   // The backend's refusal went through the error handler, which with no stored login opens the

@@ -238,9 +238,6 @@ class BackendScenario : public ::testing::Test {
     }
     return true;
   }
-  void RunFor(double wallSeconds) {
-    RunUntil([] { return false; }, wallSeconds);
-  }
 
   CloudManager* Cloud() const { return CloudManager::Live(); }
 
