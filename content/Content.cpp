@@ -8,6 +8,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/templates/Templates.h"
 #include "core/GameClock.h"
+#include "content/MenuServicesLocal.h"
 #include "core/GameHooks.h"
 #include "core/items/ItemManager.h"
 #include "core/text/LocMan.h"
@@ -92,6 +93,7 @@ void RegisterContent() {
 }
 
 void InstallGameHooks() {
+  InstallMenuServices();
   GameHooks& hooks = GameHooks::Current();
   hooks.clearLogin = [] {
     if (CloudManager* cloud = CloudManager::Live()) cloud->ClearLogin();

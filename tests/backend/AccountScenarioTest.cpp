@@ -88,6 +88,11 @@ TEST_F(AccountScenario, AccountDeletionNeedsYesThenForgetsTheLoginAndQuits) {
   SetPref("login_type", "Guest");
   StartClient();
   ASSERT_TRUE(ReachMenu());
+  // The menu's buttons take clicks only once its start-up has released them.
+  ASSERT_TRUE(RunUntil([] {
+    const MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+    return menu && menu->finishedLoading;
+  }));
   ASSERT_TRUE(ui_->Click("btnDeleteAccount"));
   ASSERT_TRUE(Shown("DeleteAccount"));
 
