@@ -1,8 +1,8 @@
 #include "missions/GameManager.h"
 
 #include "engine/Log.h"
-#include "missions/EnemyRegistry.h"
-#include "missions/EnemySpawnPoint.h"
+#include "missions/waves/EnemyRegistry.h"
+#include "missions/waves/EnemySpawnPoint.h"
 #include "missions/MissionHooks.h"
 #include "player/FPSPlayer.h"
 #include "player/MatchSession.h"

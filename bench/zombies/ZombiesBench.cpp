@@ -14,8 +14,8 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
-#include "missions/AIZombie.h"
-#include "missions/EnemyRegistry.h"
+#include "missions/zombies/AIZombie.h"
+#include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
 
 #include <DetourCrowd.h>

@@ -14,7 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "missions/EnemyRegistry.h"
+#include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
 
 #include <gtest/gtest.h>
