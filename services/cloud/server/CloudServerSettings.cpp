@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "services/common/Crypto.h"
+#include "services/common/ServiceSettings.h"
+#include "services/common/SettingsReader.h"
 #include "services/signin/GameCenterVerifier.h"
 #include "services/signin/SignInDefaults.h"
 
@@ -14,83 +16,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kDevTicketSecret = "ashfang-dev-service-ticket-secret";
-
 std::string DefaultGameCenterPublicKeyHex() {
   const auto seed = Crypto::FromHex(SignInDefaults::kGameCenterSeedHex);
   return seed ? Crypto::ToHex(GameCenterVerifier::PublicKeyFromSeed(*seed)) : std::string();
 }
 
-bool IsLoopback(const std::string& address) {
-  return address == "localhost" || address == "::1" || address.starts_with("127.");
-}
-
-// Reads the fields of one JSON object into settings, refusing what it does not know.
-class FieldReader {
- public:
-  FieldReader(const Json& object, std::string prefix, std::string& error)
-      : object_(object), prefix_(std::move(prefix)), error_(error) {}
-
-  bool Check() {
-    if (!object_.is_object()) return Bad(prefix_.empty() ? "settings" : prefix_, "must be an object");
-    return true;
-  }
-  template <class T>
-  bool Read(const char* name, T& target) {
-    const auto it = object_.find(name);
-    seen_.push_back(name);
-    if (it == object_.end()) return true;
-    if constexpr (std::is_same_v<T, std::string>) {
-      if (!it->is_string()) return Bad(name, "must be a text");
-      target = it->get<std::string>();
-    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-      if (!it->is_array()) return Bad(name, "must be a list of texts");
-      std::vector<std::string> list;
-      for (const auto& item : *it) {
-        if (!item.is_string()) return Bad(name, "must be a list of texts");
-        list.push_back(item.get<std::string>());
-      }
-      target = std::move(list);
-    } else {
-      if (!it->is_number_integer() || it->get<std::int64_t>() < 0) return Bad(name, "must be a whole number, 0 or more");
-      // A number past the field's type would wrap into another value, even into a valid one.
-      if (it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-        return Bad(name, "must be at most " + std::to_string(std::numeric_limits<T>::max()));
-      target = static_cast<T>(it->get<std::uint64_t>());
-    }
-    return true;
-  }
-  const Json* Child(const char* name) {
-    seen_.push_back(name);
-    const auto it = object_.find(name);
-    return it == object_.end() ? nullptr : &*it;
-  }
-  bool NoOthers() {
-    for (const auto& [key, value] : object_.items()) {
-      bool known = false;
-      for (const auto* name : seen_) known = known || key == name;
-      if (!known) return Bad(key, "is not a setting");
-    }
-    return true;
-  }
-
- private:
-  bool Bad(const std::string& name, const std::string& what) {
-    error_ = "settings: " + (prefix_.empty() || name == prefix_ ? name : prefix_ + "." + name) + " " + what;
-    return false;
-  }
-
-  const Json& object_;
-  std::string prefix_;
-  std::string& error_;
-  std::vector<const char*> seen_;
-};
-
 }  // namespace
 
 CloudServerSettings CloudServerSettings::Defaults() {
   CloudServerSettings s;
-  s.ticketSecret = std::string(kDevTicketSecret);
+  s.ticketSecret = std::string(ServiceSettings::kDevTicketSecret);
   s.gameServicesSecret = std::string(SignInDefaults::kGameServicesSecret);
   s.gameCenterPublicKeyHex = DefaultGameCenterPublicKeyHex();
   s.gameCenterPublicKeyUrl = std::string(SignInDefaults::kGameCenterPublicKeyUrl);
@@ -100,7 +35,7 @@ CloudServerSettings CloudServerSettings::Defaults() {
 
 bool CloudServerSettings::Apply(const Json& json, std::string& error) {
   CloudServerSettings next = *this;
-  FieldReader top(json, "", error);
+  SettingsReader top(json, "", error);
   if (!top.Check()) return false;
   bool ok = top.Read("listenAddress", next.listenAddress) && top.Read("port", next.port) &&
             top.Read("db", next.databasePath) && top.Read("titleData", next.titleDataPath) &&
@@ -126,7 +61,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("clientWritableReadOnlyKeys", next.clientWritableReadOnlyKeys);
   if (!ok) return false;
   if (const Json* limits = top.Child("limits")) {
-    FieldReader r(*limits, "limits", error);
+    SettingsReader r(*limits, "limits", error);
     CloudLimits& l = next.limits;
     if (!(r.Check() && r.Read("maxBodyBytes", l.maxBodyBytes) && r.Read("maxKeyBytes", l.maxKeyBytes) &&
           r.Read("maxValueBytes", l.maxValueBytes) && r.Read("maxUpdateKeys", l.maxUpdateKeys) &&
@@ -139,7 +74,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
       return false;
   }
   if (const Json* throttle = top.Child("throttle")) {
-    FieldReader r(*throttle, "throttle", error);
+    SettingsReader r(*throttle, "throttle", error);
     CloudThrottleSettings& t = next.throttle;
     if (!(r.Check() && r.Read("attemptsPerAddress", t.attemptsPerAddress) &&
           r.Read("addressWindowSeconds", t.addressWindowSeconds) &&
@@ -166,24 +101,13 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
 }
 
 bool CloudServerSettings::ApplyFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the settings file " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const Json json = Json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) {
-    error = "the settings file " + path + " is not JSON";
-    return false;
-  }
-  return Apply(json, error);
+  const std::optional<Json> json = ServiceSettings::ReadFile(path, error);
+  return json && Apply(*json, error);
 }
 
 std::vector<std::string> CloudServerSettings::InsecureChoices() const {
   std::vector<std::string> warnings;
-  if (ticketSecret == kDevTicketSecret)
+  if (ticketSecret == ServiceSettings::kDevTicketSecret)
     warnings.push_back("the service-ticket secret is the built-in development value; set ticketSecret");
   else if (!ticketSecret.empty() && ticketSecret.size() < 16)
     warnings.push_back("the service-ticket secret is shorter than 16 characters");
@@ -191,14 +115,14 @@ std::vector<std::string> CloudServerSettings::InsecureChoices() const {
     warnings.push_back("the game-services sign-in secret is the built-in development value; set gameServicesSecret");
   if (!gameCenterPublicKeyHex.empty() && gameCenterPublicKeyHex == DefaultGameCenterPublicKeyHex())
     warnings.push_back("the game-centre key is the built-in development key; set gameCenterPublicKeyHex");
-  if (!IsLoopback(listenAddress))
+  if (!ServiceSettings::IsLoopback(listenAddress))
     warnings.push_back("listening on " + listenAddress + ", which other machines can reach");
   return warnings;
 }
 
 std::vector<std::string> CloudServerSettings::DevelopmentSecrets() const {
   std::vector<std::string> names;
-  if (ticketSecret == kDevTicketSecret) names.emplace_back("ticketSecret");
+  if (ticketSecret == ServiceSettings::kDevTicketSecret) names.emplace_back("ticketSecret");
   if (gameServicesSecret == SignInDefaults::kGameServicesSecret) names.emplace_back("gameServicesSecret");
   if (!gameCenterPublicKeyHex.empty() && gameCenterPublicKeyHex == DefaultGameCenterPublicKeyHex())
     names.emplace_back("gameCenterPublicKeyHex");
