@@ -28,9 +28,11 @@ void UIDamage::OnEnable() {
 }
 
 void UIDamage::Update() {
+  // The target is looked for once; the component stays enabled so that the instance is found.
+  if (targetSearched_) return;
+  targetSearched_ = true;
   if (!target)
     if (engine::GameObject* tagged = engine::GameObject::FindWithTag(targetTag)) target = &tagged->transform();
-  SetEnabled(false);
 }
 
 void UIDamage::OnDestroy() {

@@ -72,4 +72,5 @@ class UIDamage : public Singleton<UIDamage> {
   engine::Routine ShowScreenFlash();
   engine::Routine ShakeCamera();
   bool initialised_ = false;
+  bool targetSearched_ = false;
 };
