@@ -6,6 +6,7 @@
 #include "player/Ironsights.h"
 #include "player/PlayerManager.h"
 #include "player/WeaponBehavior.h"
+#include "core/player/UserInfo.h"
 #include "player/CameraKick.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ void PlayerWeapons::SelectWeapon(int number) {
     }
     object->SetActive(true);
     currentWeapon = number;
+    // The weapon in hand is the one the next fight starts with once the profile is saved.
+    if (number >= 1)
+      if (PlayerManager* manager = PlayerManager::Instance(); manager && manager->CurrentPlayer)
+        manager->CurrentPlayer->SetLastWeapon(number);
     auto* weapon = object->GetComponent<WeaponBehavior>();
     CurrentWeaponBehaviorComponent = weapon;
     if (FPSPlayerComponent) {

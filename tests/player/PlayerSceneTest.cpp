@@ -450,3 +450,22 @@ TEST_F(PlayerScene, TheMapsCameraValuesReachTheMainCamera) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(PlayerScene, TheWeaponInHandIsTheNextFightsFirst) {
+  Start();
+  driver().Seconds(1.5f);
+  manager->GetPlayerWeapons()->SetWeapon(3);
+  driver().Seconds(0.5f);
+  EXPECT_EQ(manager->CurrentPlayer->LastWeapon, 3);
+  manager->SelectNoWeapon();
+  driver().Seconds(0.5f);
+  EXPECT_EQ(manager->CurrentPlayer->LastWeapon, 3) << "putting the weapon away keeps the last one";
+  manager->CurrentPlayer->SaveInstanceToDisk(false);
+  EXPECT_EQ(UserInfo().LastWeapon, 3);
+}
+
+}  // namespace
+}  // namespace player_test
