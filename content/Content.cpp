@@ -5,6 +5,7 @@
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
+#include "content/templates/CombatTemplates.h"
 #include "content/templates/Templates.h"
 #include "core/GameClock.h"
 #include "core/GameHooks.h"
@@ -40,6 +41,9 @@ void RegisterContent() {
     RegisterPlayerTemplates();
     RegisterWeaponTemplates();
     RegisterPlayerSounds();
+    RegisterWeaponEffectTemplates();
+    RegisterCombatHudTemplates();
+    RegisterCombatSounds();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();
