@@ -5,7 +5,6 @@
 #include "core/text/LocMan.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "player/MissionHudInfo.h"
 #include "player/MissionSession.h"
 #include "ui/HUDText.h"
 
@@ -91,7 +90,7 @@ void HUDManager::AddUITextCurrencyOverload(CoinType type, std::string_view sign,
 void HUDManager::AddTextPickup(std::string_view value) {
   if (!text) return;
   std::string icon;
-  if (const auto* info = dynamic_cast<const MissionHudInfo*>(MissionSession::Current())) icon = info->CurrentGameIcon();
+  if (const MissionSession* mission = MissionSession::Current()) icon = mission->GameIcon();
   text->fontSize = 30;
   text->iconName = icon;
   text->iconSize = {60, 60};

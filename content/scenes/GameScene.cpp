@@ -87,6 +87,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   effects.SetEnabled(false);
   engine::GameObject& unarmed = engine::GameObject::Create("!Unarmed", &weapons.transform());
   auto& unarmedWeapon = unarmed.AddComponent<WeaponBehavior>();
+  unarmedWeapon.unarmed = true;
   unarmedWeapon.canZoom = false;
   unarmedWeapon.showAimingCrosshair = true;
   unarmedWeapon.bulletsPerClip = unarmedWeapon.bulletsToReload = 0;
@@ -124,6 +125,10 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   HudButton(hud, "btnSwitchNext", ">");
   HUDButton& shoot = HudButton(hud, "btnShoot", "FIRE");
   engine::GameObject::Create("CharacterManager", &hud.transform()).AddComponent<CharacterManager>();
+  // Floating texts, the direction indicators and the effect pools of the fight.
+  if (engine::GameObject* texts = engine::Instantiate("HUDManager", &hud.transform())) texts->SetName("HUDManager");
+  if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");
+  if (engine::GameObject* pools = engine::Instantiate("Pools")) pools->SetName("Pools");
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;
