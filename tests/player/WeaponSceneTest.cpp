@@ -1,5 +1,6 @@
 #include "core/items/PickupInfo.h"
 #include "core/settings/SettingsManager.h"
+#include "engine/Resources.h"
 #include "engine/physics/SphereCollider.h"
 #include "core/player/UserInfo.h"
 #include "core/widgets/CountdownTimer.h"
@@ -32,6 +33,12 @@ class PartStub : public engine::Component, public WeaponHitReceiver {
 };
 
 struct WeaponScene : PlayerScene {
+  void SetUp() override {
+    PlayerScene::SetUp();
+    // A thrown grenade of our own: another test's template may refer to its own, ended scope.
+    engine::Resources::RegisterTemplate("Grenade", [](engine::GameObject&) {});
+  }
+
   WeaponBehavior* Weapon() const { return manager->GetPlayerWeapons()->CurrentWeaponBehaviorComponent.Get(); }
   InputControl* Input() const { return body->InputComponent.Get(); }
 
