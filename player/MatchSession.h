@@ -52,6 +52,9 @@ class MatchSession {
   // The room-service user id of the local player.
   virtual std::string LocalUserId() const { return {}; }
   virtual std::string LocalName() const { return {}; }
+  // The team-mate HUD's periodic refresh: the other players' entries and the team score.
+  virtual void RefreshPlayersIcons() {}
+  virtual void RefreshTeamScore() {}
   // Deathmatch lets every ready player hit every other.
   virtual bool IsDeathmatch() const { return false; }
 

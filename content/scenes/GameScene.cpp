@@ -18,6 +18,7 @@
 #include "core/widgets/CountdownTimer.h"
 #include "player/CountUpOnPressedTimer.h"
 #include "player/HUDButton.h"
+#include "player/UIPlayerHUD.h"
 #include "ui/HUDText.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
@@ -147,7 +148,17 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   HudButton(hud, std::string(HUDButton::BTN_PAUSE), "II");
   HUDButton& healBuddy = HudButton(hud, std::string(HUDButton::BTN_HEAL_BUDDY), "HEAL");
   healBuddy.pressTimer = &healBuddy.gameObject().AddComponent<CountUpOnPressedTimer>();
-  engine::GameObject::Create("CharacterManager", &hud.transform()).AddComponent<CharacterManager>();
+  engine::GameObject& characters = engine::GameObject::Create("CharacterManager", &hud.transform());
+  auto& characterManager = characters.AddComponent<CharacterManager>();
+  if (engine::GameObject* local = engine::Instantiate("PlayerHUDEntry", &characters.transform())) {
+    local->SetName("LocalPlayerHUD");
+    characterManager.localPlayer = local->GetComponent<UIPlayerHUD>();
+  }
+  for (int i = 0; i < 3; ++i)
+    if (engine::GameObject* mate = engine::Instantiate("PlayerHUDEntry", &characters.transform())) {
+      mate->SetName("TeamMateHUD" + std::to_string(i + 1));
+      characterManager.teamMates.push_back(mate->GetComponent<UIPlayerHUD>());
+    }
   // Floating texts, the direction indicators and the effect pools of the fight.
   if (engine::GameObject* texts = engine::Instantiate("HUDManager", &hud.transform())) texts->SetName("HUDManager");
   if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");

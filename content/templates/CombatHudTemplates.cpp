@@ -7,6 +7,9 @@
 #include "engine/pool/SpawnPool.h"
 #include "player/HUDManager.h"
 #include "player/UIDamage.h"
+#include "player/UIPlayerHUD.h"
+#include "ui/TweenColor.h"
+#include "ui/TweenScale.h"
 #include "ui/FaceCamera.h"
 #include "ui/HUDText.h"
 #include "ui/UIFollowTarget.h"
@@ -56,6 +59,22 @@ void RegisterCombatHudTemplates() {
     bar.foregroundWidget = &Sprite(bar.gameObject(), "foreground", "bar_hp");
     bar.SetValue(1.0f);
     root.AddComponent<ui::UIFollowTarget>().destroyWithTarget = true;
+  });
+  // One entry of the team-mate HUD.
+  engine::Resources::RegisterTemplate("PlayerHUDEntry", [](engine::GameObject& root) {
+    auto& entry = root.AddComponent<UIPlayerHUD>();
+    entry.playerIcon = &Sprite(root, "playerIcon", "");
+    entry.sprHealth = &Sprite(root, "sprHealth", "bar_hp");
+    entry.sprArmor = &Sprite(root, "sprArmor", "bar_armor");
+    auto label = [&root](const char* name) {
+      return &engine::GameObject::Create(name, &root.transform()).AddComponent<ui::UILabel>();
+    };
+    entry.lblHealth = label("lblHealth");
+    entry.lblPlayerName = label("lblPlayerName");
+    entry.lblCash = label("lblCash");
+    entry.cashTween = &entry.lblCash->gameObject().AddComponent<ui::TweenScale>();
+    entry.color = &root.AddComponent<ui::TweenColor>();
+    entry.color->SetEnabled(false);
   });
   engine::Resources::RegisterTemplate("DamageIndicator",
                                       [](engine::GameObject& root) { Indicator(root, "damage_indicator"); });
