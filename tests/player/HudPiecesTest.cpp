@@ -186,3 +186,23 @@ TEST(HoldTimer, FinishesAfterItsDurationWhileHeld) {
 }
 
 }  // namespace
+
+#include "player/CameraShake.h"
+
+namespace {
+
+TEST(CameraShakeNoise, StaysWithinItsRadiiAroundTheStart) {
+  engine::TestDriver driver;
+  engine::GameObject& object = engine::GameObject::Create("shaken");
+  object.transform().SetPosition({1, 2, 3});
+  object.AddComponent<CameraShake>();
+  for (int i = 0; i < 50; ++i) {
+    driver.Frames(1);
+    const engine::Vector3 p = object.transform().position();
+    EXPECT_LE(std::abs(p.x - 1), 3.5f + 1e-4f);
+    EXPECT_LE(std::abs(p.y - 2), 3.5f + 1e-4f);
+    EXPECT_FLOAT_EQ(p.z, 3.0f);
+  }
+}
+
+}  // namespace
