@@ -11,6 +11,7 @@
 #include "player/WeaponBehavior.h"
 #include "player/WeaponHitReceiver.h"
 #include "tests/player/PlayerScene.h"
+#include "ui/HUDText.h"
 #include "ui/UILabel.h"
 #include "ui/UiDriver.h"
 
@@ -66,6 +67,8 @@ TEST_F(WeaponScene, AutoFireShootsAZombiePartInViewAndStopsWhenItIsGone) {
   EXPECT_GT(part.hits, 3);
   EXPECT_EQ(part.lastDamage, weapon->Damage);
   EXPECT_LT(weapon->bulletsLeft, clip);
+  EXPECT_GT(Plays("ObnoxiousFleshHit"), 0) << "flesh hits sound";
+  EXPECT_NE(engine::GameObject::Find("ShellRifleRB(Clone)"), nullptr) << "each gun shot throws a casing";
   part.gameObject().SetActive(false);
   driver().Frames(3);
   EXPECT_FALSE(Input()->fireHold) << "turning away from the target stops fire";
@@ -147,6 +150,27 @@ TEST_F(WeaponScene, QuickBarGrenadeCountCooldownAndSave) {
   const auto saved = manager->CurrentPlayer->Inventory.Find([](const BaseItem& i) { return i.ID == "frag_grenade"; });
   ASSERT_TRUE(saved);
   EXPECT_EQ(static_cast<const PickupInfo&>(*saved).OwnedAmount, 0) << "the count reaches the profile";
+}
+
+TEST_F(WeaponScene, BuyingAmmunitionFromTheHud) {
+  Start(1);
+  driver().Seconds(2.5f);
+  SettingsManager::Instance()->Autofire = false;
+  WeaponBehavior* weapon = Weapon();
+  const int before = weapon->ammo;
+  ui::UiDriver ui(driver());
+  ui.Click("btnBuyAmmo");
+  driver().Frames(2);
+  EXPECT_EQ(weapon->ammo, before + 30);
+  const auto* text = driver().Find("ammoText")->GetComponent<ui::HUDText>();
+  ASSERT_FALSE(text->entries().empty());
+  EXPECT_EQ(text->entries().back().text, "-100");
+  EXPECT_EQ(text->entries().back().iconName, "cash");
+  // Until the cash runs out; then the shortage shows.
+  for (int i = 0; i < 6; ++i) ui.Click("btnBuyAmmo");
+  driver().Frames(2);
+  EXPECT_EQ(text->entries().back().color, engine::Color::Red());
+  EXPECT_EQ(text->entries().back().fontSize, 35);
 }
 
 // A second medkit tap during the cooldown does nothing, in solo play as in matches.
