@@ -83,7 +83,8 @@ engine::Routine HUDButton::LoadItems() {
   };
   if (slot == HUDSlot::ITEM_PRIMARY || slot == HUDSlot::ITEM_SECONDARY) {
     pi = equipped(slot);
-    if (!pi || typeid(*pi) != typeid(PickupInfo)) {
+    const BaseItem* record = pi.get();
+    if (!record || typeid(*record) != typeid(PickupInfo)) {
       gameObject().SetActive(false);
       co_return;
     }
@@ -93,7 +94,8 @@ engine::Routine HUDButton::LoadItems() {
   } else if (slot == HUDSlot::MELEE_FIRST) {
     pi = equipped(HUDSlot::MELEE_FIRST);
     const auto* weapon = pi ? dynamic_cast<const WeaponInfo*>(pi.get()) : nullptr;
-    if (!weapon || typeid(*pi) != typeid(WeaponInfo) || !weapon->IsMelee) {
+    const BaseItem* record = pi.get();
+    if (!weapon || typeid(*record) != typeid(WeaponInfo) || !weapon->IsMelee) {
       gameObject().SetActive(false);
       co_return;
     }

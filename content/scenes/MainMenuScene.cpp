@@ -15,6 +15,8 @@ void BuildMainMenuScene(engine::Scene&) {
   MenuManager& menu = engine::GameObject::Create("MenuManager").AddComponent<MenuManager>();
   menu.lblPlayerName = UiKit::Label(root, "lblPlayerName");
   UiKit::LoadingCircle(root);
+  // The store's and achievements' currency texts.
+  if (engine::GameObject* texts = engine::Instantiate("HUDManager", &root.transform())) texts->SetName("HUDManager");
 
   engine::GameObject& popupObject = UiKit::Empty(root, "PopupManager");
   PopupManager& popups = popupObject.AddComponent<PopupManager>();

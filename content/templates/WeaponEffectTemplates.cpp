@@ -65,8 +65,10 @@ void RegisterWeaponEffectTemplates() {
     Mark(mark);
 
   // Spent casings: the physical one tumbles, the visible one follows it.
-  for (const auto& [name, size] : {std::pair{"ShellPistol", 0.018f}, {"ShellRifle", 0.03f}, {"ShellShotgun", 0.05f}}) {
-    engine::Resources::RegisterTemplate(std::string(name) + "RB", [size](engine::GameObject& root) {
+  for (const auto& shellKind : {std::pair{"ShellPistol", 0.018f}, {"ShellRifle", 0.03f}, {"ShellShotgun", 0.05f}}) {
+    const std::string name = shellKind.first;
+    const float size = shellKind.second;
+    engine::Resources::RegisterTemplate(name + "RB", [size](engine::GameObject& root) {
       root.SetLayer(16);
       root.AddComponent<engine::BoxCollider>().SetSize({size * 0.4f, size, size * 0.4f});
       auto& body = root.AddComponent<engine::Rigidbody>();
@@ -74,7 +76,7 @@ void RegisterWeaponEffectTemplates() {
       auto& shell = root.AddComponent<ShellEjection>();
       shell.shellSounds = {"shell_drop_01", "shell_drop_02", "shell_drop_03"};
     });
-    engine::Resources::RegisterTemplate(std::string(name) + "Mesh", [size](engine::GameObject& root) {
+    engine::Resources::RegisterTemplate(name + "Mesh", [size](engine::GameObject& root) {
       root.transform().SetLocalScale({size * 0.4f, size, size * 0.4f});
       root.AddComponent<engine::Renderer>();
     });
