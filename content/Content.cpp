@@ -6,6 +6,7 @@
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
+#include "content/templates/CombatTemplates.h"
 #include "content/templates/Templates.h"
 #include "core/GameClock.h"
 #include "content/MenuServicesLocal.h"
@@ -42,6 +43,9 @@ void RegisterContent() {
     RegisterPlayerTemplates();
     RegisterWeaponTemplates();
     RegisterPlayerSounds();
+    RegisterWeaponEffectTemplates();
+    RegisterCombatHudTemplates();
+    RegisterCombatSounds();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();

@@ -30,6 +30,13 @@ class MissionSession {
   virtual std::string GrenadeTemplate() const = 0;
   virtual std::string MineTemplate() const = 0;
 
+  // The mission or match has ended.
+  virtual bool GameEnded() const { return false; }
+  // The solo pause menu (the HUD's pause button).
+  virtual void PauseGame() {}
+  // Sprite name of the current quest kind's icon.
+  virtual std::string GameIcon() const { return {}; }
+
   // The registered controller of the running engine, or nullptr.
   static MissionSession* Current();
   static void Register(MissionSession& session);

@@ -579,6 +579,7 @@ void PlayerManager::LoadWeaponsResources() {
       Helpers::DebugLog("WeaponUpgrade: " + record->Name + " ammo after " + std::to_string(weapon->ammo));
       weapon->AmmoBuyAmount = record->AmmoBuyAmount;
       weapon->AmmoBuyPrice = record->AmmoBuyPrice;
+      weapon->record = record;
       const int rank = record->CurrentUpgradeRank;
       if (rank > 1) {
         const float r = static_cast<float>(rank);

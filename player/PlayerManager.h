@@ -139,9 +139,12 @@ class PlayerManager : public Singleton<PlayerManager> {
   void LateUpdate() override;
   const engine::MessageTable* Messages() const override;
 
- private:
+  // Whether a timed boost of that kind runs; the weapons ask it for endless ammunition.
   bool BoostActive(int kind) const;
+  // The local networked avatar in a match; nullptr in solo play.
   NetworkedAvatar* LocalAvatar() const;
+
+ private:
   void SetInfinity(bool shown) const;
   engine::RoutineHandle usageRoutine_;
   float lastHeartbeat_ = -1e9f;

@@ -15,7 +15,11 @@
 #include "player/CameraKick.h"
 #include "player/CharacterManager.h"
 #include "player/GunSway.h"
+#include "core/widgets/CountdownTimer.h"
+#include "player/CountUpOnPressedTimer.h"
 #include "player/HUDButton.h"
+#include "player/UIPlayerHUD.h"
+#include "ui/HUDText.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
 #include "player/WeaponBehavior.h"
@@ -87,6 +91,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   effects.SetEnabled(false);
   engine::GameObject& unarmed = engine::GameObject::Create("!Unarmed", &weapons.transform());
   auto& unarmedWeapon = unarmed.AddComponent<WeaponBehavior>();
+  unarmedWeapon.unarmed = true;
   unarmedWeapon.canZoom = false;
   unarmedWeapon.showAimingCrosshair = true;
   unarmedWeapon.bulletsPerClip = unarmedWeapon.bulletsToReload = 0;
@@ -123,7 +128,41 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   HudButton(hud, "btnSwitchPrev", "<");
   HudButton(hud, "btnSwitchNext", ">");
   HUDButton& shoot = HudButton(hud, "btnShoot", "FIRE");
-  engine::GameObject::Create("CharacterManager", &hud.transform()).AddComponent<CharacterManager>();
+  // The quick bar: two item buttons with their owned count and cooldown, and the melee button.
+  for (const auto& [name, slot] : {std::pair{"btnItem1", HUDSlot::ITEM_PRIMARY}, std::pair{"btnItem2", HUDSlot::ITEM_SECONDARY}}) {
+    HUDButton& item = HudButton(hud, name, "");
+    item.slot = slot;
+    engine::GameObject::Create("icon", &item.transform()).AddComponent<ui::UISprite>();
+    item.lblOwned = &UiKit::Label(item.gameObject(), std::string(HUDButton::LBL_OWNED), "x0");
+    item.lblTimer = &UiKit::Label(item.gameObject(), "lblTimer", "");
+    auto& cooldown = engine::GameObject::Create("sprTimer", &item.transform()).AddComponent<ui::UISprite>();
+    cooldown.gameObject().SetActive(false);
+    item.sprTimer = &cooldown;
+    item.timer = &item.gameObject().AddComponent<CountdownTimer>();
+  }
+  HUDButton& melee = HudButton(hud, "btnMelee", "");
+  melee.slot = HUDSlot::MELEE_FIRST;
+  engine::GameObject::Create("icon", &melee.transform()).AddComponent<ui::UISprite>();
+  HUDButton& buyAmmo = HudButton(hud, std::string(HUDButton::BTN_BUY_AMMO), "AMMO");
+  engine::GameObject::Create("ammoText", &buyAmmo.transform()).AddComponent<ui::HUDText>();
+  HudButton(hud, std::string(HUDButton::BTN_PAUSE), "II");
+  HUDButton& healBuddy = HudButton(hud, std::string(HUDButton::BTN_HEAL_BUDDY), "HEAL");
+  healBuddy.pressTimer = &healBuddy.gameObject().AddComponent<CountUpOnPressedTimer>();
+  engine::GameObject& characters = engine::GameObject::Create("CharacterManager", &hud.transform());
+  auto& characterManager = characters.AddComponent<CharacterManager>();
+  if (engine::GameObject* local = engine::Instantiate("PlayerHUDEntry", &characters.transform())) {
+    local->SetName("LocalPlayerHUD");
+    characterManager.localPlayer = local->GetComponent<UIPlayerHUD>();
+  }
+  for (int i = 0; i < 3; ++i)
+    if (engine::GameObject* mate = engine::Instantiate("PlayerHUDEntry", &characters.transform())) {
+      mate->SetName("TeamMateHUD" + std::to_string(i + 1));
+      characterManager.teamMates.push_back(mate->GetComponent<UIPlayerHUD>());
+    }
+  // Floating texts, the direction indicators and the effect pools of the fight.
+  if (engine::GameObject* texts = engine::Instantiate("HUDManager", &hud.transform())) texts->SetName("HUDManager");
+  if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");
+  if (engine::GameObject* pools = engine::Instantiate("Pools")) pools->SetName("Pools");
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;

@@ -310,6 +310,8 @@ void BuildMainMenuScene(engine::Scene&) {
   rank.sprPrg = Sprite(rankObject, "sprPrg", "xp_bar", 300, 20).GetComponent<ui::UISprite>();
   menu.rankModule = rank;
   UiKit::LoadingCircle(root);
+  // The store's and achievements' currency texts.
+  if (engine::GameObject* texts = engine::Instantiate("HUDManager", &root.transform())) texts->SetName("HUDManager");
 
   // The mission map with its three solo missions.
   engine::GameObject& map = UiKit::Empty(root, "Missions");

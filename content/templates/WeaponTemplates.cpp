@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "content/templates/WeaponCombatTuning.h"
+#include "engine/Transform.h"
 #include "player/WeaponBehavior.h"
 
 #include <string>
@@ -34,6 +36,46 @@ constexpr WeaponTuning kWeapons[] = {
     {"BaseballBat", 0, 1, 0.7f, 2, 0, 0.35f},        {"Katana", 0, 1, 0.6f, 2, 0, 0.3f},
 };
 
+// The combat numbers, the sounds and the casings of each kind of weapon.
+void ApplyCombatTuning(WeaponBehavior& weapon, std::string_view id) {
+  const WeaponCombatStats* stats = FindWeaponCombatTuning(id);
+  if (!stats) return;
+  weapon.shotSpread = stats->shotSpread;
+  weapon.kickUp = stats->kickUp;
+  weapon.kickSide = stats->kickSide;
+  weapon.projectileCount = stats->projectileCount;
+  if (stats->bulletsToReload > 0) weapon.bulletsToReload = stats->bulletsToReload;
+  weapon.semiAuto = stats->semiAuto;
+  weapon.fireModeSelectable = stats->fireModeSelectable;
+  weapon.useRecoilIncrease = stats->useRecoilIncrease;
+  weapon.useViewClimb = !stats->isShotgun && stats->meleeReach <= 0.0f;
+  weapon.IsPistol = stats->isPistol;
+  weapon.IsShotgun = stats->isShotgun;
+  weapon.Is2HandedMelee = stats->isTwoHandedMelee;
+  weapon.PistolSprintAnim = stats->isPistol;
+  weapon.zoomFOV = stats->zoomFOV;
+  weapon.noammoSnd = "dry_fire";
+  if (stats->meleeReach > 0.0f) {
+    weapon.range = stats->meleeReach;
+    weapon.fireSnd = "swing_melee";
+    weapon.readySnd = "ready_melee";
+    return;
+  }
+  weapon.readySnd = "ready_gun";
+  if (stats->isShotgun) {
+    weapon.fireSnd = "fire_shotgun";
+    weapon.reloadSnd = "reload_shell";
+    weapon.reloadLastSnd = "reload_shell_last";
+    weapon.shellPrefabRB = "ShellShotgunRB";
+    weapon.shellPrefabMesh = "ShellShotgunMesh";
+    return;
+  }
+  weapon.fireSnd = stats->isPistol ? "fire_pistol" : (weapon.bulletsPerClip >= 70 ? "fire_lmg" : "fire_rifle");
+  weapon.reloadSnd = stats->isPistol ? "reload_pistol" : (weapon.bulletsPerClip >= 70 ? "reload_lmg" : "reload_rifle");
+  weapon.shellPrefabRB = stats->isPistol ? "ShellPistolRB" : "ShellRifleRB";
+  weapon.shellPrefabMesh = stats->isPistol ? "ShellPistolMesh" : "ShellRifleMesh";
+}
+
 }  // namespace
 
 void RegisterWeaponTemplates() {
@@ -47,9 +89,16 @@ void RegisterWeaponTemplates() {
       weapon.reloadTime = tuning.reloadTime;
       weapon.meleeSwingDelay = tuning.meleeSwingDelay;
       weapon.canZoom = tuning.meleeSwingDelay <= 0.0f;
+      ApplyCombatTuning(weapon, tuning.id);
       weapon.SetEnabled(false);
       engine::GameObject& mesh = engine::GameObject::Create("weaponMesh", &root.transform());
       mesh.AddComponent<engine::Renderer>();
+      if (tuning.meleeSwingDelay <= 0.0f) {
+        engine::GameObject& flash = engine::GameObject::Create("muzzle_flash", &mesh.transform());
+        flash.transform().SetLocalPosition({0, 0.02f, 0.6f});
+        engine::GameObject& eject = engine::GameObject::Create("ShellEjectPos", &mesh.transform());
+        eject.transform().SetLocalPosition({0.03f, 0.03f, 0.1f});
+      }
     });
   }
 }

@@ -1,5 +1,7 @@
 #include "core/save/DESEncryption.h"
 
+#include "services/common/Utf8Validator.h"
+
 #include "core/save/Base64.h"
 
 #include <openssl/core_names.h>
@@ -191,6 +193,13 @@ bool DESEncryption::TryDecrypt(std::string_view cipherText, std::string_view pas
     return false;
   }
   plain.resize(written);
+  // Without a check value, a wrong password still passes the padding test about once in 256
+  // tries; the garbage it gives is then almost never UTF-8, which the plain text always is.
+  if (!services::Utf8Validator::IsValid(plain)) {
+    OPENSSL_cleanse(plain.data(), plain.size());
+    LogDecryptFailure("wrong password or damaged data (not UTF-8)");
+    return false;
+  }
   constexpr std::string_view bom = "\xEF\xBB\xBF";
   if (plain.starts_with(bom)) plain.erase(0, bom.size());
   plainText = std::move(plain);

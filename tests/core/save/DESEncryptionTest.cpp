@@ -86,6 +86,19 @@ TEST(DESEncryption, RefusesAWrongPassword) {
   EXPECT_FALSE(AnyLineContains(capture, "Kx7Qm2Vw9Tz4Rb8Np3Lc6Hd1F"));
 }
 
+// The padding alone lets about one wrong password in 256 through; every one must be refused.
+TEST(DESEncryption, RefusesAWrongPasswordOnEveryVector) {
+  engine::LogCapture capture;
+  DESEncryption des;
+  int accepted = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string cipher = des.Encrypt(R"([{"Title":"Zażółć"}])", kPassword);
+    std::string plain;
+    if (des.TryDecrypt(cipher, "Kx7Qm2Vw9Tz4Rb8Np3Lc6Hd1Ft", plain)) ++accepted;
+  }
+  EXPECT_EQ(accepted, 0);
+}
+
 TEST(DESEncryption, RefusesDamagedTextsWithoutThrowing) {
   const std::string known(kKnownCipher);
   std::string flipped = known;
