@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "player/WeaponRules.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/AnimEventSystem.h"
 #include "missions/zombies/BodyDamage.h"
@@ -110,6 +111,8 @@ void BuildZombie(GameObject& root, ZombieType kind, bool boss) {
   auto& rb = root.AddComponent<engine::Rigidbody>();
   rb.SetMass(boss ? 150.0f : 60.0f);
   rb.SetFreezeRotation(true);
+  // The movement capsule encloses the body parts; shots pass it by its layer.
+  root.SetLayer(Layers::BODY_COLLISION_LAYER);
   auto& capsule = root.AddComponent<engine::CapsuleCollider>();
   capsule.SetRadius(0.35f);
   capsule.SetHeight(1.8f);
@@ -161,6 +164,7 @@ void BuildExplosive(GameObject& root, ExplosionObjectType type) {
     case ExplosionObjectType::SHOOT_AND_EXPLODE:
       explosive.TriggerRadius = 7.0f;
       explosive.DespawnDelay = 1.0f;
+      root.SetLayer(WeaponRules::ExplodingObjectLayer);  // where shots look for explosives
       root.AddComponent<engine::CapsuleCollider>().SetHeight(1.2f);
       GameObject::Create("Pivot", &root.transform()).transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
       break;

@@ -1,11 +1,17 @@
 #include "player/WeaponRules.h"
 
+#include "core/Layers.h"
+
 #include "core/items/ItemManager.h"
 #include "core/items/UpgradableHelper.h"
 #include "core/items/WeaponInfo.h"
 
 #include <algorithm>
 #include <cmath>
+
+int WeaponRules::ShotMask() {
+  return ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::BODY_COLLISION_LAYER));
+}
 
 WeaponRules::HitKind WeaponRules::ClassifyLayer(int layer) {
   switch (layer) {

@@ -6,6 +6,7 @@
 #include "content/templates/WeaponCombatTuning.h"
 #include "engine/Transform.h"
 #include "player/WeaponBehavior.h"
+#include "player/WeaponRules.h"
 
 #include <string>
 
@@ -86,6 +87,7 @@ void RegisterWeaponTemplates() {
       weapon.bulletsPerClip = weapon.bulletsToReload = tuning.clip;
       weapon.fireRate = tuning.fireRate;
       weapon.range = tuning.range;
+      weapon.bulletMask = WeaponRules::ShotMask();
       weapon.reloadTime = tuning.reloadTime;
       weapon.meleeSwingDelay = tuning.meleeSwingDelay;
       weapon.canZoom = tuning.meleeSwingDelay <= 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/Routine.h"
 #include "missions/objects/ExplosionObjectType.h"
 #include "player/PlacedExplosive.h"
+#include "player/WeaponHitReceiver.h"
 
 #include <any>
 #include <string>
@@ -25,7 +26,7 @@ class UISlider;
 
 // A mine, grenade or shootable barrel: detonates once, shows the explosion and damages every
 // zombie (and the local player) inside its radius, once each. Barrels set off barrels.
-class ExplodingObject : public engine::Component, public PlacedExplosive {
+class ExplodingObject : public engine::Component, public PlacedExplosive, public WeaponHitReceiver {
  public:
   static constexpr std::string_view BARELL = "beczka";
   static constexpr std::string_view KILL_SEPARATOR = "{*}";
@@ -73,6 +74,11 @@ class ExplodingObject : public engine::Component, public PlacedExplosive {
   void DamageBeczka(std::string_view userId, float damage);
   void NetworkDetonate();
   int GetDmg() const { return Damage; }
+
+  // WeaponHitReceiver: a shot at a barrel.
+  Kind WeaponHitKind() const override { return Kind::ExplodingObject; }
+  bool IsLiveTarget() const override { return !detonated; }
+  void ApplyWeaponHit(const WeaponHit& hit) override { ApplyDamage(hit.attackerId, static_cast<float>(hit.damage)); }
   void InitHealthBar();
   void SetHealthBarEnabled(bool on);
   engine::Routine HideHealthBar();

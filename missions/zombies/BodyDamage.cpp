@@ -30,6 +30,14 @@ void BodyDamage::ApplyDamage(float damage, const engine::Vector3& direction, con
   Parent->ApplyDamage(damage, direction, attackerPos, canExplode);
 }
 
+bool BodyDamage::IsLiveTarget() const { return Parent && !Parent->IsDead; }
+
+std::string BodyDamage::TargetId() const { return Parent ? Parent->ID : std::string(); }
+
+void BodyDamage::ApplyWeaponHit(const WeaponHit& hit) {
+  ApplyDamage(static_cast<float>(hit.damage), hit.direction, hit.attackerPos, hit.hit);
+}
+
 void BodyDamage::PlayFallSound(const engine::Collision& collision) {
   if (!collision.collider || collision.collider->gameObject().layer() != engine::LayerMask::NameToLayer("World Collision"))
     return;

@@ -285,8 +285,9 @@ TEST_F(RoomMasterTest, MasterSwitchesInJoinOrderWhenTheMasterLeavesOrGoesInactiv
   EXPECT_EQ(a.Room()->masterActor, b.LocalActor());
 
   ASSERT_TRUE(b.LeaveRoom(false));
+  // Each client hears of the switch in its own time.
   ASSERT_TRUE(PumpUntil([&] { return switchedTo == 1 && c.Room()->Player(2) == nullptr; }));
-  EXPECT_TRUE(a.IsMasterClient());
+  EXPECT_TRUE(PumpUntil([&] { return a.IsMasterClient(); }));
 }
 
 TEST_F(RoomMasterTest, ALostConnectionCountsAsLeaving) {
