@@ -35,7 +35,8 @@ class UIUserAccountManager;
 // request shows the small spinner and both handlers hide it.
 class CloudManager : public Singleton<CloudManager> {
  public:
-  // Declared by the original settings; nothing reads them.
+  // Part of the manager's published settings, so that code naming them builds; this client
+  // reads none of them.
   static constexpr int maxTries = 5;
   static constexpr int MAX_KEYS = 19;
   static constexpr int timeout = 15;
@@ -48,6 +49,8 @@ class CloudManager : public Singleton<CloudManager> {
   static constexpr int MAX_KEYS_PER_REQUEST = 18;
   static constexpr int WARN_KEYS = 20;
   static constexpr float RETRY_DELAY = 1.5f;
+  // Pushes that follow each other at once because keys were queued during the previous one.
+  static constexpr int MAX_CHAINED_PUSHES = 4;
   // Failed logins in a row that are repeated by themselves before only the connection notice
   // is left; the first repeat is at once, each later one waits twice as long.
   static constexpr int MAX_AUTO_RELOGINS = 5;
@@ -83,6 +86,7 @@ class CloudManager : public Singleton<CloudManager> {
 
   // ---- Push ----
   bool isSendingData = false;
+  // A retry of the push is scheduled.
   std::atomic<bool> isRetrying{false};
 
   CloudManager();
@@ -198,6 +202,8 @@ class CloudManager : public Singleton<CloudManager> {
   engine::Routine ReloginLater(float seconds, std::function<void()> relogin);
   void ShowAccountPanelLogin();
   void ShowPanelError(const std::string& text);
+  void ScheduleRetrySend();
+  void AfterPushSucceeded();
   void RequeueKeys(const std::vector<std::pair<std::string, std::string>>& batch);
   std::string Redact(std::string text) const;
   static void SetTitleDataText(std::string text);
@@ -207,4 +213,7 @@ class CloudManager : public Singleton<CloudManager> {
   // Secrets of the requests in flight, kept only to keep them out of the error log.
   std::vector<std::string> secrets_;
   services::GameCenterLoginRequest gameCenterIdentity_;
+  // The identity above went to the backend, which will not take its signature again.
+  bool gameCenterIdentitySent_ = false;
+  int chainedSends_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "backend/DeleteAccount.h"
 
+#include "backend/BackendFront.h"
 #include "backend/CloudManager.h"
 #include "core/text/LocMan.h"
 #include "engine/GameObject.h"
-#include "frontend/PopupManager.h"
 #include "ui/UIInput.h"
 
 #include <algorithm>
@@ -25,7 +25,6 @@ void DeleteAccount::ProceedDeleteAccount() {
     if (CloudManager* cloud = CloudManager::Live()) cloud->DeleteAccount();
     return;
   }
-  if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())
-    popups->ShowPopupNotice(PopupType::NOTICE, LocMan::Get("MSG_ACCOUNT_DELETE_WRONG"), LocMan::Get("UI_TITLE_NOTICE"),
-                            true);
+  BackendFront::Current().ShowPopupNotice(BackendFront::POPUP_NOTICE, LocMan::Get("MSG_ACCOUNT_DELETE_WRONG"),
+                                          LocMan::Get("UI_TITLE_NOTICE"), true);
 }

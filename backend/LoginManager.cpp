@@ -1,12 +1,11 @@
 #include "backend/LoginManager.h"
 
+#include "backend/BackendFront.h"
 #include "backend/CloudManager.h"
 #include "backend/GameCenterSignature.h"
 #include "core/Helpers.h"
 #include "core/text/LocMan.h"
 #include "engine/Log.h"
-#include "frontend/PopupManager.h"
-#include "missions/LevelManager.h"
 #include "services/signin/GameCenterSignIn.h"
 #include "services/signin/GameServicesSignIn.h"
 
@@ -27,8 +26,8 @@ Platforms& PlatformState() {
 }
 
 void ShowNotice(const char* messageKey) {
-  if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())
-    popups->ShowPopupNotice(PopupType::NOTICE, LocMan::Get(messageKey), LocMan::Get("UI_TITLE_ERROR"), true);
+  BackendFront::Current().ShowPopupNotice(BackendFront::POPUP_NOTICE, LocMan::Get(messageKey), LocMan::Get("UI_TITLE_ERROR"),
+                                          true);
 }
 
 bool ChoseOrStored(const CloudManager& cloud, LoginType type) {
@@ -74,8 +73,8 @@ void LoginManager::InitalizePGS() {
 }
 
 void LoginManager::AuthenticatePGS() {
-  if (!LevelManager::IsInitScene()) {
-    LevelManager::LoadInitScene();
+  if (!BackendFront::Current().IsInitScene()) {
+    BackendFront::Current().LoadInitScene();
     return;
   }
   if (!wasInit) InitalizePGS();
@@ -111,7 +110,7 @@ void LoginManager::AuthenticatePGS() {
 }
 
 void LoginManager::ContinueGoogleLogin() {
-  if (!LevelManager::IsInitScene()) return;
+  if (!BackendFront::Current().IsInitScene()) return;
   CloudManager* cloud = CloudManager::Live();
   if (!cloud) return;
   engine::Log::Info("ContinueGoogleLogin: " + cloud->GameServicesPlayerName);
@@ -119,8 +118,8 @@ void LoginManager::ContinueGoogleLogin() {
 }
 
 void LoginManager::LoginGC() {
-  if (!LevelManager::IsInitScene()) {
-    LevelManager::LoadInitScene();
+  if (!BackendFront::Current().IsInitScene()) {
+    BackendFront::Current().LoadInitScene();
     return;
   }
   if (CloudManager* cloud = CloudManager::Live()) cloud->ShowProgressPopup();
@@ -164,7 +163,7 @@ void LoginManager::OnSucceeded(const std::string& publicKeyUrl, std::uint64_t ti
   cloud->GameServicesPlayerName = alias;
   cloud->SetGameCenterIdentity({playerId, publicKeyUrl, signature, salt, timestamp, bundleId});
   engine::Log::Info("GameCenter player: " + playerId + " alias: " + alias);
-  if (LevelManager::IsInitScene() && ChoseOrStored(*cloud, LoginType::GameCenter)) cloud->LoginGameCenterCoroutine();
+  if (BackendFront::Current().IsInitScene() && ChoseOrStored(*cloud, LoginType::GameCenter)) cloud->LoginGameCenterCoroutine();
   engine::Log::Info("GameServices: Player Connected");
 }
 

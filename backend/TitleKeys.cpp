@@ -3,6 +3,7 @@
 #include "core/save/SaveManager.h"
 #include "core/save/TypedJson.h"
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -157,3 +158,7 @@ void TitleKeys::ResetForTests() {
   EnemyNumbers.reset();
   CachedAIMultiData.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("title keys", [] { TitleKeys::ResetForTests(); });
+}  // namespace

@@ -2,7 +2,7 @@
 
 #include "backend/SpawnAction.h"
 #include "engine/Obscured.h"
-#include "multiplayer/PlayerScoreItem.h"
+#include "core/player/PlayerScoreItem.h"
 
 #include <map>
 #include <optional>

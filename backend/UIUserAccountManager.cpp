@@ -1,5 +1,7 @@
 #include "backend/UIUserAccountManager.h"
 
+#include "backend/BackendFront.h"
+#include "core/text/PlayerName.h"
 #include "backend/CloudManager.h"
 #include "backend/LoginManager.h"
 #include "backend/TextFormat.h"
@@ -11,10 +13,6 @@
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/GameObject.h"
-#include "frontend/PopupManager.h"
-#include "social/AnalyticsManager.h"
-#include "social/ChatManager.h"
-#include "social/UISocialManager.h"
 #include "ui/Markup.h"
 #include "ui/UICamera.h"
 #include "ui/UIInput.h"
@@ -107,7 +105,7 @@ void UIUserAccountManager::ShowUrl() {
   if (link == "pp") engine::Application::OpenURL(SaveManager::DefaultValues::PP_URL());
 }
 
-void UIUserAccountManager::Support() { UISocialManager::RedirectToSupport(); }
+void UIUserAccountManager::Support() { BackendFront::Current().RedirectToSupport(); }
 
 void UIUserAccountManager::Open() { SetShown(cont, true); }
 
@@ -134,7 +132,7 @@ void UIUserAccountManager::ShowGuestWarn() {
 void UIUserAccountManager::PlayGuest() {
   SoundManagerWrapper::PlayClickSound();
   SetShown(WarnPopup, false);
-  AnalyticsManager::NewDesignEvent("PlayGuest");
+  BackendFront::Current().SendDesignEvent("PlayGuest");
   CloudManager* cloud = CloudManager::Live();
   if (!cloud) return;
   cloud->LoginChoice = LoginType::Guest;
@@ -146,7 +144,7 @@ void UIUserAccountManager::PlayGoogleLogin() {
   if (!cloud) return;
   cloud->LoginChoice = LoginType::Google;
   SoundManagerWrapper::PlayClickSound();
-  AnalyticsManager::NewDesignEvent("PlayGoogleGameServices");
+  BackendFront::Current().SendDesignEvent("PlayGoogleGameServices");
   if (cloud->ServerAuthCode.empty()) {
     if (LoginManager* login = engine::FindObjectOfType<LoginManager>()) login->AuthenticatePGS();
   } else {
@@ -159,7 +157,7 @@ void UIUserAccountManager::PlayGCLogin() {
   if (!cloud) return;
   cloud->LoginChoice = LoginType::GameCenter;
   SoundManagerWrapper::PlayClickSound();
-  AnalyticsManager::NewDesignEvent("PlayGameCenter");
+  BackendFront::Current().SendDesignEvent("PlayGameCenter");
   if (cloud->GCPlayerID.empty()) {
     if (LoginManager* login = engine::FindObjectOfType<LoginManager>()) login->LoginGC();
   } else {
@@ -214,15 +212,15 @@ void UIUserAccountManager::TryRegister() {
     ShowError(LocMan::Get("UI_MSG_NAME_NUMBERS"));
     return;
   }
-  if (!ChatManager::IsNameVaild(name)) {
-    if (PopupManager* popups = engine::FindObjectOfType<PopupManager>())
-      popups->ShowPopupNotice(PopupType::NOTICE, TextFormat::Format(LocMan::Get("UI_MSG_NAME_INVALID"), {name}),
-                              LocMan::Get("UI_TITLE_ERROR"), true);
+  if (!PlayerName::IsValid(name)) {
+    BackendFront::Current().ShowPopupNotice(BackendFront::POPUP_NOTICE,
+                                            TextFormat::Format(LocMan::Get("UI_MSG_NAME_INVALID"), {name}),
+                                            LocMan::Get("UI_TITLE_ERROR"), true);
     return;
   }
-  if (ui::UIInput* input = createName.Get()) input->SetValue(ChatManager::CleanName(name));
+  if (ui::UIInput* input = createName.Get()) input->SetValue(PlayerName::Clean(name));
   cloud->LoginChoice = LoginType::Login;
-  AnalyticsManager::NewDesignEvent("RegisterChosen");
+  BackendFront::Current().SendDesignEvent("RegisterChosen");
   cloud->RegisterNewAccount(Value(createName), email, password);
 }
 

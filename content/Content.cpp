@@ -22,7 +22,7 @@
 #include "frontend/MenuManager.h"
 #include "frontend/PopupManager.h"
 #include "missions/LevelManager.h"
-#include "multiplayer/PlayerScoreItem.h"
+#include "core/player/PlayerScoreItem.h"
 #include "social/UISocialManager.h"
 
 #include <mutex>

@@ -3,9 +3,11 @@
 #include "core/save/DESEncryption.h"
 #include "core/text/LocMan.h"
 #include "core/save/SaveManager.h"
+#include "core/ThreadSafeRandom.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/GameObject.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <openssl/rand.h>
@@ -66,7 +68,7 @@ std::vector<std::size_t> DrawDistinct(std::size_t size, int count) {
 std::string Guid() {
   std::array<unsigned char, 16> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    // The secure source failing is exceptional; a clock-seeded generator still gives a unique id.
+    // The secure source failing is exceptional; the system's random device still gives a unique id.
     std::random_device device;
     for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
   }
@@ -266,6 +268,16 @@ void Helpers::SeedRandom(std::uint32_t seed) {
   std::lock_guard lock(r.lock);
   r.generator.seed(seed);
 }
+
+namespace {
+// Each run starts from the same random numbers, on the shared generator and the calling
+// thread's own, so that a run repeats.
+constexpr std::uint32_t kResetSeed = 20240611;
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("random", [] {
+  Helpers::SeedRandom(kResetSeed);
+  ThreadSafeRandom::ThisThreadsRandom().seed(kResetSeed);
+});
+}  // namespace
 
 int Helpers::GetNumberOfDigits(int value) { return static_cast<int>(std::to_string(value).size()); }
 

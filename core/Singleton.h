@@ -2,10 +2,10 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/MainThread.h"
 #include "engine/Ref.h"
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -29,11 +29,12 @@ template <class T>
 class Singleton : public engine::Component {
  public:
   // The cached instance while it lives; otherwise the first active T of the loaded scenes
-  // (cached), or nullptr. Safe to call from any thread, though the scene search itself reads
-  // the engine's objects and belongs on the main thread.
+  // (cached), or nullptr. Main thread only, like every engine call: a miss searches the scene
+  // and even a hit reads whether the object still lives, both of which the main thread changes
+  // without a lock. Debug builds abort when it is called from another thread.
   static T* Instance() {
+    engine::MainThread::AssertMainThread("Singleton::Instance");
     State& s = Static();
-    std::lock_guard lock(s._lock);
     if (T* cached = s._instance.Get()) return cached;
     const std::vector<T*> found = engine::FindObjectsOfType<T>();
     s._instance = found.empty() ? nullptr : found.front();
@@ -59,7 +60,6 @@ class Singleton : public engine::Component {
 
  private:
   struct State {
-    std::mutex _lock;
     engine::Ref<T> _instance;
     std::atomic<bool> applicationIsQuitting{false};
   };

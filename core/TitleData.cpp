@@ -1,6 +1,7 @@
 #include "core/TitleData.h"
 
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <map>
@@ -86,3 +87,7 @@ void TitleData::Clear() {
   std::lock_guard lock(Shared().mutex);
   Shared().table.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("title data", [] { TitleData::Clear(); });
+}  // namespace

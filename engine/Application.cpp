@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <openssl/evp.h>
@@ -526,5 +527,9 @@ void Application::Reset() {
   S().pauseListeners = std::move(listeners);
   S().nextListenerId = nextId;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = GlobalState::Register("application", [] { Application::Reset(); });
+}  // namespace
 
 }  // namespace engine

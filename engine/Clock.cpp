@@ -1,5 +1,7 @@
 #include "engine/Clock.h"
 
+#include "engine/GlobalState.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -24,6 +26,8 @@ DeviceState& State() {
   static DeviceState state;
   return state;
 }
+
+[[maybe_unused]] const bool kReset = GlobalState::Register("device clock", [] { Clock::ResetDevice(); });
 
 std::int64_t SystemUtcTicks() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();

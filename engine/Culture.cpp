@@ -1,6 +1,7 @@
 #include "engine/Culture.h"
 
 #include "engine/AsciiText.h"
+#include "engine/GlobalState.h"
 
 #include <algorithm>
 #include <atomic>
@@ -95,8 +96,6 @@ const CultureData kCultures[] = {
       "s\xC3\xA1" "bado"},
      {"dom", "seg", "ter", "qua", "qui", "sex", "s\xC3\xA1" "b"}},
 };
-
-constexpr std::size_t kCultureCount = sizeof(kCultures) / sizeof(kCultures[0]);
 
 }  // namespace
 
@@ -342,6 +341,14 @@ const Culture& Culture::Device() {
 
 void Culture::SetDevice(const Culture& culture) { gDevice.store(&culture, std::memory_order_release); }
 void Culture::ResetDevice() { gDevice.store(nullptr, std::memory_order_release); }
+
+namespace {
+// The device culture, and the calling thread's own; other threads' cultures end with them.
+[[maybe_unused]] const bool kReset = GlobalState::Register("culture", [] {
+  Culture::ResetDevice();
+  Culture::ResetCurrent();
+});
+}  // namespace
 
 const std::string& Culture::name() const { return name_; }
 std::string_view Culture::decimalSeparator() const { return data_.decimal; }

@@ -64,7 +64,8 @@ class Culture {
   // Custom numeric patterns made of '0', '#', ',' and '.', with literal text before or after:
   // "#,##0", ".0" (no digit before the point for values between -1 and 1), "0.0", "0.##",
   // "#,##0.00". A float is first taken to 7 significant digits, a double to 15, then rounded
-  // half away from zero, as the platform the game was written for does.
+  // half away from zero, so that a value shows and saves with the same digits on every
+  // machine and stored texts read back as they were written.
   std::string FormatCustom(float value, std::string_view pattern) const;
   std::string FormatCustom(double value, std::string_view pattern) const;
   std::string FormatCustom(std::int64_t value, std::string_view pattern) const;

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/GlobalState.h"
+
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -8,7 +10,9 @@ namespace engine {
 namespace {
 
 struct LogState {
-  std::mutex mutex;
+  // Recursive, so that a sink that logs does not deadlock; RemoveSink still waits for a sink
+  // running on another thread.
+  std::recursive_mutex mutex;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   LogLevel minimum = LogLevel::Info;
@@ -19,6 +23,15 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+// Captures and other sinks belong to the run that added them.
+[[maybe_unused]] const bool kReset = GlobalState::Register("log sinks", [] {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.clear();
+  s.minimum = LogLevel::Info;
+  s.echo = true;
+});
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -36,11 +49,16 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  thread_local bool inSink = false;
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (level < s.minimum) return;
-  const LogEntry entry{level, std::string(text)};
-  for (auto& [id, sink] : s.sinks) sink(entry);
+  if (!inSink) {
+    const LogEntry entry{level, std::string(text)};
+    inSink = true;
+    for (const auto& [id, sink] : s.sinks) sink(entry);
+    inSink = false;
+  }
   if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 

@@ -15,7 +15,10 @@ struct LogEntry {
   std::string text;
 };
 
-// Process-wide log. Lines go to stderr unless a capture is installed; every thread may log.
+// Process-wide log; every thread may log. Each line goes to every sink (captures are sinks) and,
+// unless SetEchoToStderr(false), to stderr as well. Sinks run one line at a time; a sink may log,
+// and such a line goes to stderr only, so that a sink never sees its own lines; a sink may not
+// add or remove sinks.
 class Log {
  public:
   static void Info(std::string_view text);

@@ -1,6 +1,7 @@
 #include "engine/ObscuredPrefs.h"
 
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -43,6 +44,13 @@ KeyState& TheKeys() {
   static KeyState state;
   return state;
 }
+
+[[maybe_unused]] const bool kReset = GlobalState::Register("obscured prefs key", [] {
+  KeyState& s = TheKeys();
+  const std::lock_guard lock(s.mutex);
+  OPENSSL_cleanse(&s.keys, sizeof s.keys);
+  s.keys = Keys{};
+});
 
 std::optional<Keys> CurrentKeys() {
   KeyState& s = TheKeys();

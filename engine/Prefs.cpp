@@ -1,6 +1,7 @@
 #include "engine/Prefs.h"
 
 #include "engine/Application.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,15 @@ Store& TheStore() {
   static Store store;
   return store;
 }
+
+// Forgets the loaded preferences; the next access reads the current data folder's file again.
+[[maybe_unused]] const bool kReset = GlobalState::Register("prefs", [] {
+  Store& store = TheStore();
+  const std::lock_guard lock(store.mutex);
+  store.loadedFrom.reset();
+  store.values.clear();
+  store.dirty = false;
+});
 
 std::filesystem::path CurrentFilePath() { return Application::persistentDataPath() / "prefs.json"; }
 

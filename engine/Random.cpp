@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/GlobalState.h"
+
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -60,6 +62,10 @@ void Random::InitState(std::uint32_t seed) {
   const std::lock_guard lock(Mutex());
   Generator().Seed(seed);
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = GlobalState::Register("engine random", [] { Random::InitState(0); });
+}  // namespace
 
 std::uint32_t Random::NextUInt() {
   const std::lock_guard lock(Mutex());

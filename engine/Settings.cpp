@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -159,5 +160,9 @@ void Settings::Clear() {
   s.fileValues.clear();
   s.overrides.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = GlobalState::Register("settings", [] { Settings::Clear(); });
+}  // namespace
 
 }  // namespace engine

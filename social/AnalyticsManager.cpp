@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "engine/Application.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <exception>
@@ -45,3 +46,7 @@ void AnalyticsManager::ClearSentEvents() {
   std::lock_guard lock(State().mutex);
   State().events.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("analytics events", [] { AnalyticsManager::ClearSentEvents(); });
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
+#include "social/BackendFrontLocal.h"
 
 #include <charconv>
 #include <chrono>
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine(engineOptions);
     InstallGameHooks();
+    BackendFrontLocal::Install();
     HeadlessRoad road;
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");

@@ -1,9 +1,10 @@
 #include "core/save/SaveManager.h"
 
+#include "core/Helpers.h"
 #include "core/save/DESEncryption.h"
 #include "core/settings/GameSettings.h"
-#include "core/Helpers.h"
 #include "engine/Culture.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Obscured.h"
 #include "engine/Resources.h"
@@ -311,6 +312,10 @@ void SaveManager::ResetForTests() {
   s.modifiedKeyQueue.reset();
   s.queued.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("save store", [] { SaveManager::ResetForTests(); });
+}  // namespace
 
 // ---- Settings-backed defaults ----
 

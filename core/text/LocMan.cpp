@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/save/SaveManager.h"
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -98,6 +99,10 @@ std::vector<std::string> LocMan::GetRangeByPrefix(std::string_view prefix) {
 }
 
 void LocMan::ResetForTests() { State().localeStrings.store(nullptr); }
+
+namespace {
+[[maybe_unused]] const bool kReset = engine::GlobalState::Register("localisation", [] { LocMan::ResetForTests(); });
+}  // namespace
 
 std::string LocMan::ToUpper(std::string_view text) {
   // Keys are ASCII; the cultures this game runs in upper-case ASCII letters alike.

@@ -61,7 +61,7 @@ TEST_F(AccountScenario, RegistrationChecksStopAtTheFirstFailureAndTheBackendsCod
       ASSERT_TRUE(ui_->Click("PopupNotice/btnPositive"));
     else
       ASSERT_TRUE(ui_->Click("btnPopupClose"));
-    RunFor(0.1);
+    ASSERT_TRUE(RunUntil([&] { return !Shown(shown); }));
   }
 
   // The backend's refusal went through the error handler, which with no stored login opens the
@@ -115,9 +115,12 @@ TEST_F(AccountScenario, AccountDeletionNeedsYesThenForgetsTheLoginAndQuits) {
 
 TEST_F(AccountScenario, AGeneratedNameIsFreeAndTheThirdNameChangeCostsTwentyGold) {
   StartBackend();
+  proxy_ = std::make_unique<FaultyProxy>(BackendUrl());
   SetPref("login_type", "Guest");
   StartClient();
   ASSERT_TRUE(ReachMenu());
+  auto raw = RawClient();
+  ASSERT_EQ(LoginGuest(*raw, engine::Application::deviceUniqueIdentifier()), 0);
   // A new guest got "Survivor" and a short id on first use.
   const std::string generated = Cloud()->displayName;
   EXPECT_EQ(generated.rfind("Survivor", 0), 0u);
@@ -127,9 +130,20 @@ TEST_F(AccountScenario, AGeneratedNameIsFreeAndTheThirdNameChangeCostsTwentyGold
   const int gold = menu->CurrentPlayer->Geld.value();
   const char* names[] = {"Hunter", "Ranger", "Scout"};
   for (int i = 0; i < 3; ++i) {
+    // The first answer comes while a push is held in flight, the others after every push.
+    if (i == 0) {
+      CloudManager::Client()->SetRequestTimeout(std::chrono::seconds(30));
+      proxy_->HoldNth("UpdateUserData", 1);
+      SaveManager::SetString("before_the_name", "1");
+      Cloud()->SendUpdateToTheCloud();
+      ASSERT_TRUE(RunUntil([&] { return proxy_->Holding() == 1; }));
+    }
     Cloud()->UpdatePlayerName(names[i]);
     ASSERT_TRUE(RunUntil([&] { return Cloud()->displayName == names[i] && SaveManager::GetInt("name_times", 0) == i + 1; }));
+    proxy_->Release();
     EXPECT_EQ(menu->CurrentPlayer->Geld.value(), i < 2 ? gold : gold - 20) << names[i];
+    ASSERT_TRUE(ReachMenu()) << names[i];
+    EXPECT_EQ(UserData(*raw)["name_times"], std::to_string(i + 1)) << "the backend's count after " << names[i];
   }
   EXPECT_EQ(Label("lblPlayerName"), "Scout");
 }

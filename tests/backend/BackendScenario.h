@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@
 #include "services/cloud/server/OperatorCommands.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "social/AnalyticsManager.h"
+#include "social/BackendFrontLocal.h"
 #include "ui/UILabel.h"
 #include "ui/UiDriver.h"
 
@@ -55,19 +57,23 @@ inline std::filesystem::path TempPath() {
          ("ashfang-backend-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
-// Stands between the game and the backend, forwarding every request, and fails the calls it
-// is told to fail with the backend's own error form.
+// Stands between the game and the backend, forwarding every request, fails the calls it is
+// told to fail with the backend's own error form, and holds back the answers it is told to
+// hold until the test releases them, so that an answer arrives late every time.
 class FaultyProxy {
  public:
   explicit FaultyProxy(std::string backendUrl) : backend_(std::move(backendUrl)) {
     server_.Post(R"(/client/([A-Za-z]+))", [this](const httplib::Request& request, httplib::Response& response) {
       const std::string operation = request.matches[1].str();
       bool fail = false;
+      bool hold = false;
       {
         std::lock_guard lock(mutex_);
         const int call = ++calls_[operation];
         const auto rule = failAt_.find(operation);
-        fail = rule != failAt_.end() && rule->second == call;
+        fail = rule != failAt_.end() && call >= rule->second && call < rule->second + failCount_[operation];
+        const auto held = holdAt_.find(operation);
+        hold = held != holdAt_.end() && held->second == call;
         if (operation == "UpdateUserData") {
           const Json body = Json::parse(request.body, nullptr, false);
           updateSizes_.push_back(body.is_object() && body.contains("data") ? static_cast<int>(body["data"].size()) : -1);
@@ -90,6 +96,12 @@ class FaultyProxy {
         response.status = 502;
         return;
       }
+      if (hold) {
+        std::unique_lock lock(mutex_);
+        ++holding_;
+        released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+        --holding_;
+      }
       response.status = answer->status;
       response.set_content(answer->body, "application/json");
     });
@@ -98,16 +110,37 @@ class FaultyProxy {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~FaultyProxy() {
+    Release();
     server_.stop();
     thread_.join();
   }
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Fails the n-th call of the operation counted from now on.
-  void FailNth(const std::string& operation, int n) {
+  void FailNth(const std::string& operation, int n, int count = 1) {
     std::lock_guard lock(mutex_);
     failAt_[operation] = calls_[operation] + n;
+    failCount_[operation] = count;
     if (operation == "UpdateUserData") updateSizes_.clear();
+  }
+  // Holds the answer of the n-th call of the operation counted from now on until Release();
+  // the backend has handled the call by then.
+  void HoldNth(const std::string& operation, int n) {
+    std::lock_guard lock(mutex_);
+    holdAt_[operation] = calls_[operation] + n;
+    release_ = false;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+  }
+  // Answers held back now.
+  int Holding() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
   }
   std::vector<int> UpdateSizes() const {
     std::lock_guard lock(mutex_);
@@ -131,6 +164,11 @@ class FaultyProxy {
   mutable std::mutex mutex_;
   std::map<std::string, int> calls_;
   std::map<std::string, int> failAt_;
+  std::map<std::string, int> failCount_;
+  std::map<std::string, int> holdAt_;
+  std::condition_variable released_;
+  bool release_ = false;
+  int holding_ = 0;
   std::vector<int> updateSizes_;
   int failedUpdates_ = 0;
 };
@@ -139,21 +177,13 @@ class FaultyProxy {
 // title data, a data folder of its own, the first scene loaded by the test.
 class BackendScenario : public ::testing::Test {
  protected:
+  // The process-wide state (application, settings, save store, title keys, cultures, ...) has
+  // been reset by the test runner before this.
   void SetUp() override {
-    engine::Application::Reset();
     engine::Application::SetPersistentDataPath(folder_ / "player");
     std::filesystem::create_directories(folder_ / "player");
-    engine::Settings::Clear();
     ASSERT_TRUE(engine::Settings::LoadFile(std::filesystem::path(engine::Resources::ContentRoot()) / "data/settings.json"));
-    SaveManager::ResetForTests();
     ASSERT_TRUE(SaveManager::LoadSettings());
-    TitleKeys::ResetForTests();
-    CloudManager::Version.clear();
-    Upgrade::IsUpgradingAchivs = false;
-    Upgrade::IsUpgradingQuests = false;
-    AnalyticsManager::ClearSentEvents();
-    engine::Culture::ResetDevice();
-    engine::Culture::ResetCurrent();
     RegisterContent();
   }
 
@@ -161,9 +191,6 @@ class BackendScenario : public ::testing::Test {
     StopClient();
     proxy_.reset();
     backend_.Stop();
-    engine::Culture::ResetDevice();
-    engine::Culture::ResetCurrent();
-    engine::Application::Reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -188,6 +215,7 @@ class BackendScenario : public ::testing::Test {
     CloudBackend::Connect(url);
     driver_ = std::make_unique<engine::TestDriver>();
     InstallGameHooks();
+    BackendFrontLocal::Install();
     ui_ = std::make_unique<ui::UiDriver>(*driver_);
     ASSERT_TRUE(driver_->LoadScene("LoadMainScene"));
   }
@@ -210,21 +238,35 @@ class BackendScenario : public ::testing::Test {
     }
     return true;
   }
-  void RunFor(double wallSeconds) {
-    RunUntil([] { return false; }, wallSeconds);
-  }
 
   CloudManager* Cloud() const { return CloudManager::Live(); }
 
-  // In the main menu, with its first save pushed and nothing left to send.
-  bool Settled() const {
+  // In the main menu, with its first save pushed and nothing left to send; otherwise what is
+  // missing.
+  ::testing::AssertionResult Settled() const {
     const CloudManager* cloud = CloudManager::Live();
     const MenuManager* menu = engine::FindObjectOfType<MenuManager>();
-    return LevelManager::IsMainMenu() && cloud && menu && menu->CurrentPlayer && !cloud->isSendingData &&
-           !SaveManager::HasModifiedKeys() && !cloud->IsLoadingScene;
+    std::string missing;
+    if (!LevelManager::IsMainMenu()) missing += " not in the main menu (" + LevelManager::GetActiveScene() + ");";
+    if (!cloud) missing += " no live backend client;";
+    if (!menu) missing += " no menu manager;";
+    if (menu && !menu->CurrentPlayer) missing += " no player record;";
+    if (cloud && cloud->isSendingData) missing += " a push is in flight;";
+    if (cloud && cloud->IsLoadingScene) missing += " a scene is loading;";
+    if (SaveManager::HasModifiedKeys()) {
+      missing += " keys wait to be pushed:";
+      for (const std::string& key : SaveManager::ModifiedKeys()) missing += " " + key;
+      missing += ";";
+    }
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not settled:" << missing;
   }
-  bool ReachMenu(double wallSeconds = 20.0) {
-    return RunUntil([this] { return Settled(); }, wallSeconds) && (RunFor(0.2), RunUntil([this] { return Settled(); }));
+  // Settled, and still settled after a further second of game time.
+  ::testing::AssertionResult ReachMenu(double wallSeconds = 20.0) {
+    if (!RunUntil([this] { return bool(Settled()); }, wallSeconds)) return Settled();
+    driver_->Frames(60);
+    if (!RunUntil([this] { return bool(Settled()); })) return Settled();
+    return ::testing::AssertionSuccess();
   }
 
   bool Shown(const std::string& path) const { return ui_->IsShown(path); }

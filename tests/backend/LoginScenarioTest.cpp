@@ -272,10 +272,16 @@ TEST_F(LoginScenario, ABanFromTheGameServicesIsABanEvenAfterManyFailedLogins) {
   ASSERT_FALSE(playerId.empty());
   Ban(playerId);
 
-  Cloud()->Retries = 9;
-  Cloud()->ServerAuthCode = LoginManager::GameServices().RequestServerAuthCode();
-  Cloud()->LoginGooglePlayServices();
+  // Six refused logins in a row leave the connection notice; the ban still wins after them.
+  StopClient();
+  proxy_ = std::make_unique<FaultyProxy>(BackendUrl());
+  proxy_->FailNth("LoginWithGoogleServerAuthCode", 1, 6);
+  StartClient();
+  ASSERT_TRUE(RunUntil([&] { return Cloud()->Retries >= 6 && Shown("ConnectionNotice"); }));
+  EXPECT_EQ(proxy_->Calls("LoginWithGoogleServerAuthCode"), 6);
+  ASSERT_TRUE(ui_->Click("ConnectionNotice/btnPositive"));
   ASSERT_TRUE(RunUntil([&] { return Cloud()->IsBanned; }));
+  EXPECT_GT(Cloud()->Retries, 6);
   EXPECT_TRUE(Shown("PopupNotice"));
   EXPECT_EQ(Label("PopupNotice/lblTitle"), LocMan::Get("UI_BANNED"));
 }
@@ -290,12 +296,11 @@ TEST_F(LoginScenario, BackendDownShowsTheConnectionNoticeRetriesBoundedAndTheRet
   ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
   EXPECT_EQ(Label("ConnectionNotice/lblMessage"), LocMan::Get("UI_MSG_CLOUD_CONN_FAILED"));
   // The automatic repeats wait longer each time and then stop.
-  RunFor(3.0);
+  ASSERT_TRUE(RunUntil([&] { return Logs().Contains("waiting for the player to retry"); }));
   const int failures = Logs().Count("CLOUD ERROR");
   EXPECT_EQ(failures, CloudManager::MAX_AUTO_RELOGINS + 1);
-  RunFor(1.0);
-  EXPECT_EQ(Logs().Count("CLOUD ERROR"), failures);
-  EXPECT_TRUE(Logs().Contains("waiting for the player to retry"));
+  driver_->Frames(60 * 40);
+  EXPECT_EQ(Logs().Count("CLOUD ERROR"), failures) << "nothing repeats in forty seconds of game time";
 
   services::CloudServerSettings again = settings_;
   again.port = port;
@@ -322,8 +327,20 @@ TEST_F(BackendScenario, TheGameCentreLogsInOnIosAndFailsWithItsNoticeElsewhere) 
   StopClient();
 
   engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+  proxy_ = std::make_unique<FaultyProxy>(BackendUrl());
   StartClient();
   ASSERT_TRUE(ReachMenu());
+  EXPECT_EQ(proxy_->Calls("LoginWithGameCenter"), 1);
+
+  // A push answered after the client's time-out sends the game back to the first scene, which
+  // logs in again; the backend has used the first signature, so the repeat needs a new one.
+  proxy_->HoldNth("UpdateUserData", 1);
+  SaveManager::SetString("late", "1");
+  Cloud()->SendUpdateToTheCloud();
+  ASSERT_TRUE(RunUntil([&] { return proxy_->Calls("LoginWithGameCenter") >= 2; }));
+  proxy_->Release();
+  ASSERT_TRUE(ReachMenu());
+  EXPECT_EQ(proxy_->Calls("LoginWithGameCenter"), 2);
   EXPECT_FALSE(Cloud()->GCPlayerID.empty());
   EXPECT_FALSE(Logs().Contains("signature"));
 }
@@ -341,12 +358,11 @@ TEST_F(BackendScenario, RefusedGameServicesCodesAreTriedAgainOnlyAFewTimesThenTh
   ASSERT_TRUE(backend_.Start(settings_, error)) << error;
   SetPref("login_type", "Google");
   StartClient();
-  ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice"); }));
-  RunFor(3.0);
+  ASSERT_TRUE(RunUntil([&] { return Shown("ConnectionNotice") && Cloud()->Retries >= 6; }));
+  // Each refusal up to the sixth is logged and repeated; the sixth leaves the notice.
   const int refusals = Logs().Count("CLOUD ERROR: InvalidGoogleToken");
-  EXPECT_GE(refusals, 1);
-  EXPECT_LE(refusals, 6);
-  RunFor(1.0);
+  EXPECT_EQ(refusals, 5);
+  driver_->Frames(60 * 40);
   EXPECT_EQ(Logs().Count("CLOUD ERROR: InvalidGoogleToken"), refusals) << "the repeats have stopped";
   EXPECT_TRUE(Shown("ConnectionNotice"));
   EXPECT_FALSE(Logs().Contains("Err data"));

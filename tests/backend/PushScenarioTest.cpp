@@ -46,6 +46,36 @@ TEST_F(PushScenario, FortyKeysGoInBatchesOfEighteenAndAFailedBatchIsSentAgainAft
   }
 }
 
+TEST_F(PushScenario, KeysQueuedDuringAPushFollowItAndARetryDueDuringAPushIsNotLost) {
+  StartBackend();
+  proxy_ = std::make_unique<FaultyProxy>(BackendUrl());
+  SetPref("login_type", "Guest");
+  StartClient();
+  ASSERT_TRUE(ReachMenu());
+  // The held push must not time out, however slowly the frames below run.
+  CloudManager::Client()->SetRequestTimeout(std::chrono::seconds(30));
+
+  proxy_->HoldNth("UpdateUserData", 1);
+  SaveManager::SetString("first", "1");
+  Cloud()->SendUpdateToTheCloud();
+  ASSERT_TRUE(RunUntil([&] { return proxy_->Holding() == 1; }));
+  SaveManager::SetString("second", "2");
+  Cloud()->SendUpdateToTheCloud();
+  EXPECT_TRUE(Cloud()->isRetrying);
+  // The retry falls due while the push is still held back.
+  driver_->Frames(static_cast<int>(CloudManager::RETRY_DELAY * 60.0f) + 10);
+  ASSERT_EQ(proxy_->Holding(), 1);
+  EXPECT_TRUE(Cloud()->isRetrying) << "the retry scheduled itself again";
+  proxy_->Release();
+  ASSERT_TRUE(ReachMenu());
+
+  auto raw = RawClient();
+  ASSERT_EQ(LoginGuest(*raw, engine::Application::deviceUniqueIdentifier()), 0);
+  const auto data = UserData(*raw);
+  EXPECT_EQ(data.count("first"), 1u);
+  EXPECT_EQ(data.count("second"), 1u) << "a key queued during the push reached the backend";
+}
+
 TEST_F(PushScenario, AFailedAccountInfoRequestDoesNotStallTheLoad) {
   StartBackend();
   proxy_ = std::make_unique<FaultyProxy>(BackendUrl());

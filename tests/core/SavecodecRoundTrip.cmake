@@ -1,7 +1,16 @@
-# cmake -DTOOL=ashfang-savecodec -DWORK=scratch-folder -P SavecodecRoundTrip.cmake
-# Runs the save codec tool on files through standard input and output.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+# cmake -DTOOL=ashfang-savecodec -P SavecodecRoundTrip.cmake
+# Runs the save codec tool on files through standard input and output, in a folder of its own
+# under the system's temporary folder, so that runs sharing a build tree never meet. A failed
+# run leaves its folder for a look.
+set(tmp "$ENV{TMPDIR}")
+if(NOT tmp)
+  set(tmp "/tmp")
+endif()
+execute_process(COMMAND mktemp -d "${tmp}/ashfang-savecodec-XXXXXXXX"
+  OUTPUT_VARIABLE WORK OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE made)
+if(NOT made EQUAL 0 OR NOT IS_DIRECTORY "${WORK}")
+  message(FATAL_ERROR "no temporary folder for the round trip")
+endif()
 set(plain "[{\"$type\":\"QuestInfo, Ashfang\",\"Title\":\"Zażółć ☠\"}]\n")
 file(WRITE "${WORK}/plain.json" "${plain}")
 file(WRITE "${WORK}/key" "Kx7Qm2Vw9Tz4Rb8Np3Lc6Hd1Fs\n")
@@ -13,7 +22,7 @@ function(run expected_status input output)
     INPUT_FILE "${WORK}/${input}" OUTPUT_FILE "${WORK}/${output}" ERROR_VARIABLE errors
     RESULT_VARIABLE status)
   if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "ashfang-savecodec ${ARGN}: status ${status}, expected ${expected_status}\n${errors}")
+    message(FATAL_ERROR "ashfang-savecodec ${ARGN}: status ${status}, expected ${expected_status} (in ${WORK})\n${errors}")
   endif()
 endfunction()
 
@@ -40,3 +49,5 @@ run(1 plain.json junk decompress)
 run(2 plain.json usage encrypt --key-file)
 run(2 plain.json usage scramble)
 run(2 plain.json usage encrypt --settings "${WORK}/no-such-settings.json")
+
+file(REMOVE_RECURSE "${WORK}")

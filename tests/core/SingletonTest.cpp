@@ -30,13 +30,23 @@ TEST(Singleton, TheOneInstanceIsFoundOnceAndCached) {
   EXPECT_EQ(OnlyManager::Instance(), &manager);
   EXPECT_EQ(driver.logs().Count("[Singleton] Using instance already created: Only"),
             Helpers::IsDebugBuildThreadSafe() ? 1 : 0);
-  // Found from another thread without a second search.
-  OnlyManager* fromWorker = nullptr;
-  std::thread([&] { fromWorker = OnlyManager::Instance(); }).join();
-  EXPECT_EQ(fromWorker, &manager);
-  EXPECT_LE(driver.logs().Count("[Singleton] Using instance already created"), 1);
+  EXPECT_EQ(OnlyManager::Instance(), &manager);
+  EXPECT_LE(driver.logs().Count("[Singleton] Using instance already created"), 1) << "found without a second search";
   EXPECT_FALSE(OnlyManager::IsAppQuitting());
 }
+
+#ifndef NDEBUG
+TEST(SingletonDeathTest, InstanceOffTheMainThreadAbortsInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        engine::TestDriver driver;
+        engine::GameObject::Create("Only").AddComponent<OnlyManager>();
+        std::thread([] { OnlyManager::Instance(); }).join();
+      },
+      "Singleton::Instance used off the main thread");
+}
+#endif
 
 TEST(Singleton, SeveralInstancesAreAnErrorAndTheFirstIsKept) {
   engine::TestDriver driver;

@@ -24,3 +24,19 @@ TEST(Log, CaptureSeesLinesFromEveryThreadAndStopsWhenGone) {
   EXPECT_FALSE(later.Contains("worker"));
   engine::Log::SetEchoToStderr(true);
 }
+
+TEST(Log, ASinkThatLogsNeitherDeadlocksNorSeesItsOwnLines) {
+  engine::Log::SetEchoToStderr(false);
+  engine::LogCapture capture;
+  int calls = 0;
+  const int id = engine::Log::AddSink([&](const engine::LogEntry& entry) {
+    ++calls;
+    engine::Log::Info("sink saw: " + entry.text);
+  });
+  engine::Log::Warning("outer");
+  engine::Log::RemoveSink(id);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(capture.Contains("outer"));
+  EXPECT_FALSE(capture.Contains("sink saw")) << "a sink's own lines reach no sink";
+  engine::Log::SetEchoToStderr(true);
+}

@@ -222,8 +222,9 @@ TEST(RoutineOnFreeRunningEngine, OwnerDestroyedWhileOnAWorker) {
   options.workerThreads = 2;
   TestDriver driver(options);
   struct Sentinel {
-    std::thread::id* on;
+    explicit Sentinel(std::thread::id* where) : on(where) {}
     ~Sentinel() { *on = std::this_thread::get_id(); }
+    std::thread::id* on;
   };
   std::thread::id destroyedOn;
   std::latch started(1), release(1);

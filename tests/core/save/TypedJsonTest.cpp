@@ -280,7 +280,8 @@ TEST_F(TypedJsonTest, ReadsTextsWithoutTypeNamesAsTheDeclaredTypes) {
       R"({"Items":[{"ID":"plain"},{"$type":"CodecTestCharm, Ashfang","Luck":0.5}],"Bonus":{"Cash":3},"Extra":1})");
   ASSERT_TRUE(bag);
   ASSERT_EQ(bag->Items.size(), 2u);
-  EXPECT_EQ(typeid(*bag->Items[0]), typeid(Thing));
+  const Thing& first = *bag->Items[0];
+  EXPECT_EQ(typeid(first), typeid(Thing));
   EXPECT_EQ(bag->Items[0]->ID, "plain");
   ASSERT_NE(dynamic_cast<const Charm*>(bag->Items[1].get()), nullptr);
   EXPECT_EQ(dynamic_cast<const Charm&>(*bag->Items[1]).Luck, 0.5);
@@ -295,7 +296,8 @@ TEST_F(TypedJsonTest, PlainJsonHasNoTypeNamesAndIgnoresThem) {
   EXPECT_NE(plain->find(R"("Items":[{"ID":"b1")"), std::string::npos);
   const auto bag = TypedJson::DeserializeNoSettings<Bag>(R"({"Items":[{"$type":"Evil, Ashfang","ID":"x"}]})");
   ASSERT_TRUE(bag);
-  EXPECT_EQ(typeid(*bag->Items[0]), typeid(Thing));
+  const Thing& first = *bag->Items[0];
+  EXPECT_EQ(typeid(first), typeid(Thing));
   EXPECT_EQ(bag->Items[0]->ID, "x");
 }
 

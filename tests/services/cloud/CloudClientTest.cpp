@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -243,29 +244,42 @@ TEST_F(CloudClientTest, AnExpiredSessionIsDropped) {
 }
 
 TEST(CloudClientTimeoutTest, ASlowAnswerFailsAtTheTimeOutAndIsDroppedLater) {
+  // The first login's answer is held back until the client has given up on it.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
   httplib::Server slow;
-  slow.Post(".*", [](const httplib::Request&, httplib::Response& response) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  slow.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.body.find("late-device") != std::string::npos) {
+      std::unique_lock lock(mutex);
+      released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+    }
     response.set_content(R"({"data":{"playerId":"LATE","newlyCreated":true,"sessionTicket":"t"}})", "application/json");
   });
   const int port = slow.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { slow.listen_after_bind(); });
   while (!slow.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   {
-    CloudClient client("http://127.0.0.1:" + std::to_string(port));
+    // One worker, so that the second call is sent only once the first one's answer has come.
+    CloudClient client("http://127.0.0.1:" + std::to_string(port), {}, 1);
     client.SetRequestTimeout(std::chrono::milliseconds(100));
     Outcome<LoginResult> login;
-    const auto started = std::chrono::steady_clock::now();
-    client.LoginWithCustomId("d", true, login.OnResult(), login.OnError());
+    client.LoginWithCustomId("late-device", true, login.OnResult(), login.OnError());
     ASSERT_TRUE(PollUntil(client, [&] { return login.Done(); }));
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(login.error);
+    ASSERT_TRUE(login.error) << "the answer was still held back: the failure is the time-out's";
     EXPECT_TRUE(login.error->Is(CloudErrorCode::ServiceUnavailable));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(350));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    client.Poll();
-    EXPECT_FALSE(login.value) << "the late answer is dropped";
     EXPECT_FALSE(client.HasSession());
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+    client.SetRequestTimeout(std::chrono::milliseconds(5000));
+    Outcome<LoginResult> next;
+    client.LoginWithCustomId("next-device", true, next.OnResult(), next.OnError());
+    ASSERT_TRUE(PollUntil(client, [&] { return next.Done(); }));
+    EXPECT_TRUE(next.value);
+    EXPECT_FALSE(login.value) << "the late answer is dropped";
   }
   slow.stop();
   serving.join();

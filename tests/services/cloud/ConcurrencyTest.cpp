@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/services/cloud/CloudTestServer.h"
+#include "tests/support/ChildMode.h"
 
 extern char** environ;
 
@@ -54,15 +55,18 @@ TEST_F(CloudTest, EightConcurrentClientsLoseNoWrite) {
       EXPECT_EQ(data.value("a" + tag, ""), tag);
       EXPECT_EQ(data.value("b" + tag, ""), tag);
     }
-  EXPECT_EQ(data["shared"].get<std::string>().find('_') != std::string::npos, true);
+  // The last write of all is some client's last write.
+  std::set<std::string> lastTags;
+  for (int c = 0; c < kClients; ++c) lastTags.insert(std::to_string(c) + "_" + std::to_string(kUpdates - 1));
+  EXPECT_EQ(lastTags.count(data["shared"].get<std::string>()), 1u) << data["shared"];
 }
 
-// The durability test runs the backend in a child process it can kill: this binary
-// started again with only this test selected.
-TEST(CloudChildProcess, Serve) {
+// The durability test runs the backend in a child process it can kill: this program started
+// again with the variables below set, serving until it is killed.
+int ServeAsChild() {
   const char* db = std::getenv("ASHFANG_CLOUD_CHILD_DB");
   const char* portFile = std::getenv("ASHFANG_CLOUD_CHILD_PORT_FILE");
-  if (!db || !portFile) GTEST_SKIP() << "runs only as the backend of the durability test";
+  if (!db || !portFile) return 2;
   CloudServerSettings s = CloudServerSettings::Defaults();
   s.databasePath = db;
   s.passwordOpsLimit = 1;
@@ -71,7 +75,7 @@ TEST(CloudChildProcess, Serve) {
   s.limits.maxUserDataKeys = 1000000;
   CloudServer server(s);
   const int port = server.Start();
-  ASSERT_GT(port, 0);
+  if (port <= 0) return 1;
   {
     std::ofstream out(std::string(portFile) + ".tmp");
     out << port;
@@ -79,6 +83,7 @@ TEST(CloudChildProcess, Serve) {
   std::filesystem::rename(std::string(portFile) + ".tmp", portFile);
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
+[[maybe_unused]] const bool kServesAsChild = test_support::RegisterChildMode("ASHFANG_CLOUD_CHILD_DB", &ServeAsChild);
 
 class ChildBackend {
  public:
@@ -92,8 +97,7 @@ class ChildBackend {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = "/proc/self/exe";
-    std::string filter = "--gtest_filter=CloudChildProcess.Serve";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
+    char* argv[] = {exe.data(), nullptr};
     if (posix_spawn(&pid_, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
   }
   ~ChildBackend() { Kill(); }

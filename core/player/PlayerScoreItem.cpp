@@ -1,4 +1,4 @@
-#include "multiplayer/PlayerScoreItem.h"
+#include "core/player/PlayerScoreItem.h"
 
 #include "core/save/TypedJson.h"
 

@@ -1,0 +1,21 @@
+#include "engine/GlobalState.h"
+#include "tests/support/ChildMode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts from the process's starting state, whatever the test before it left.
+class ResetGlobalState : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { engine::GlobalState::ResetAll(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const test_support::ChildMain child = test_support::SelectedChildMode()) return child();
+  ::testing::InitGoogleTest(&argc, argv);
+  // The listener list owns what it is given.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ResetGlobalState);
+  return RUN_ALL_TESTS();
+}
