@@ -6,6 +6,7 @@
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
 #include "core/GameClock.h"
+#include "content/MenuServicesLocal.h"
 #include "core/GameHooks.h"
 #include "core/items/ItemManager.h"
 #include "core/text/LocMan.h"
@@ -80,6 +81,7 @@ void RegisterContent() {
 }
 
 void InstallGameHooks() {
+  InstallMenuServices();
   GameHooks& hooks = GameHooks::Current();
   hooks.clearLogin = [] {
     if (CloudManager* cloud = CloudManager::Live()) cloud->ClearLogin();

@@ -9,7 +9,15 @@
 #include "engine/Log.h"
 #include "core/save/SaveManager.h"
 #include "frontend/MenuManager.h"
+#include "frontend/MenuServices.h"
+#include "frontend/PopupManager.h"
+#include "frontend/PopupSlotItem.h"
 #include "frontend/PopupWindow.h"
+#include "frontend/UITutorialManager.h"
+#include "core/items/CustomizationInfo.h"
+#include "core/items/WeaponInfo.h"
+#include "engine/ObscuredPrefs.h"
+#include "engine/Time.h"
 #include "missions/LevelManager.h"
 #include "ui/UILabel.h"
 
@@ -100,7 +108,12 @@ void PopupButton::InitLocale() {
 }
 
 void PopupButton::ClickOK(PopupWindow& window) {
-  // Hints are recorded by the guided tutorial, which this build does not have yet.
+  if (IsHint && !Hint.empty()) {
+    if (UITutorialManager* tutorial = engine::FindObjectOfType<UITutorialManager>()) tutorial->SetHintShown(Hint);
+  }
+  // The equip window's confirmation ends the tutorial's equip step.
+  if (window.PopupType == PopupType::EQUIP_PANEL_WEAPONS || window.PopupType == PopupType::EQUIP_PANEL_ITEMS)
+    UITutorialManager::ReportStorePart(Tazmir::Tutorial::TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
   if (LevelManager::IsMainMenu()) {
     if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->SaveStats();
     if (window.PopupType == PopupType::NOTICE) SetStoreOverlays(false);
@@ -147,21 +160,105 @@ void PopupButton::OnClick() {
       return;
     case PopupButtonType::EQUIP_SLOT:
       SoundManagerWrapper::PlayClickSound();
+      if (PopupSlotItem* slot = SlotParent.Get()) slot->ThreadSlotItemClick();
       return;
-    default:
-      // The store, reward, match and mission actions belong to screens this build does not
-      // have yet; their buttons only close.
+    case PopupButtonType::CONFIRM_EXIT:
+      ClickConfirmExit(*window);
+      return;
+    case PopupButtonType::BUY:
+      ClickBuy(*window);
+      return;
+    case PopupButtonType::UPGRADE: {
+      MenuServices& services = MenuServices::Current();
+      if (services.beginUpgradeTimer && window->CurrentItem)
+        services.beginUpgradeTimer(window->CoinType, *window->CurrentItem, window->BuyTranform);
+      ClosePopup();
+      return;
+    }
+    case PopupButtonType::UNLOCK: {
+      MenuServices& services = MenuServices::Current();
+      if (services.completeCharacterUnlock && window->CurrentCharacter)
+        services.completeCharacterUnlock(*window->CurrentCharacter);
+      ClosePopup();
+      return;
+    }
+    case PopupButtonType::CLAIM_REWARD: {
+      MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+      if (menu && window->PopupType == PopupType::DAILY_REWARDS) {
+        MenuServices& services = MenuServices::Current();
+        menu->ClaimDailyRewards(services.vipActive && services.vipActive());
+      } else if (menu && window->PopupType == PopupType::LVL_REACHED) {
+        menu->ClaimLevelUpReward();
+      }
+      ClosePopup();
+      return;
+    }
+    case PopupButtonType::TWOX_REWARD:
+      if (window->PopupType == PopupType::DAILY_REWARDS && MenuServices::Current().adShowRewardedDaily)
+        MenuServices::Current().adShowRewardedDaily();
+      ClosePopup();
+      return;
+    case PopupButtonType::RECONNECT:
+      if (window->PopupType == PopupType::RECONNECT_POPUP && MenuServices::Current().rejoinLastRoom)
+        MenuServices::Current().rejoinLastRoom();
       ClosePopup();
       return;
   }
 }
 
+void PopupButton::ClickConfirmExit(PopupWindow& window) {
+  ClosePopup();
+  MenuServices& services = MenuServices::Current();
+  if (services.setExiting) services.setExiting();
+  engine::ObscuredPrefs::DeleteKey("network_last_err");
+  if (services.isNetworkGame && services.isNetworkGame()) {
+    if (services.leaveNetworkGame) services.leaveNetworkGame();
+    return;
+  }
+  if (window.ExitFromPause) {
+    UITutorialManager* tutorial = engine::FindObjectOfType<UITutorialManager>();
+    if (tutorial && !tutorial->tutFinished) {
+      tutorial->ResetTutorial();
+      if (services.designEvent) services.designEvent("TutorialResetOnExitGame", std::nullopt);
+    }
+    if (services.exitToMainMenu) services.exitToMainMenu();
+    return;
+  }
+  if (PopupManager* popups = engine::FindObjectOfType<PopupManager>()) popups->HideGameFailed();
+  if (services.selectNoWeapon) services.selectNoWeapon();
+  engine::Time::SetTimeScale(0.1f);
+  if (services.invokeMissionEnd) services.invokeMissionEnd(true);
+}
+
+void PopupButton::ClickBuy(PopupWindow& window) {
+  MenuServices& services = MenuServices::Current();
+  PendingPurchase purchase;
+  purchase.Coin = window.CoinType;
+  purchase.Item = window.CurrentItem;
+  purchase.Anchor = window.BuyTranform;
+  purchase.Price = window.BuyPrice;
+  purchase.Amount = window.BuyAmount;
+  purchase.Span = window.BuySpan;
+  purchase.IsBuyingAmmo = window.IsBuyingAmmo;
+  purchase.IsUnlockingItem = window.IsUnlockingItem;
+  const bool weapon = dynamic_cast<const WeaponInfo*>(purchase.Item.get()) != nullptr;
+  const bool custom = dynamic_cast<const CustomizationInfo*>(purchase.Item.get()) != nullptr;
+  // Weapon and customisation unlocks and a weapon's ammunition are steps of the tutorial.
+  if ((purchase.IsUnlockingItem && (weapon || custom)) || (weapon && purchase.IsBuyingAmmo))
+    UITutorialManager::ReportStorePart(Tazmir::Tutorial::TutorialID::IN_MENU_CONFIRM_BUY);
+  if (services.completePurchase && purchase.Item) services.completePurchase(purchase);
+  ClosePopup();
+}
+
 void PopupButton::ClosePopup() {
   PopupWindow* window = Parent.Get();
   if (!window) return;
-  // The equipment view's flag is cleared for every kind, so with one switch for both views
-  // every close in the menu clears them.
-  if (LevelManager::IsMainMenu()) SetStoreOverlays(false);
+  if (LevelManager::IsMainMenu()) {
+    MenuServices& services = MenuServices::Current();
+    if (window->PopupType != PopupType::CONFIRM_UNLOCK && window->PopupType != PopupType::NOTICE)
+      SetStoreOverlays(false);
+    if (services.setStoreOverlay) services.setStoreOverlay(StoreScreen::EQUIP, false);
+  }
   if (!LevelManager::IsInitScene()) SoundManagerWrapper::PlayClickSound();
   window->gameObject().SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class PopupSlotItem;
 class PopupWindow;
 
 // The component on every button of a popup window. Its kind comes from the scene and is set
@@ -20,6 +21,7 @@ class PopupButton : public engine::Component {
   engine::Ref<PopupWindow> Parent;
   bool IsHint = false;
   std::string Hint;
+  engine::Ref<PopupSlotItem> SlotParent;
 
   void InitButton(PopupWindow& window);
   // The caption of the first label on or below the button, from the kind.
@@ -31,4 +33,6 @@ class PopupButton : public engine::Component {
 
  private:
   void ClickOK(PopupWindow& window);
+  void ClickConfirmExit(PopupWindow& window);
+  void ClickBuy(PopupWindow& window);
 };

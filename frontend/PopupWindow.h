@@ -1,19 +1,33 @@
 #pragma once
 
+#include "core/items/BaseItem.h"
+#include "core/items/CoinType.h"
+#include "core/player/Reward.h"
 #include "engine/Component.h"
+#include "engine/DateTime.h"
+#include "engine/Obscured.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/TimeSpan.h"
 #include "frontend/PopupType.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
+class UICenterOnChild;
 class UILabel;
+class UISprite;
 class TweenAlpha;
 }  // namespace ui
+class PlayerCharacter;
+class PopupSlotItem;
 
 // The component of every popup window object. A fill records the kind and what the window's
-// buttons need later, initialises those buttons for the kind and fills the labels.
+// buttons need later, initialises those buttons for the kind and fills the labels and cards.
 class PopupWindow : public engine::Component {
  public:
   // Recorded by the fills for the buttons.
@@ -21,24 +35,88 @@ class PopupWindow : public engine::Component {
   bool ShowBtnOK = false;
   bool ExitGameFromRetry = false;
   std::function<void()> RetryAction;
+  bool ExitFromPause = false;
+  ::CoinType CoinType = ::CoinType::CASH;
+  std::shared_ptr<BaseItem> CurrentItem;
+  std::shared_ptr<PlayerCharacter> CurrentCharacter;
+  engine::ObscuredInt BuyPrice;
+  engine::ObscuredInt BuyAmount;
+  engine::TimeSpan BuySpan;
+  engine::Transform* BuyTranform = nullptr;
+  engine::ObscuredBool IsBuyingAmmo;
+  engine::ObscuredBool IsUnlockingItem;
+  std::vector<engine::Ref<PopupSlotItem>> SlotItems;
+  // The rewards the window shows (the level-up and daily windows).
+  std::vector<Reward> ShownRewards;
 
+  // Scene references.
   engine::Ref<ui::UILabel> lblTitle;
   engine::Ref<ui::UILabel> lblMessage;
+  engine::Ref<ui::UILabel> lblMission;
+  engine::Ref<engine::GameObject> UIParticleEffect;
+  engine::Ref<ui::UILabel> lblPrice;
+  engine::Ref<ui::UISprite> sprCoin;
+  engine::Ref<ui::UILabel> lblTime;
+  engine::Ref<ui::UISprite> sprTime;
+  engine::Ref<ui::UILabel> lblRevive;
+  engine::Ref<ui::UILabel> lblNextReward;
+  engine::Ref<engine::GameObject> scrollView;
+  engine::Ref<engine::GameObject> baseItem;
+  engine::Ref<ui::UICenterOnChild> centerOn;
+  engine::Ref<engine::GameObject> WeaponsWindow;
+  engine::Ref<engine::GameObject> ItemWindow;
   // The fade-in; looked up on the window itself when unset.
   engine::Ref<ui::TweenAlpha> tweenAlpha;
+
+  engine::Ref<engine::GameObject> centerOnItem;
 
   // Initialises every popup button below the given object, inactive ones included, for this window.
   void SetParent(engine::GameObject& parent);
 
+  void ShowPopupConfirmPurchase(::PopupType kind, bool unlocking, ::CoinType coin, std::shared_ptr<BaseItem> item,
+                                int price, engine::Transform* anchor);
+  void ShowPopupConfirmPurchase(::PopupType kind, ::CoinType coin, engine::Transform* anchor,
+                                std::shared_ptr<BaseItem> item, int price, engine::TimeSpan span, int amount,
+                                bool isAmmo);
+  void ShowPopupConfirmUpgrade(::PopupType kind, ::CoinType coin, std::shared_ptr<BaseItem> item,
+                               engine::Transform* anchor);
+  void ShowPopupUnlock(::PopupType kind, const std::string& title, const std::string& message,
+                       std::shared_ptr<PlayerCharacter> character);
+  void ShowPopupConfirmExit(::PopupType kind, bool fromPause);
+  void ShowPopupEquip(::PopupType kind);
   void ShowPopupNotice(::PopupType kind, const std::string& message, const std::string& title, bool showOK);
   void ShowPopupConnectionNotice(::PopupType kind, const std::string& message, const std::string& title,
                                  bool exitGame, std::function<void()> retry);
+  void ShowPopupLvlReached(::PopupType kind, int level, std::deque<Reward> rewards);
+  void ShowPopupDailyRewards(::PopupType kind, std::vector<Reward> rewards, engine::DateTime date);
+  void ShowPopupConfirmRewards(::PopupType kind, std::vector<Reward> rewards, bool is2x);
+  void ShowPopupConfirm(::PopupType kind, const std::string& title, const std::string& message);
+  void ShowPopupHint(const std::string& hintKey);
+  void ShowPopupRegion();
+  void ShowGameFailed();
 
   // Plays the click sound and deactivates the window.
   void Close();
+  // Lays the reward grid out again.
+  void Recenter();
+  // The reward cards of the current fill.
+  std::vector<engine::GameObject*> Cards() const;
 
   void OnEnable() override;
 
  private:
   void SetTexts(const std::string& message, const std::string& title);
+  void ShowPrice(::CoinType coin, int price);
+  void ShowCoinAndPrice(bool shown);
+  void ShowTimeSprite(bool shown);
+  void ClearCards();
+  engine::GameObject* NewCard();
+  engine::Routine AddRewardItems(std::deque<Reward> rewards);
+  engine::Routine AddDailyRewardItems(std::vector<Reward> rewards, bool doubled);
+  engine::Routine PopulateCollection(engine::Ref<engine::GameObject> view);
+  engine::Routine RecenterAfter(float seconds);
+  engine::Routine CenterAfter();
+
+  std::vector<engine::Ref<engine::GameObject>> cards_;
+  int fill_ = 0;
 };

@@ -52,6 +52,7 @@ void UILoadingCircle::Animate() {
 }
 
 void UILoadingCircle::Show() {
+  CancelTimedHide();
   isMini = false;
   IsActive = true;
   SetShown(container, true);
@@ -59,6 +60,7 @@ void UILoadingCircle::Show() {
 }
 
 void UILoadingCircle::ShowMini() {
+  CancelTimedHide();
   isMini = true;
   IsActive = true;
   SetShown(mini, true);
@@ -69,7 +71,13 @@ void UILoadingCircle::ShowTimed(float timeout) {
   IsActive = true;
   SetShown(container, true);
   Animate();
-  StartCoroutine(HideAfter(timeout));
+  CancelTimedHide();
+  timedHide_ = StartCoroutine(HideAfter(timeout));
+}
+
+void UILoadingCircle::CancelTimedHide() {
+  if (timedHide_.IsRunning()) StopCoroutine(timedHide_);
+  timedHide_ = {};
 }
 
 void UILoadingCircle::Hide() {
@@ -78,7 +86,10 @@ void UILoadingCircle::Hide() {
   SetShown(mini, false);
 }
 
-void UILoadingCircle::HideTimed(float delay) { StartCoroutine(HideAfter(delay)); }
+void UILoadingCircle::HideTimed(float delay) {
+  CancelTimedHide();
+  timedHide_ = StartCoroutine(HideAfter(delay));
+}
 
 engine::Routine UILoadingCircle::HideAfter(float seconds) {
   co_await engine::WaitForSeconds(seconds);

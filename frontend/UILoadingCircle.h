@@ -46,4 +46,7 @@ class UILoadingCircle : public Singleton<UILoadingCircle> {
  private:
   void Animate();
   engine::Routine HideAfter(float seconds);
+  // The pending timed hide; a new show cancels it, so it never hides a later showing.
+  engine::RoutineHandle timedHide_;
+  void CancelTimedHide();
 };

@@ -31,6 +31,24 @@ void UILoadingPanel::StopWaitCountdown() {
   if (engine::GameObject* back = btnBack.Get()) back->SetActive(false);
 }
 
+void UILoadingPanel::SetBackButton(const std::string& message, bool finalState) {
+  StartCoroutine(BackButtonCountdown(message, finalState));
+}
+
+engine::Routine UILoadingPanel::BackButtonCountdown(std::string message, bool finalState) {
+  while (WaitCountdown) {
+    if (!message.empty()) SetStatus(message + std::to_string(WaitCnt));
+    // The count runs down to 0, where the countdown ends.
+    if (WaitCnt > 0) --WaitCnt;
+    if (WaitCnt <= 0) {
+      WaitCountdown = false;
+      if (engine::GameObject* back = btnBack.Get()) back->SetActive(finalState);
+      co_return;
+    }
+    co_await engine::WaitForSeconds(1.0f);
+  }
+}
+
 void UILoadingPanel::Deactivate() {
   StopWaitCountdown();
   IsActive = false;

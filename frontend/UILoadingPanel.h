@@ -49,10 +49,14 @@ class UILoadingPanel : public Singleton<UILoadingPanel> {
   void SetStatus(const std::string& text, const engine::Color& color);
   void SetProgress(float percent);
   void StopWaitCountdown();
+  // Shows the message with the count once a second while WaitCountdown stays set (the caller
+  // sets WaitCnt and WaitCountdown first); at 0 the back button takes the final state.
+  void SetBackButton(const std::string& message, bool finalState);
   void ExitToMainMenu(const std::string& picture);
   engine::Routine ReportProgressCoroutine(std::shared_ptr<engine::AsyncOperation> operation);
 
  private:
   void SetPicture(const std::string& picture);
   engine::Routine LoadMainMenuLater();
+  engine::Routine BackButtonCountdown(std::string message, bool finalState);
 };

@@ -1,0 +1,6 @@
+#pragma once
+
+// Fills the menus' services of the running engine with what the subsystems above the front end
+// give today: the store's achievements and analytics. The rest stays empty until those
+// subsystems exist.
+void InstallMenuServices();

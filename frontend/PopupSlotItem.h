@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/items/BaseItem.h"
+#include "core/items/HUDSlot.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+#include <string>
+#include <string_view>
+
+namespace ui {
+class UILabel;
+class UISprite;
+}  // namespace ui
+
+// One quick-bar slot cell of the equip window and of the equipment view: shows what the slot
+// holds and, clicked, equips the item selected in the owning store view into the slot.
+class PopupSlotItem : public engine::Component {
+ public:
+  static constexpr std::string_view SPR_ICON = "EquipItem/sprIcon";
+  static constexpr std::string_view LBL_ITEMNAME = "EquipItem/lblItemName";
+
+  HUDSlot SlotType = HUDSlot::NOT_EQUIPPED;
+  engine::Ref<engine::GameObject> lockedItemObj;
+  engine::Ref<engine::GameObject> equipItemObj;
+  engine::Ref<ui::UISprite> sprIcon;
+  engine::Ref<ui::UILabel> lblItemName;
+  engine::Ref<engine::GameObject> sprHighlight;
+  std::string CurrentItemID;
+  // Whether the cell belongs to a store view that can equip (the equipment view sets it).
+  bool HasParentPopup = false;
+
+  void Init();
+  void SetLocked(bool locked);
+  void SetSlot(const std::string& itemName, const std::string& itemID, const std::string& sprite, int width,
+               int height);
+  void SetEmpty();
+  void SetHighlight(bool highlighted);
+  void SetParent(bool owned) { HasParentPopup = owned; }
+  bool IsItemSlot() const;
+  bool IsWeaponSlot() const;
+  bool IsMeleeSlot() const;
+  bool IsBoostSlot() const;
+  bool IsCustomSlot() const;
+  void ThreadSlotItemClick();
+
+ private:
+  engine::Routine UpdateSlotItem();
+  engine::RoutineHandle equip_;
+};

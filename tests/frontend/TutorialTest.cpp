@@ -1,0 +1,245 @@
+#include "tests/frontend/MenuFixture.h"
+
+#include "content/scenes/UiKit.h"
+#include "engine/Transform.h"
+#include "ui/UIButton.h"
+#include "ui/UILabel.h"
+#include "ui/UISprite.h"
+
+namespace menu_test {
+namespace {
+
+using Tazmir::Tutorial::TUTORIAL_MESSAGES;
+
+class TutorialTest : public MenuFixture {
+ protected:
+  TutorialTest() {
+    MenuServices& s = services();
+    s.storeView = [this](StoreScreen) { return std::optional<StoreScreenView>(view); };
+    s.showStoreView = [this](StoreScreen, StoreScreenView shown) { view = shown; };
+    s.centerOnObject = [this](engine::Transform& card) { centered.push_back(card.gameObject().name()); };
+    s.completePurchase = [this](const PendingPurchase& purchase) { purchases.push_back(purchase); };
+    s.selectedEquipItem = [this]() -> std::shared_ptr<BaseItem> {
+      const std::string id = view == StoreScreenView::ITEMS ? "frag_grenade" : "AS_VAL";
+      return menu->CurrentPlayer->Inventory.Find([&](const BaseItem& i) { return i.ID == id; });
+    };
+  }
+
+  // Waits for the step to be presented.
+  void Presented(TutorialID id) {
+    ASSERT_TRUE(driver.RunUntil([&] { return tutorial->CurrentStep() && tutorial->CurrentStep()->ID == id; }, 6.0f))
+        << "waiting for " << ToName(id) << ", at "
+        << (tutorial->CurrentStep() ? ToName(tutorial->CurrentStep()->ID) : "none");
+  }
+
+  void Click(const std::string& name) { ASSERT_TRUE(ui.Click(name)) << name; }
+
+  bool Usable(const std::string& path, const std::string& parent) {
+    engine::GameObject* object = driver.Find(path);
+    if (!object || !object->activeSelf()) return false;
+    const engine::Transform* up = object->transform().parent();
+    const ui::UIButton* button = object->GetComponent<ui::UIButton>();
+    return up && up->gameObject().name() == parent && button && button->isEnabled();
+  }
+
+  StoreScreenView view = StoreScreenView::WEAPONS;
+  std::vector<std::string> centered;
+  std::vector<PendingPurchase> purchases;
+};
+
+TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
+  StartMenu(2.4f);
+  Presented(TutorialID::IN_MENU_INTRO_PLOT);
+  EXPECT_TRUE(ui.IsShown("TutorialMsg"));
+  EXPECT_EQ(ui.LabelText("TutorialMsg/lblMessage"), std::string(TUTORIAL_MESSAGES::PLOT_INTRO_MENU_1));
+  driver.Seconds(3.3f);
+  EXPECT_EQ(ui.LabelText("TutorialMsg/lblMessage"), std::string(TUTORIAL_MESSAGES::PLOT_INTRO_MENU_2));
+  Presented(TutorialID::IN_MENU_BEGIN_MISSION);
+  EXPECT_EQ(driver.Find("btnMissionMain")->transform().parent()->gameObject().name(), "TutorialLayer");
+  EXPECT_TRUE(ui.IsShown("sprArrow"));
+  Click("btnMissionMain");
+  EXPECT_TRUE(ui.IsShown("PreBattlePanel"));
+  Presented(TutorialID::IN_MENU_FIGHT);
+  Click("btnFight");
+  EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "IN_GAME_INTRO");
+
+  // The mission's part, as the mission scene reports it.
+  tutorial->ContinueTutorial();
+  Presented(TutorialID::IN_GAME_INTRO);
+  Presented(TutorialID::IN_GAME_SWIPE_SCREEN);
+  tutorial->SetInitialRotation(0, 5, 0);
+  tutorial->currentRot = {0, 350, 0};
+  tutorial->CheckRotationDifference();
+  tutorial->currentRot = {0, 25, 0};
+  tutorial->CheckRotationDifference();
+  Presented(TutorialID::IN_GAME_SHOOT);
+  UITutorialManager::Report(TutorialID::IN_GAME_RELOAD);
+  EXPECT_EQ(tutorial->CurrentStep()->ID, TutorialID::IN_GAME_SHOOT) << "another step's report is ignored";
+  UITutorialManager::Report(TutorialID::IN_GAME_SHOOT);
+  Presented(TutorialID::IN_GAME_RELOAD);
+  UITutorialManager::Report(TutorialID::IN_GAME_RELOAD);
+  Presented(TutorialID::IN_GAME_BUY_AMMO);
+  UITutorialManager::Report(TutorialID::IN_GAME_BUY_AMMO);
+  Presented(TutorialID::IN_GAME_KILL_ALL_OUTRO);
+  driver.Seconds(2.2f);
+  EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "IN_MENU_CLICK_STORE_BTN");
+  EXPECT_TRUE(UITutorialManager::CheckPartStore());
+
+  // Back in the menu: the store part.
+  ASSERT_TRUE(driver.LoadScene("MainMenu"));
+  menu = MenuManager::Instance();
+  popups = PopupManager::Instance();
+  tutorial = UITutorialManager::Instance();
+  engine::GameObject& store = *driver.Find("StoreWindow");
+  UiKit::Button(store, "AS_VAL", "");
+  UiKit::Button(store, "frag_grenade_x5", "");
+  Presented(TutorialID::IN_MENU_CLICK_STORE_BTN);
+  Click("btnStore");
+  EXPECT_TRUE(ui.IsShown("StoreWindow"));
+  Presented(TutorialID::IN_MENU_SCROLL_TO_WEAPON);
+  EXPECT_TRUE(Usable("footerButtons/btnStore", "footerButtons")) << "the store button is back in its place";
+  driver.Seconds(1.0f);
+  ASSERT_EQ(centered, std::vector<std::string>{"AS_VAL"});
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_WEAPON);
+  Presented(TutorialID::IN_MENU_UNLOCK_BUY);
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_UNLOCK_BUY);
+  const auto rifle = menu->CurrentPlayer->Inventory.Find([](const BaseItem& i) { return i.ID == "AS_VAL"; });
+  popups->ShowPopupConfirmBuy(PopupType::CONFIRM_BUY, CoinType::CASH, true, rifle, 5000, nullptr);
+  Presented(TutorialID::IN_MENU_CONFIRM_BUY);
+  Click("TutorialLayer/btnPositive");
+  ASSERT_EQ(purchases.size(), 1u);
+  EXPECT_TRUE(purchases[0].IsUnlockingItem);
+  Presented(TutorialID::IN_MENU_CLICK_EQUIP);
+  EXPECT_TRUE(Usable("PopupManager/PopupConfirm/btnPositive", "PopupConfirm") ||
+              !driver.Find("PopupConfirm")->activeSelf());
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
+  popups->ShowPopupEquip(PopupType::EQUIP_PANEL_WEAPONS);
+  Presented(TutorialID::IN_MENU_CLICK_SLOT);
+  Click("slotWeapon1/btnSlot");
+  Presented(TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
+  EXPECT_EQ(ui.LabelText("slotWeapon1/EquipItem/lblItemName"), "AS VAL");
+  Click("btnEquipPositive");
+  Presented(TutorialID::IN_MENU_CLICK_BUY_AMMO);
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_BUY_AMMO);
+  Presented(TutorialID::IN_MENU_CLICK_SWITCH_TO_ITEMS);
+  Click("btnTabItems");
+  EXPECT_EQ(view, StoreScreenView::ITEMS);
+  Presented(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
+  driver.Seconds(1.0f);
+  EXPECT_EQ(centered.back(), "frag_grenade_x5") << "the store's card of the grenade";
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
+  Presented(TutorialID::IN_MENU_UNLOCK_BUY);
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_UNLOCK_BUY);
+  driver.Find("StoreWindow/btnEquip")->SetActive(true);
+  Presented(TutorialID::IN_MENU_CLICK_EQUIP);
+  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
+  popups->ShowPopupEquip(PopupType::EQUIP_PANEL_ITEMS);
+  Presented(TutorialID::IN_MENU_CLICK_SLOT);
+  Click("slotItem2/btnSlot");
+  Presented(TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
+  Click("btnEquipPositive");
+  Presented(TutorialID::IN_MENU_CLICK_BACK);
+  Click("btnCloseStore");
+  EXPECT_FALSE(store.activeSelf());
+  Presented(TutorialID::IN_MENU_BEGIN_MISSION);
+  Click("btnMissionMain");
+  Presented(TutorialID::IN_MENU_FIGHT);
+  Click("btnFight");
+  EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "FINISH_TUTORIAL");
+  EXPECT_FALSE(SaveManager::GetBool(Keys::TUT_FINISHED, false));
+  EXPECT_TRUE(Usable("footerButtons/btnStore", "footerButtons"));
+  EXPECT_TRUE(Usable("PopupManager/PopupConfirm/btnPositive", "PopupConfirm"));
+
+  // After the second mission the finished tutorial quests end the tutorial at the next start.
+  tutorialQuestsFinished = true;
+  ASSERT_TRUE(driver.LoadScene("MainMenu"));
+  tutorial = UITutorialManager::Instance();
+  driver.Seconds(2.5f);
+  EXPECT_TRUE(tutorial->tutFinished);
+  EXPECT_TRUE(SaveManager::GetBool(Keys::TUT_FINISHED, false));
+  EXPECT_FALSE(SaveManager::HasKey(Keys::CUR_TUTORIAL_STEP));
+  EXPECT_NE(std::find(events.begin(), events.end(), "TutorialFinished"), events.end());
+  EXPECT_EQ(tutorial->CurrentStep(), nullptr);
+}
+
+TEST_F(TutorialTest, ARestartFromTheSettingsResetsOnlyTheTutorial) {
+  StartMenu(2.4f);
+  Presented(TutorialID::IN_MENU_INTRO_PLOT);
+  SaveManager::SetString(Keys::CUR_TUTORIAL_STEP, "IN_MENU_CLICK_STORE_BTN");
+  SaveManager::SetBool(Keys::TUT_PART_STORE, true);
+  menu->CurrentPlayer->AddCoinToInstance(CoinType::GOLD, 50);
+  menu->SaveStats();
+  driver.Seconds(0.5f);
+  const int before = pushes;
+  Click("btnRestartTutorial");
+  EXPECT_FALSE(SaveManager::HasKey(Keys::CUR_TUTORIAL_STEP));
+  EXPECT_FALSE(UITutorialManager::CheckPartStore());
+  EXPECT_EQ(SaveManager::GetInt(Keys::GOLD, 0), 150) << "the player's own data stays";
+  EXPECT_EQ(questResets, 1);
+  EXPECT_EQ(pushes, before) << "no record is pushed by the reset";
+  EXPECT_EQ(tutorial->CurrentStep()->ID, TutorialID::IN_MENU_INTRO_PLOT);
+  EXPECT_TRUE(ui.IsShown("TutorialMsg"));
+}
+
+TEST_F(TutorialTest, TheSwipeIsMatchedBothWaysWhereverItStarts) {
+  struct Case {
+    float start, first, second;
+    bool matched;
+  };
+  for (const Case& c : {Case{90, 110, 70, true}, Case{90, 70, 110, true}, Case{5, 350, 25, true},
+                        Case{355, 10, 335, true}, Case{90, 110, 120, false}}) {
+    UITutorialManager& t = engine::GameObject::Create("t").AddComponent<UITutorialManager>();
+    Tazmir::Tutorial::TutorialItem swipe;
+    swipe.ID = TutorialID::IN_GAME_SWIPE_SCREEN;
+    t.currentStep = swipe;
+    t.SetInitialRotation(0, c.start, 0);
+    t.currentRot = {0, c.first, 0};
+    t.CheckRotationDifference();
+    t.currentRot = {0, c.second, 0};
+    t.CheckRotationDifference();
+    EXPECT_EQ(t.CurrentStep() == nullptr, c.matched) << c.start << " -> " << c.first << ", " << c.second;
+  }
+}
+
+TEST_F(TutorialTest, SavedStepsResumeCaseInsensitivelyOrAtTheirPart) {
+  UITutorialManager& t = engine::GameObject::Create("t").AddComponent<UITutorialManager>();
+  t.tutman = std::make_unique<Tazmir::Tutorial::TutorialManager>();
+  SaveManager::SetString(Keys::CUR_TUTORIAL_STEP, "in_game_intro");
+  EXPECT_EQ(t.GetLastStepIndex(), 4);
+  SaveManager::SetString(Keys::CUR_TUTORIAL_STEP, "garbage");
+  SaveManager::SetBool(Keys::TUT_PART_STORE, true);
+  t.ContinueTutorial();
+  driver.Seconds(0.3f);
+  ASSERT_NE(t.CurrentStep(), nullptr) << "an unreadable step does not stall the tutorial";
+  EXPECT_EQ(t.CurrentStep()->ID, TutorialID::IN_MENU_CLICK_STORE_BTN);
+
+  t.DISABLE_TUT = true;
+  t.FinishTutorial();
+  EXPECT_FALSE(SaveManager::GetBool(Keys::TUT_FINISHED, false));
+  t.SetHintShown("NO_SUCH_HINT");
+  EXPECT_FALSE(UITutorialManager::WasHintShown("NO_SUCH_HINT"));
+  t.SetHintShown("MSG_TUT_EQUIP");
+  EXPECT_TRUE(UITutorialManager::WasHintShown("MSG_TUT_EQUIP"));
+}
+
+TEST(WidgetDepthTest, ALiftCountsDepthsFromItsStart) {
+  engine::TestDriver driver;
+  engine::GameObject& root = UiKit::Root();
+  engine::GameObject& target = UiKit::Empty(root, "target");
+  target.AddComponent<ui::UISprite>();
+  UiKit::Label(target, "label");
+  UiKit::Empty(target, "sprite").AddComponent<ui::UISprite>();
+  engine::GameObject& layer = UiKit::Empty(root, "layer");
+  Tazmir::Tutorial::WidgetDepth lift(target, 300);
+  lift.SetDepth(layer.transform());
+  EXPECT_EQ(target.GetComponent<ui::UISprite>()->depth(), 299);
+  EXPECT_EQ(driver.Find("target/label")->GetComponent<ui::UILabel>()->depth(), 309);
+  EXPECT_EQ(driver.Find("sprite")->GetComponent<ui::UISprite>()->depth(), 308);
+  EXPECT_EQ(target.transform().parent(), &layer.transform());
+  lift.ResetChildren();
+  EXPECT_EQ(target.transform().parent(), &root.transform());
+  EXPECT_EQ(target.GetComponent<ui::UISprite>()->depth(), 0);
+}
+
+}  // namespace
+}  // namespace menu_test
