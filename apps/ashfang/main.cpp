@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "social/BackendFrontLocal.h"
+#include "store/StoreStartup.h"
 
 #include <charconv>
 #include <chrono>
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(engineOptions);
     InstallGameHooks();
     BackendFrontLocal::Install();
+    StoreStartup::Install();
     HeadlessRoad road;
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");
