@@ -43,6 +43,14 @@ void StoreStartup::Install() {
     if (!store) store = MainStore();
     if (store) store->CompleteCharacterUnlock(character);
   };
+  services.storeView = [](StoreScreen screen) -> std::optional<StoreScreenView> {
+    UIStore* store = screen == StoreScreen::EQUIP ? EquipStore() : MainStore();
+    return store ? store->CurrentView() : std::nullopt;
+  };
+  services.showStoreView = [](StoreScreen screen, StoreScreenView view) {
+    if (UIStore* store = screen == StoreScreen::EQUIP ? EquipStore() : MainStore()) store->ShowView(view);
+  };
+  services.setInitialView = [](StoreScreenView view) { UIStore::InitialView = view; };
   services.upgradePrice = [](const BaseItem& item, CoinType coin) {
     const auto* upgradable = dynamic_cast<const IUpgradable*>(&item);
     return upgradable ? upgradable->GetUpgradePrice(coin) : 0;

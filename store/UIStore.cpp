@@ -30,6 +30,10 @@
 #include "store/StoreText.h"
 #include "store/UIIAPManager.h"
 #include "ui/FloatingTextLog.h"
+#include "ui/UITools.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include <mutex>
 #include <utility>
@@ -119,6 +123,158 @@ ItemPtr UIStore::GetCurrentItem() const {
   const std::string id = card->Item ? card->Item->ID : card->ID;
   if (ItemPtr item = FindById(player->Inventory, id)) return item;
   return FindById(player->Customization, id);
+}
+
+// ---- The card list ----
+
+const char* UIStore::DefaultCard(StoreScreenView view) {
+  switch (view) {
+    case StoreScreenView::WEAPONS: return FIRST_WEAPON;
+    case StoreScreenView::MELEE: return FIRST_MELEE;
+    case StoreScreenView::ITEMS: return FIRST_PICKUPS;
+    case StoreScreenView::BOOSTS: return FIRST_BOOST;
+    case StoreScreenView::CUSTOMIZATION: return FIRST_CUSTOMITEM;
+    case StoreScreenView::VIP: return VIP_ITEM;
+  }
+  return "";
+}
+
+void UIStore::OnEnable() {
+  if (IsEquipPanel) return;
+  if (scrollViewItems.empty()) FillScrollView();
+  ShowView(InitialView.value_or(StoreScreenView::WEAPONS));
+}
+
+void UIStore::OnDisable() {
+  if (!IsEquipPanel) InitialView.reset();
+  currentView.reset();
+}
+
+UIStoreItem* UIStore::AddItem(const ItemPtr& item, const std::optional<VirtualItem>& variant) {
+  engine::GameObject* parent = grid.Get() ? grid.Get() : &gameObject();
+  engine::GameObject* object = ui::UITools::AddChild(*parent, cardTemplate);
+  if (!object) return nullptr;
+  object->SetActive(true);
+  UIStoreItem* card = object->GetComponent<UIStoreItem>();
+  if (!card) card = &object->AddComponent<UIStoreItem>();
+  card->Init(*this, item);
+  card->ID = item->ID;
+  std::string upper = item->Name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  card->SetItemName(LocMan::SetIfHasKey(upper));
+  card->SetRibbon(LocMan::Get("UI_NEW"), item->IsRecentlyUnlocked);
+  if (const auto* unlockable = dynamic_cast<const IUnlockable*>(item.get()); unlockable && item->IsLocked)
+    card->Lock(unlockable->GetUnlockLVLRequired());
+  card->SetIcon(item->Icon, item->SpriteSizeX, item->SpriteSizeY);
+  card->SetTimeIcon(false);
+  std::string name = item->ID;
+  const auto* pickup = dynamic_cast<const PickupInfo*>(item.get());
+  if (variant) {
+    if (variant->Amount > 0) {
+      card->SetAmount(variant->Amount);
+      name += "_x" + std::to_string(variant->Amount);
+    }
+    if (variant->Span.Hours() > 0) {
+      card->SetTime(StoreText::Format(LocMan::Get("UI_HOURS"), {std::to_string(variant->Span.Hours())}));
+      name += "_h" + std::to_string(variant->Span.Hours());
+      card->SetTimeIcon(true);
+    }
+    if (variant->Span.Days() > 0) {
+      card->SetTime(StoreText::Format(LocMan::Get("UI_DAYS"), {std::to_string(variant->Span.Days())}));
+      name += "_d" + std::to_string(variant->Span.Days());
+      card->SetTimeIcon(true);
+    }
+    card->IsVirtualItem = true;
+    card->VirtualItem = *variant;
+  } else if (pickup && !pickup->IsExpirable) {
+    card->SetAmount(1);
+  } else {
+    card->SetAmountEmpty();
+  }
+  card->SetEquipped(false);
+  object->SetName(name);
+  scrollViewItems.emplace_back(*card);
+  return card;
+}
+
+void UIStore::FillScrollView() {
+  UserInfo* player = Player();
+  if (!player) return;
+  for (const auto& card : scrollViewItems)
+    if (UIStoreItem* c = card.Get()) engine::Destroy(&c->gameObject());
+  scrollViewItems.clear();
+  const ItemList items = player->Inventory.AsList().value_or(ItemList{});
+  ItemList weapons, pickups;
+  for (const ItemPtr& item : items) {
+    if (dynamic_cast<const WeaponInfo*>(item.get())) weapons.push_back(item);
+    else if (dynamic_cast<const PickupInfo*>(item.get())) pickups.push_back(item);
+  }
+  std::stable_sort(weapons.begin(), weapons.end(), [](const ItemPtr& a, const ItemPtr& b) {
+    return static_cast<const WeaponInfo&>(*a).UnlockLVLRequired < static_cast<const WeaponInfo&>(*b).UnlockLVLRequired;
+  });
+  std::stable_sort(pickups.begin(), pickups.end(), [](const ItemPtr& a, const ItemPtr& b) {
+    return static_cast<const PickupInfo&>(*a).PriceGold < static_cast<const PickupInfo&>(*b).PriceGold;
+  });
+  for (const ItemPtr& weapon : weapons) AddItem(weapon, std::nullopt);
+  for (const ItemPtr& item : pickups) {
+    const auto& pickup = static_cast<const PickupInfo&>(*item);
+    if (!pickup.VirtualItems) {
+      engine::Log::Warning("FillScrollView: VirtualItems is null!");
+      continue;
+    }
+    for (const VirtualItem& variant : *pickup.VirtualItems) AddItem(item, variant);
+  }
+  ItemList customs = player->Customization.AsList().value_or(ItemList{});
+  std::stable_sort(customs.begin(), customs.end(), [](const ItemPtr& a, const ItemPtr& b) {
+    return static_cast<const CustomizationInfo&>(*a).UnlockPriceGold <
+           static_cast<const CustomizationInfo&>(*b).UnlockPriceGold;
+  });
+  for (const ItemPtr& custom : customs)
+    if (dynamic_cast<const CustomizationInfo*>(custom.get())) AddItem(custom, std::nullopt);
+}
+
+namespace {
+
+bool InView(const BaseItem& item, StoreScreenView view) {
+  const auto* pickup = dynamic_cast<const PickupInfo*>(&item);
+  const bool vip = item.ID == UIStore::VIP_ITEM;
+  switch (view) {
+    case StoreScreenView::WEAPONS: return dynamic_cast<const WeaponInfo*>(&item) != nullptr;
+    case StoreScreenView::ITEMS: return pickup && !pickup->IsBoost && !vip;
+    case StoreScreenView::BOOSTS: return pickup && pickup->IsBoost && !vip;
+    case StoreScreenView::CUSTOMIZATION: return dynamic_cast<const CustomizationInfo*>(&item) != nullptr;
+    case StoreScreenView::VIP: return vip;
+    case StoreScreenView::MELEE: return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+void UIStore::ShowView(StoreScreenView view) {
+  if (currentView == view) return;
+  // The store keeps the previous view's cards for melee weapons.
+  if (view != StoreScreenView::MELEE) {
+    for (const auto& ref : scrollViewItems) {
+      UIStoreItem* card = ref.Get();
+      if (!card || !card->Item) continue;
+      card->gameObject().SetActive(InView(*card->Item, view));
+    }
+  }
+  currentView = view;
+  for (UIStoreItem* card : VisibleCards()) {
+    if (card->ID == DefaultCard(view)) {
+      SetSelected(card);
+      break;
+    }
+  }
+}
+
+std::vector<UIStoreItem*> UIStore::VisibleCards() const {
+  std::vector<UIStoreItem*> cards;
+  for (const auto& ref : scrollViewItems)
+    if (UIStoreItem* card = ref.Get(); card && card->gameObject().activeSelf()) cards.push_back(card);
+  return cards;
 }
 
 // ---- Clicks ----

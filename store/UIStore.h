@@ -4,8 +4,10 @@
 #include "core/items/CoinType.h"
 #include "core/items/HUDSlot.h"
 #include "core/items/TransactionType.h"
+#include "core/items/VirtualItem.h"
 #include "core/player/PlayerCharacter.h"
 #include "core/widgets/StoreView.h"
+#include "frontend/StoreScreenView.h"
 #include "engine/Ref.h"
 #include "engine/TimeSpan.h"
 
@@ -66,6 +68,29 @@ class UIStore : public StoreView {
   std::optional<PlayerCharacter> currentCharacter;
 
   UIStoreItem* SelectedItem() const { return selItem.Get(); }
+
+  // ---- The card list ----
+  // The view the store opens on (the menu's VIP button sets VIP); reset when the store closes.
+  static inline std::optional<StoreScreenView> InitialView;
+  // The object the cards are made under, and the template they are made from.
+  engine::Ref<engine::GameObject> grid;
+  std::string cardTemplate = "RewardCard";
+  std::vector<engine::Ref<UIStoreItem>> scrollViewItems;
+  std::optional<StoreScreenView> currentView;
+
+  std::optional<StoreScreenView> CurrentView() const { return currentView; }
+  // Weapons by required level, pickups by gold price (one card per price variant),
+  // customisation by gold price.
+  void FillScrollView();
+  UIStoreItem* AddItem(const ItemPtr& item, const std::optional<VirtualItem>& variant);
+  // Shows the cards of a view and selects its default card.
+  void ShowView(StoreScreenView view);
+  // The cards on show, in list order.
+  std::vector<UIStoreItem*> VisibleCards() const;
+  static const char* DefaultCard(StoreScreenView view);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   // StoreView
   void SetSelected(UIStoreItem* card) override;

@@ -10,6 +10,7 @@
 #include "store/AdsManager.h"
 #include "store/UIStore.h"
 #include "store/UIVIPUpdate.h"
+#include "ui/UIGrid.h"
 #include "ui/UILabel.h"
 
 #include <string>
@@ -35,7 +36,10 @@ void StoreButtonOn(engine::GameObject& parent, const std::string& name, const st
 
 void BuildStorePanel(engine::GameObject& root, MenuManager& menu) {
   if (engine::GameObject* window = menu.StoreWindow.Get()) {
+    engine::GameObject& grid = UiKit::Empty(*window, "grid");
+    grid.AddComponent<ui::UIGrid>().cellWidth = 170;
     UIStore& store = window->AddComponent<UIStore>();
+    store.grid = grid;
     menu.MainStore = store;
     StoreButtonOn(*window, "btnBuyCash", "UI_BUY", TransactionType::BUY_WITH_CASH, 300, -200);
     StoreButtonOn(*window, "btnBuyGold", "UI_BUY", TransactionType::BUY_WITH_GOLD, 300, -260);

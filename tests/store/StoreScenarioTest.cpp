@@ -74,6 +74,7 @@ class StoreScenarioTest : public MenuFixture {
     vip->IsExpirable = true;
     vip->IsBoost = true;
     vip->PriceGold = 20;
+    vip->VirtualItems = std::vector<VirtualItem>{{0, 120, engine::TimeSpan(30, 0, 0, 0)}};
     auto pack = std::make_shared<PickupInfo>();
     pack->ID = "starter_pack";
     pack->Name = "Starter";
@@ -176,6 +177,33 @@ class StoreScenarioTest : public MenuFixture {
   std::vector<std::string> notices;
   std::vector<Resource> resources;
 };
+
+TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
+  OpenStore();
+  const auto names = [this] {
+    std::vector<std::string> out;
+    for (UIStoreItem* card : store->VisibleCards()) out.push_back(card->gameObject().name());
+    return out;
+  };
+  EXPECT_EQ(store->CurrentView(), StoreScreenView::WEAPONS);
+  EXPECT_EQ(names(), (std::vector<std::string>{"AS_VAL", "Baretta92"}));
+  EXPECT_EQ(store->SelectedItem()->ID, "Baretta92") << "the tab's default card";
+  const struct {
+    const char* tab;
+    StoreScreenView view;
+    std::vector<std::string> cards;
+  } tabs[] = {
+      {"btnTabItems", StoreScreenView::ITEMS, {"frag_grenade_x5"}},
+      {"btnTabBoosts", StoreScreenView::BOOSTS, {"infinite_ammo_d1"}},
+      {"btnTabCustomization", StoreScreenView::CUSTOMIZATION, {"Shades", "Boonie"}},
+      {"btnTabVIP", StoreScreenView::VIP, {"double_money_d30"}},
+  };
+  for (const auto& t : tabs) {
+    ASSERT_TRUE(ui.Click(std::string("StoreWindow/tabsStore/") + t.tab)) << t.tab;
+    EXPECT_EQ(store->CurrentView(), t.view) << t.tab;
+    EXPECT_EQ(names(), t.cards) << t.tab;
+  }
+}
 
 TEST_F(StoreScenarioTest, UnlockingAWeaponForCashPaysOnceEquipsAndPushes) {
   OpenStore();
