@@ -10,6 +10,7 @@
 #include "store/AchievementManager.h"
 #include "store/AdsManager.h"
 #include "store/RewardManager.h"
+#include "store/UIAchievementsPanel.h"
 #include "store/UIStore.h"
 #include "store/UIVIPUpdate.h"
 
@@ -84,6 +85,12 @@ void StoreStartup::Install() {
     }
   };
 
+  services.showAchievementsView = [](int view) {
+    MenuManager* menu = engine::FindObjectOfType<MenuManager>();
+    engine::GameObject* window = menu ? menu->AchievementWindow.Get() : nullptr;
+    if (UIAchievementsPanel* panel = window ? window->GetComponent<UIAchievementsPanel>() : nullptr)
+      panel->ShowView(view == 1 ? ::GameType::NETWORK : ::GameType::LOCAL);
+  };
   services.uncollectedAchievements = [](UserInfo& player) {
     return player.AchievementMan ? player.AchievementMan->GetUncollectedCount() : 0;
   };

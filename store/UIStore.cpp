@@ -733,8 +733,12 @@ void UIStore::RefreshStats() {
 void UIStore::ShowNotEnoughPopup(CoinType coin, int amount) { UIIAPManager::ShowNotEnoughPopup(coin, amount); }
 
 void UIStore::FloatPrice(engine::Transform* button, CoinType coin, int price) {
+  FloatCurrency(button, coin, "-" + std::to_string(price));
+}
+
+void UIStore::FloatCurrency(engine::Transform* button, CoinType coin, std::string text) {
   ui::FloatingTextRecord record;
-  record.text = "-" + std::to_string(price);
+  record.text = std::move(text);
   record.color = engine::Color(1, 1, 1, 1);
   record.stay = 1.0f;
   record.iconName = coin == CoinType::GOLD ? "gold" : "cash";

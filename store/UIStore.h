@@ -149,6 +149,8 @@ class UIStore : public StoreView {
 
   // The floating "-price" with the coin's icon at the pressed button.
   static void FloatPrice(engine::Transform* button, CoinType coin, int price);
+  // A floating text with the coin's icon at the anchor ("+2000" for a reward).
+  static void FloatCurrency(engine::Transform* anchor, CoinType coin, std::string text);
 
  private:
   void UpgradeClick(UserInfo& player, const BaseItem& item);

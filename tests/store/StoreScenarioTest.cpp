@@ -8,6 +8,7 @@
 #include "core/widgets/UIStoreItem.h"
 #include "engine/audio/AudioManager.h"
 #include "services/ads/AdsService.h"
+#include "store/AchievementManager.h"
 #include "store/AdsManager.h"
 #include "store/RewardManager.h"
 #include "store/StoreHooks.h"
@@ -457,6 +458,37 @@ TEST_F(StoreScenarioTest, InterstitialsArePacedByIntervalAndChance) {
   services::ads::AdsService::SetOutcome(services::ads::ShowOutcome::COMPLETED);
   ads->ShowRewardedAdMenu();
   EXPECT_EQ(menu->CurrentPlayer->Geld, 3) << "no action_rew pays 3 gold";
+}
+
+TEST_F(StoreScenarioTest, AchievementRewardsAreCollectedOnceFromThePanel) {
+  Achievements::Achievement kills("kills", Achievements::AchievementRequiredProperty::KILL_ZOMBIES, 1, 3, 100, "ERASER",
+                                  "Kill {0} zombies");
+  kills.BaseRequiredValue = 100;
+  kills.RewardCash = 3000;
+  Achievements::Achievement::RegisterType();
+  TitleData::Set("achivs", *SaveManager::Serialize(std::vector<Achievements::Achievement>{kills}));
+  Achievements::AchievementManager::SetSources({});
+  StartMenu(3.0f);
+  auto& manager = *menu->CurrentPlayer->AchievementMan;
+  // A mission's kills: tier 1 is reached, the next event completes it and queues its reward.
+  manager.IncrementProgress(::GameType::LOCAL, Achievements::AchievementRequiredProperty::KILL_ZOMBIES, 2);
+  manager.IncrementProgress(::GameType::LOCAL, Achievements::AchievementRequiredProperty::KILL_ZOMBIES, 1);
+  ASSERT_EQ(manager.GetUncollectedCount(), 1);
+  EXPECT_EQ(manager.CurrentList[0].CurrentTier, 2);
+
+  menu->ShowHideAchievemntPanel();
+  driver.Frames(2);
+  ASSERT_TRUE(ui.IsShown("AchievementWindow/scrollView/grid/kills/btnClaimReward"));
+  EXPECT_EQ(ui.LabelText("AchievementWindow/scrollView/grid/kills/lblAchievTitle"), "ERASER [100/600]")
+      << "debug builds count 50 a kill";
+  const int cash = menu->CurrentPlayer->Cash;
+  const int gold = menu->CurrentPlayer->Geld;
+  ASSERT_TRUE(ui.Click("AchievementWindow/scrollView/grid/kills/btnClaimReward"));
+  EXPECT_EQ(menu->CurrentPlayer->Cash, cash + 3000);
+  EXPECT_EQ(menu->CurrentPlayer->Geld, gold + 2);
+  EXPECT_EQ(manager.GetUncollectedCount(), 0);
+  EXPECT_FALSE(ui.IsShown("AchievementWindow/scrollView/grid/kills/btnClaimReward")) << "nothing left to collect";
+  EXPECT_NE(SaveManager::GetString(Keys::ACHIEVEMENTS, "").find("\"CurrentTier\":2"), std::string::npos);
 }
 
 TEST_F(StoreScenarioTest, VipTimeShowsAndDoublesClaims) {
