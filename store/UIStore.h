@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+class UILabel;
+}
 namespace engine {
 class ParticleSystem;
 class Transform;
@@ -91,6 +94,19 @@ class UIStore : public StoreView {
 
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
+
+  // ---- The detail panel ----
+  engine::Ref<StoreButton> btnBuyWithCash, btnBuyWithGold, btnBuyAmmo, btnBuyInfinite, btnUpgrade, btnCompleteUpgrade;
+  engine::Ref<ui::UILabel> lblWeapon, lblDesc, lblOwned;
+  // Prices, level locks, upgrade timers and expiry of the selected card, from the player's
+  // current record; run after every frame's updates.
+  void RefreshList();
+  // The cards' level locks.
+  void RefreshItems();
+  std::string GetTitle(const UIStoreItem& card, const PickupInfo& item) const;
+  int GetPriceForVirtualItem(int basePrice, const UIStoreItem& card, const PickupInfo& item) const;
+  static int GetUpgradeValueIncrease(float value, double multiplier);
 
   // StoreView
   void SetSelected(UIStoreItem* card) override;

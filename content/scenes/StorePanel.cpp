@@ -31,14 +31,24 @@ engine::GameObject& Child(engine::GameObject& parent, const std::string& name, c
   return UiKit::Button(parent, name, LocMan::Get(captionKey));
 }
 
-void StoreButtonOn(engine::GameObject& parent, const std::string& name, const std::string& captionKey,
-                   TransactionType kind, float x, float y) {
+StoreButton& StoreButtonOn(engine::GameObject& parent, const std::string& name, const std::string& captionKey,
+                           TransactionType kind, float x, float y) {
   engine::GameObject& object = Child(parent, name, captionKey);
   if (!parent.transform().Find(name)) object.transform().SetLocalPosition({x, y, 0});
   StoreButton& button = object.GetComponent<StoreButton>() ? *object.GetComponent<StoreButton>()
                                                             : object.AddComponent<StoreButton>();
   button.ButtonType = kind;
   button.LblPrice = UiKit::Label(object, "lblPrice");
+  button.lblBuy = UiKit::Label(object, "lblBuy");
+  button.LblAmount = UiKit::Label(object, "lblAmount");
+  engine::GameObject& lock = UiKit::Empty(object, "cashLocked", false);
+  button.cashLockedObject = lock;
+  button.LblReqLvl = UiKit::Label(lock, "lblReqLvl");
+  engine::GameObject& timer = UiKit::Empty(object, "upgradeTimer", false);
+  button.uprgadeTimerObj = timer;
+  button.LblUpgradeTimer = UiKit::Label(timer, "lblUpgradeTimer");
+  button.LblTimeBeforeUpgrade = UiKit::Label(object, "lblTimeBefore");
+  return button;
 }
 
 constexpr const char* kAchievementCard = "AchievementCard";
@@ -112,15 +122,19 @@ void BuildStorePanel(engine::GameObject& root, MenuManager& menu) {
     UIStore& store = window->AddComponent<UIStore>();
     store.grid = grid;
     menu.MainStore = store;
-    StoreButtonOn(*window, "btnBuyCash", "UI_BUY", TransactionType::BUY_WITH_CASH, 300, -200);
-    StoreButtonOn(*window, "btnBuyGold", "UI_BUY", TransactionType::BUY_WITH_GOLD, 300, -260);
+    store.btnBuyWithCash = StoreButtonOn(*window, "btnBuyCash", "UI_BUY", TransactionType::BUY_WITH_CASH, 300, -200);
+    store.btnBuyWithGold = StoreButtonOn(*window, "btnBuyGold", "UI_BUY", TransactionType::BUY_WITH_GOLD, 300, -260);
     StoreButtonOn(*window, "btnEquip", "UI_BTN_EQUIP", TransactionType::EQUIP, 0, -260);
-    StoreButtonOn(*window, std::string(StoreButton::BTN_BUY_AMMO), "UI_BTN_BUY_AMMO", TransactionType::BUY_AMMO, -300,
-                  -260);
-    StoreButtonOn(*window, "btnBuyInfinite", "UI_BTN_BUY_INFINITE", TransactionType::INFINITE_BUY, -300, -200);
-    StoreButtonOn(*window, "btnUpgrade", "UI_BTN_UPGRADE", TransactionType::UPGRADE, 0, -200);
-    StoreButtonOn(*window, "btnCompleteUpgrade", "UI_BTN_COMPLETE_UPGRADE", TransactionType::COMPLETE_UPGRADE_GOLD, 0,
-                  -140);
+    store.btnBuyAmmo = StoreButtonOn(*window, std::string(StoreButton::BTN_BUY_AMMO), "UI_BTN_BUY_AMMO",
+                                     TransactionType::BUY_AMMO, -300, -260);
+    store.btnBuyInfinite =
+        StoreButtonOn(*window, "btnBuyInfinite", "UI_BTN_BUY_INFINITE", TransactionType::INFINITE_BUY, -300, -200);
+    store.btnUpgrade = StoreButtonOn(*window, "btnUpgrade", "UI_BTN_UPGRADE", TransactionType::UPGRADE, 0, -200);
+    store.btnCompleteUpgrade = StoreButtonOn(*window, "btnCompleteUpgrade", "UI_BTN_COMPLETE_UPGRADE",
+                                             TransactionType::COMPLETE_UPGRADE_GOLD, 0, -140);
+    store.lblWeapon = UiKit::Label(*window, "lblWeapon");
+    store.lblDesc = UiKit::Label(*window, "lblDesc");
+    store.lblOwned = UiKit::Label(*window, "lblOwned");
   }
   if (engine::GameObject* window = menu.CharacterWindow.Get()) {
     UIStore& equip = window->AddComponent<UIStore>();

@@ -13,6 +13,7 @@
 #include "store/RewardManager.h"
 #include "store/StoreHooks.h"
 #include "store/StoreStartup.h"
+#include "store/StoreText.h"
 #include "store/UIStore.h"
 #include "store/UIVIPUpdate.h"
 
@@ -52,6 +53,12 @@ class StoreScenarioTest : public MenuFixture {
     pistol->IsUpgradable = true;
     pistol->MaxUpgradeRank = 3;
     pistol->UpgradePrice = 2000;
+    auto ak = std::make_shared<WeaponInfo>();
+    ak->ID = "ak47";
+    ak->Name = "AK-47";
+    ak->Ammo = 900;
+    ak->AmmoBuyAmount = 50;
+    ak->AmmoBuyPrice = 100;
     auto medkit = std::make_shared<PickupInfo>();
     medkit->ID = "medkit";
     medkit->Name = "Medkit";
@@ -81,7 +88,7 @@ class StoreScenarioTest : public MenuFixture {
     pack->Name = "Starter";
     pack->IsOneTimePurchase = true;
     pack->PriceCash = 100;
-    TitleData::Set("inventory_new", *EncryptedList::Serialize({rifle, pistol, medkit, grenade, boost, vip, pack}));
+    TitleData::Set("inventory_new", *EncryptedList::Serialize({rifle, pistol, ak, medkit, grenade, boost, vip, pack}));
     auto boonie = std::make_shared<CustomizationInfo>();
     boonie->ID = "Boonie";
     boonie->Name = "Boonie";
@@ -187,7 +194,7 @@ TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
     return out;
   };
   EXPECT_EQ(store->CurrentView(), StoreScreenView::WEAPONS);
-  EXPECT_EQ(names(), (std::vector<std::string>{"AS_VAL", "Baretta92"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"AS_VAL", "Baretta92", "ak47"}));
   EXPECT_EQ(store->SelectedItem()->ID, "Baretta92") << "the tab's default card";
   const struct {
     const char* tab;
@@ -229,10 +236,39 @@ TEST_F(StoreScenarioTest, UnlockingAWeaponForCashPaysOnceEquipsAndPushes) {
   ASSERT_NE(it, saved->end());
   EXPECT_FALSE((*it)->IsLocked) << "and the inventory";
 
-  // The same confirmation again, and a click on the now unlocked weapon: nothing more is taken.
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  // An unlocked weapon offers no buy button any more.
+  Select("AS_VAL");
+  EXPECT_FALSE(ui.Click("StoreWindow/btnBuyCash"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(menu->CurrentPlayer->Cash, 3000);
+}
+
+TEST_F(StoreScenarioTest, TheDetailPanelFollowsLevelAndPurse) {
+  OpenStore();
+  menu->CurrentPlayer->UpdateItem(menu->CurrentPlayer->Inventory, "AS_VAL", ItemOperation(ItemOperationType::LOCK));
+  auto rifle = As<WeaponInfo>("AS_VAL");
+  rifle->UnlockLVLRequired = 12;
+  menu->CurrentPlayer->Inventory.ReplaceItem(rifle);
+  menu->CurrentPlayer->LVL = 10;
+  Select("AS_VAL");
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyCash/lblPrice"), "5,000");
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblPrice"), "300");
+  EXPECT_TRUE(ui.IsShown("StoreWindow/btnBuyCash/cashLocked"));
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyCash/cashLocked/lblReqLvl"), "12");
+  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  EXPECT_FALSE(ui.IsShown("PopupConfirm"));
+  EXPECT_EQ(ui.LabelText("PopupNotice/lblMessage"), "You need level 12 to unlock this.");
+  ASSERT_TRUE(ui.Click("PopupNotice/btnPositive"));
+
+  menu->CurrentPlayer->LVL = 12;
+  driver.Frames(1);
+  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyCash/cashLocked")) << "the lock lifts on the next frame";
+
+  Select("double_money", VirtualItem{0, 120, engine::TimeSpan(30, 0, 0, 0)});
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblBuy"), LocMan::Get("UI_BUY") + " " +
+                                                               StoreText::Format(LocMan::Get("UI_DAYS"), {"30"}));
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblPrice"), "120");
+  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyCash")) << "no cash price";
 }
 
 TEST_F(StoreScenarioTest, ASecondCompletionOrAShrunkPurseNeverDelivers) {
@@ -328,10 +364,13 @@ TEST_F(StoreScenarioTest, PickupsByAmountAndBySpanAndOneTimePurchases) {
 TEST_F(StoreScenarioTest, AmmunitionUpToTheCap) {
   OpenStore();
   Select("Baretta92");
+  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyAmmo")) << "pistols shoot without end";
+  Select("ak47");
+  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyAmmo/lblPrice"), "100");
   Buy(std::string(StoreButton::BTN_BUY_AMMO));
-  EXPECT_EQ(As<WeaponInfo>("Baretta92")->Ammo, 950) << "at 900 the whole pack is added";
+  EXPECT_EQ(As<WeaponInfo>("ak47")->Ammo, 950) << "at 900 the whole pack is added";
   EXPECT_EQ(menu->CurrentPlayer->Cash, 7900);
-  Select("Baretta92");
+  Select("ak47");
   ASSERT_TRUE(ui.Click("StoreWindow/btnBuyAmmo"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(notices.back(), LocMan::Get("UI_MAX_AMMO"));
