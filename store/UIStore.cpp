@@ -147,7 +147,10 @@ const char* UIStore::DefaultCard(StoreScreenView view) {
 }
 
 void UIStore::OnEnable() {
-  if (IsEquipPanel) return;
+  if (IsEquipPanel) {
+    if (characters.empty()) InitCharacter();
+    return;
+  }
   if (scrollViewItems.empty()) FillScrollView();
   ShowView(InitialView.value_or(StoreScreenView::WEAPONS));
 }
@@ -745,6 +748,47 @@ bool UIStore::FinishBuyItem(engine::Transform* button, CoinType coin, const Pick
 
 // ---- Characters and slots ----
 
+void UIStore::InitCharacter() {
+  characters = PlayerCharacter::GetAllCharacters();
+  const auto active = std::find_if(characters.begin(), characters.end(),
+                                   [](const PlayerCharacter& c) { return c.IsActive && !c.IsLocked; });
+  // A list without an active, unlocked character opens on the first unlocked one.
+  auto shown = active != characters.end()
+                   ? active
+                   : std::find_if(characters.begin(), characters.end(), [](const PlayerCharacter& c) { return !c.IsLocked; });
+  if (shown == characters.end()) return;
+  characterIndex = static_cast<int>(shown - characters.begin());
+  ShowCharacterModel(*shown);
+}
+
+void UIStore::ShowCharacterModel(const PlayerCharacter& character) {
+  if (ui::UILabel* name = lblCharacterName.Get()) name->SetText(LocMan::Get(character.CharacterName));
+  if (engine::GameObject* overlay = lockedCharacterObj.Get()) overlay->SetActive(character.IsLocked);
+  if (ui::UILabel* price = lblCharUnlockPrice.Get(); price && character.IsLocked)
+    price->SetText(Helpers::GetStringWithCommas(character.UnlockPriceGold));
+  if (!character.IsLocked)
+    for (PlayerCharacter& c : characters) c.IsActive = c.Type == character.Type;
+  currentCharacter = character;
+}
+
+namespace {
+
+void Browse(UIStore& store, int step) {
+  SoundManagerWrapper::PlayClickSound();
+  if (store.characters.empty()) store.characters = PlayerCharacter::GetAllCharacters();
+  if (store.characters.empty()) return;
+  const int count = static_cast<int>(store.characters.size());
+  store.characterIndex = ((store.characterIndex + step) % count + count) % count;
+  const PlayerCharacter character = store.characters[static_cast<std::size_t>(store.characterIndex)];
+  store.ShowCharacterModel(character);
+  if (!character.IsLocked) PlayerCharacter::SetActiveCharacter(character.Type);
+}
+
+}  // namespace
+
+void UIStore::NextCharacter() { Browse(*this, 1); }
+void UIStore::PreviousCharacter() { Browse(*this, -1); }
+
 void UIStore::UnlockCharacter() {
   UserInfo* player = Player();
   if (!player || !currentCharacter || !currentCharacter->IsLocked) return;
@@ -768,8 +812,8 @@ bool UIStore::CompleteCharacterUnlock(const PlayerCharacter& character) {
   for (PlayerCharacter& other : characters) other.IsActive = false;
   it->IsActive = true;
   it->IsLocked = false;
-  if (currentCharacter && currentCharacter->Type == it->Type) currentCharacter = *it;
   PlayerCharacter::SaveCharacters(characters);
+  if (currentCharacter && currentCharacter->Type == it->Type) ShowCharacterModel(*it);
   SubtractSaveStats(*player, CoinType::GOLD, it->UnlockPriceGold, true);
   return true;
 }

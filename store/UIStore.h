@@ -132,6 +132,17 @@ class UIStore : public StoreView {
                      int amount);
 
   // ---- Characters and slots ----
+  // The equipment panel's character on show: name, lock overlay and price.
+  engine::Ref<ui::UILabel> lblCharacterName;
+  engine::Ref<engine::GameObject> lockedCharacterObj;
+  engine::Ref<ui::UILabel> lblCharUnlockPrice;
+  int characterIndex = 0;
+  // Loads the characters and shows the player's active one (the first active and unlocked).
+  void InitCharacter();
+  void ShowCharacterModel(const PlayerCharacter& character);
+  // Browse the characters; an unlocked one becomes the player's active character.
+  void NextCharacter();
+  void PreviousCharacter();
   void UnlockCharacter();
   bool CompleteCharacterUnlock(const PlayerCharacter& character);
   // Only the price check: nothing in the game unlocks a quick-bar slot.

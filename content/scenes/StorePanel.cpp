@@ -140,8 +140,19 @@ void BuildStorePanel(engine::GameObject& root, MenuManager& menu) {
     UIStore& equip = window->AddComponent<UIStore>();
     equip.IsEquipPanel = true;
     menu.EquipCharacter = equip;
-    UiKit::Button(*window, "btnUnlockCharacter", LocMan::Get("UI_CONFIRM_UNLOCK"), [ref = engine::Ref<UIStore>(equip)] {
+    const engine::Ref<UIStore> ref(equip);
+    equip.lblCharacterName = UiKit::Label(*window, "lblCharacterName");
+    engine::GameObject& locked = UiKit::Empty(*window, "lockedCharacter", false);
+    equip.lockedCharacterObj = locked;
+    equip.lblCharUnlockPrice = UiKit::Label(locked, "lblCharUnlockPrice");
+    UiKit::Button(locked, "btnUnlockCharacter", LocMan::Get("UI_CONFIRM_UNLOCK"), [ref] {
       if (UIStore* store = ref.Get()) store->UnlockCharacter();
+    });
+    UiKit::Button(*window, "btnNextCharacter", ">", [ref] {
+      if (UIStore* store = ref.Get()) store->NextCharacter();
+    });
+    UiKit::Button(*window, "btnPreviousCharacter", "<", [ref] {
+      if (UIStore* store = ref.Get()) store->PreviousCharacter();
     });
   }
 

@@ -1,6 +1,7 @@
 #include "tests/frontend/MenuFixture.h"
 
 #include "core/GameHooks.h"
+#include "core/Helpers.h"
 #include "core/items/CustomizationInfo.h"
 #include "core/items/ItemOperation.h"
 #include "core/widgets/StoreButton.h"
@@ -394,6 +395,29 @@ TEST_F(StoreScenarioTest, CustomisationGoesToTheSlotOfItsKind) {
   EXPECT_EQ(UserInfo::GetEquippedBySlot(menu->CurrentPlayer->Inventory, HUDSlot::WEAPON_SECOND)->ID, "Baretta92");
   store->Equip(false);
   EXPECT_FALSE(Item("Baretta92")->IsEquipped);
+}
+
+TEST_F(StoreScenarioTest, BrowsingOntoALockedCharacterOffersItForGold) {
+  OpenStore();
+  menu->CurrentPlayer->Geld = 1000;
+  menu->ShowHideCharacter();
+  driver.Frames(2);
+  UIStore& equip = *menu->EquipCharacter;
+  ASSERT_TRUE(equip.currentCharacter);
+  const auto firstType = equip.currentCharacter->Type;
+  EXPECT_FALSE(ui.IsShown("CharacterWindow/lockedCharacter"));
+  ASSERT_TRUE(ui.Click("CharacterWindow/btnNextCharacter"));
+  ASSERT_TRUE(equip.currentCharacter->IsLocked) << "the next one is locked in a fresh account";
+  EXPECT_TRUE(ui.IsShown("CharacterWindow/lockedCharacter"));
+  EXPECT_EQ(ui.LabelText("CharacterWindow/lockedCharacter/lblCharUnlockPrice"),
+            Helpers::GetStringWithCommas(equip.currentCharacter->UnlockPriceGold));
+  EXPECT_EQ(PlayerCharacter::GetActiveCharacterObject()->Type, firstType) << "a locked one is not put on";
+  ASSERT_TRUE(ui.Click("CharacterWindow/lockedCharacter/btnUnlockCharacter"));
+  ASSERT_TRUE(ui.IsShown("PopupUnlockSlot"));
+  ASSERT_TRUE(ui.Click("PopupUnlockSlot/btnPositive"));
+  EXPECT_FALSE(ui.IsShown("CharacterWindow/lockedCharacter"));
+  EXPECT_EQ(menu->CurrentPlayer->Geld, 1000 - equip.currentCharacter->UnlockPriceGold);
+  EXPECT_EQ(PlayerCharacter::GetActiveCharacterObject()->Type, equip.currentCharacter->Type);
 }
 
 TEST_F(StoreScenarioTest, CharactersUnlockForGold) {
