@@ -65,6 +65,11 @@ UIStore::PlayerSource& StoredPlayerSource() {
   return source;
 }
 
+std::function<void(StoreButton&)>& OutsideHandler() {
+  static std::function<void(StoreButton&)> handler;
+  return handler;
+}
+
 ItemPtr FindById(const EncryptedList& list, const std::string& id) {
   return list.Find([&](const BaseItem& item) { return item.ID == id; });
 }
@@ -89,6 +94,11 @@ void Notice(const std::string& messageKey, const std::string& titleKey) {
 void UIStore::SetMenuActions(MenuActions actions) {
   std::lock_guard lock(ActionsMutex());
   StoredActions() = std::move(actions);
+}
+
+void UIStore::SetOutsideMenuHandler(std::function<void(StoreButton&)> handler) {
+  std::lock_guard lock(ActionsMutex());
+  OutsideHandler() = std::move(handler);
 }
 
 void UIStore::SetPlayerSource(PlayerSource source) {
@@ -489,7 +499,15 @@ void UIStore::OnStoreButtonClick(StoreButton& button) {
     SoundManagerWrapper::PlaySound(SoundManagerWrapper::SHOTGUN_UI_CLICK, 1.0f);
   const TransactionType kind = button.ButtonType;
   // The in-match shop's cards are served by the results panel, not by the menu's store.
-  if (!LevelManager::IsMainMenu()) return;
+  if (!LevelManager::IsMainMenu()) {
+    std::function<void(StoreButton&)> outside;
+    {
+      std::lock_guard lock(ActionsMutex());
+      outside = OutsideHandler();
+    }
+    if (outside) outside(button);
+    return;
+  }
 
   switch (kind) {
     case TransactionType::EQUIP: UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP); break;

@@ -118,6 +118,9 @@ class UIStore : public StoreView {
   // ---- Clicks ----
   // A store button's click in the main menu (sounds, tutorial reports, level lock, dispatch).
   static void OnStoreButtonClick(StoreButton& button);
+  // Clicks outside the main menu (the in-match shop's cards) go to this handler, which the
+  // match results panel fills at start-up.
+  static void SetOutsideMenuHandler(std::function<void(StoreButton&)> handler);
   void PerformTransaction(engine::Transform* button, TransactionType kind);
   void UnlockItem(CoinType coin, bool isUnlocking, engine::Transform* button);
   void BeginBuyCustomItem(engine::Transform* button, CoinType coin);
