@@ -93,7 +93,8 @@ void Achievement::IncrementCurrentTier() {
   if (!_rewardQueue) _rewardQueue.emplace();
   _rewardQueue->emplace_back(CalcReward(CoinType::CASH), CalcReward(CoinType::GOLD));
   if (CurrentTier != TotalTiers) CurrentTier = CurrentTier + 1;
-  RequiredValue = Times(Times(BaseRequiredValue, CurrentTier), 3);
+  // A daily challenge asks the same every day: its one threshold stays.
+  if (!IsDailyChallenge) RequiredValue = Times(Times(BaseRequiredValue, CurrentTier), 3);
   if (CurrentTier >= TotalTiers && CurrentProgress >= RequiredValue) CurrentProgress = static_cast<int>(RequiredValue);
 }
 

@@ -1,5 +1,6 @@
 #include "store/AchievementManager.h"
 
+#include "core/Extension.h"
 #include "core/Helpers.h"
 #include "core/save/SaveManager.h"
 #include "core/TitleData.h"
@@ -35,7 +36,10 @@ AchievementManager::Sources CurrentSources() {
 using P = AchievementRequiredProperty;
 
 Achievement Daily(const char* id, P property, int gold, int required, const char* title, const char* description) {
-  return Achievement(id, property, gold, 1, required, title, description, {}, true);
+  Achievement daily(id, property, gold, 1, required, title, description, {}, true);
+  // The base is what a daily challenge asks for; without it its threshold would fall to 0.
+  daily.BaseRequiredValue = required;
+  return daily;
 }
 
 }  // namespace
@@ -56,6 +60,11 @@ AchievementManager::AchievementManager() {
       Daily("daily_cash_60k", P::DAILY_CASH_EARN, 2, 60000, "BRING HOME THE BACON", "Earn {0} cash from missions"),
   };
   CurrentList = GetAllAchievements();
+  // Today's drawn set goes on counting after a restart.
+  if (SaveManager::GetString(SaveManager::SaveSettings::DAILY_CHALLENGES) && !NeedToGenerateNewChallenges()) {
+    CurrentDailyChallenges = SaveManager::Deserialize<std::vector<Achievement>>(
+        SaveManager::GetString(SaveManager::SaveSettings::DAILY_CHALLENGES));
+  }
 }
 
 std::vector<Achievement> AchievementManager::TitleAchievements() {
@@ -93,6 +102,9 @@ std::vector<Achievement> AchievementManager::GetAllAchievements() {
       list = std::move(*read);
     } else {
       engine::Log::Error("GetAllAchievements: failed to deserialize achievements from string: " + *saved);
+      // Kept aside, never overwritten by the fresh list: support can still restore it.
+      if (!SaveManager::GetString(UNREADABLE_KEY)) SaveManager::SetString(UNREADABLE_KEY, *saved);
+      SavedListUnreadable = true;
       list = title;
       InitAchivs(list);
     }
@@ -127,6 +139,7 @@ void AchievementManager::IncrementProgress(::GameType gameType, AchievementRequi
   const auto it = std::find_if(CurrentList.begin(), CurrentList.end(), [&](const Achievement& a) {
     return a.AchievementType == property && a.GameType == gameType;
   });
+  if (const auto daily = DailyPropertyFor(property)) IncrementProgressDailyChallenge(*daily, amount);
   if (it == CurrentList.end()) {
     Helpers::DebugLogWarning("IncrementProgress: cannot find achievement: " + std::string(MemberName(property)));
     return;
@@ -157,9 +170,106 @@ void AchievementManager::IncrementProgress(AchievementRequiredProperty property,
 }
 
 void AchievementManager::SaveInstance() const {
-  if (const auto text = SaveManager::Serialize(CurrentList)) {
-    SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, *text);
+  SaveAchievements(CurrentList);
+  if (CurrentDailyChallenges) {
+    if (const auto text = SaveManager::Serialize(*CurrentDailyChallenges))
+      SaveManager::SetString(SaveManager::SaveSettings::DAILY_CHALLENGES, *text);
   }
+}
+
+void AchievementManager::SaveAchievements(const std::vector<Achievement>& list) {
+  if (const auto text = SaveManager::Serialize(list)) SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, *text);
+}
+
+void AchievementManager::OrderCompletedOnTop() {
+  const bool waiting = std::any_of(CurrentList.begin(), CurrentList.end(),
+                                   [](const Achievement& a) { return a.HasUncollectedRewards(); });
+  if (waiting) {
+    engine::Log::Info("Ordering achievements by uncollected rewards.");
+    std::stable_partition(CurrentList.begin(), CurrentList.end(),
+                          [](const Achievement& a) { return a.HasUncollectedRewards(); });
+  } else {
+    engine::Log::Info("Ordering achievements by progress.");
+    std::stable_sort(CurrentList.begin(), CurrentList.end(),
+                     [](const Achievement& a, const Achievement& b) { return a.CurrentProgress > b.CurrentProgress; });
+  }
+}
+
+std::optional<AchievementRequiredProperty> AchievementManager::DailyPropertyFor(AchievementRequiredProperty property) {
+  switch (property) {
+    case P::TOTAL_KILLS: return P::DAILY_KILL;
+    case P::HEADSHOTS: return P::DAILY_HEADSHOT;
+    case P::CASH_EARNED: return P::DAILY_CASH_EARN;
+    default: return std::nullopt;
+  }
+}
+
+bool AchievementManager::NeedToGenerateNewChallenges() {
+  const std::string text = SaveManager::GetString(SaveManager::SaveSettings::LAST_DAILY_CHALLENGE_DATE, "");
+  const engine::DateTime last = engine::DateTime::Parse(text).value_or(engine::DateTime::MinValue());
+  const int days = static_cast<int>((engine::DateTime::Now().Date() - last.Date()).TotalDays());
+  Helpers::DebugLog("NeedToGenerateNewChallenges: total days (test) passed " + std::to_string(days));
+  if (days <= 0) {
+    Helpers::DebugLog("NeedToGenerateNewChallenges(): Will NOT generate new challneges");
+    return false;
+  }
+  Helpers::DebugLog("NeedToGenerateNewChallenges(): Need to generate new challneges");
+  return true;
+}
+
+std::vector<Achievement>& AchievementManager::GenerateNewDailyChallenges() {
+  CurrentDailyChallenges.emplace();
+  std::vector<Achievement> pool = PredefinedChallenges;
+  Extension::Shuffle(pool);
+  std::size_t next = 0;
+  for (int count = 1; count <= 4 && next < pool.size(); ++count) {
+    Achievement& candidate = pool[next++];
+    const bool taken = std::any_of(CurrentDailyChallenges->begin(), CurrentDailyChallenges->end(),
+                                   [&](const Achievement& a) { return a.AchievementType == candidate.AchievementType; });
+    if (taken) {
+      Helpers::DebugLog("Will not add daily challenge with property " + std::string(MemberName(candidate.AchievementType)) +
+                        ". Already exists");
+    } else {
+      CurrentDailyChallenges->push_back(candidate);
+    }
+    Helpers::DebugLog("GenerateNewDailyChallenges: cnt " + std::to_string(count));
+  }
+  SaveManager::SetString(SaveManager::SaveSettings::LAST_DAILY_CHALLENGE_DATE, engine::DateTime::Now().ToString());
+  if (const auto text = SaveManager::Serialize(*CurrentDailyChallenges))
+    SaveManager::SetString(SaveManager::SaveSettings::DAILY_CHALLENGES, *text);
+  return *CurrentDailyChallenges;
+}
+
+std::vector<Achievement>& AchievementManager::GetAllChallenges() {
+  if (!NeedToGenerateNewChallenges()) {
+    if (CurrentDailyChallenges) return *CurrentDailyChallenges;
+    if (auto saved = SaveManager::Deserialize<std::vector<Achievement>>(
+            SaveManager::GetString(SaveManager::SaveSettings::DAILY_CHALLENGES))) {
+      CurrentDailyChallenges = std::move(*saved);
+      return *CurrentDailyChallenges;
+    }
+  }
+  return GenerateNewDailyChallenges();
+}
+
+void AchievementManager::IncrementProgressDailyChallenge(AchievementRequiredProperty property, int amount) {
+  if (!CurrentDailyChallenges) return;
+  const auto it = std::find_if(CurrentDailyChallenges->begin(), CurrentDailyChallenges->end(),
+                               [&](const Achievement& a) { return a.AchievementType == property; });
+  if (it != CurrentDailyChallenges->end() && it->IsDailyChallenge) it->IncrementProgress(amount);
+}
+
+void AchievementManager::IncrementProgressDailyChallenge(AchievementRequiredProperty property, const WeaponInfo* weapon) {
+  if (!weapon) {
+    engine::Log::Warning(
+        "AchievementManager: IncrementProgress() with WeaponInfo argument was called, but no WeaponInfo was passed!");
+    return;
+  }
+  if (!CurrentDailyChallenges) return;
+  const auto it = std::find_if(CurrentDailyChallenges->begin(), CurrentDailyChallenges->end(), [&](const Achievement& a) {
+    return a.AchievementType == property && a._itemID == weapon->ID;
+  });
+  if (it != CurrentDailyChallenges->end() && it->IsDailyChallenge) it->IncrementProgress(1);
 }
 
 int AchievementManager::GetUncollectedCount() const {

@@ -46,9 +46,30 @@ class AchievementManager {
   void IncrementProgress(AchievementRequiredProperty property, int amount);
   void IncrementProgress(AchievementRequiredProperty property, const WeaponInfo* weapon, int amount);
 
-  // Stores the current list under "achivs" (queued for the push).
+  // Stores the current list under "achivs" and the daily set under "daily_chal" (both queued
+  // for the push).
   void SaveInstance() const;
+  static void SaveAchievements(const std::vector<Achievement>& list);
   int GetUncollectedCount() const;
+  // With waiting rewards anywhere: those achievements first; else by progress, highest first.
+  void OrderCompletedOnTop();
+
+  // A saved "achivs" text that could not be read: it is kept under this key, untouched, and the
+  // flag below reports it; the player plays on with a fresh list.
+  static constexpr std::string_view UNREADABLE_KEY = "achivs_unreadable";
+  bool SavedListUnreadable = false;
+
+  // ---- Daily challenges ----
+  // A new day (device clock) since the last draw.
+  static bool NeedToGenerateNewChallenges();
+  // Draws two or three challenges of different properties and stamps the day.
+  std::vector<Achievement>& GenerateNewDailyChallenges();
+  // The saved set of today, else a new draw.
+  std::vector<Achievement>& GetAllChallenges();
+  void IncrementProgressDailyChallenge(AchievementRequiredProperty property, int amount);
+  void IncrementProgressDailyChallenge(AchievementRequiredProperty property, const WeaponInfo* weapon);
+  // The daily property a counted event also feeds (kills, headshots, cash earned); none otherwise.
+  static std::optional<AchievementRequiredProperty> DailyPropertyFor(AchievementRequiredProperty property);
 
  private:
   static std::vector<Achievement> TitleAchievements();

@@ -1,34 +1,164 @@
 #pragma once
 
+#include "core/items/BaseItem.h"
 #include "core/items/CoinType.h"
-#include "engine/Component.h"
+#include "core/items/HUDSlot.h"
+#include "core/items/TransactionType.h"
+#include "core/items/VirtualItem.h"
+#include "core/player/PlayerCharacter.h"
+#include "core/widgets/StoreView.h"
+#include "frontend/StoreScreenView.h"
 #include "engine/Ref.h"
+#include "engine/TimeSpan.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+namespace ui {
+class UILabel;
+}
 namespace engine {
 class ParticleSystem;
-}
-class BaseItem;
+class Transform;
+}  // namespace engine
 class IUpgradable;
+class PickupInfo;
+class PopupSlotItem;
+class StoreButton;
+class UIStoreItem;
 class UserInfo;
+class WeaponInfo;
+struct PendingPurchase;
 
-// The store and equipment screen: as far as the foundation calls it, the completion of an
-// upgrade rank and the payments around it. The screen works on the player record it is given
-// (the main menu's current player).
-class UIStore : public engine::Component {
+// The store and equipment screen: every buy, unlock, ammunition, upgrade and equip button ends
+// here. A transaction has two halves, the click (checks, then a confirmation popup) and the
+// completion (the popup's button). The completion runs on the main thread as one step: it checks
+// the purse and the stored item again, changes the item and takes the price together, so a
+// second click on the same confirmation, or a purse that shrank in between, never delivers
+// without payment.
+class UIStore : public StoreView {
  public:
-  // The main menu's part of a payment: save the profile (record written on a worker thread, then
-  // the push) and redraw the header. Until the menu sets them, saving writes the record and
-  // pushes at once, and nothing is redrawn.
+  // The main menu's part of a payment and the analytics sink. Until the menu sets them, saving
+  // writes the record and pushes at once, and nothing is redrawn or sent.
   struct MenuActions {
     std::function<void(UserInfo& player)> saveStats;
     std::function<void()> refreshStats;
+    // currency ("Gold"/"Cash"), amount, item type ("Weapons"/"Boosts"/"Items"), item ID
+    std::function<void(const std::string&, int, const std::string&, const std::string&)> resourceEvent;
   };
   static void SetMenuActions(MenuActions actions);
 
-  engine::Ref<engine::ParticleSystem> UpgradeParticle;
+  // The player the screens act for: the main menu's current player unless a source is set.
+  using PlayerSource = std::function<UserInfo*()>;
+  static void SetPlayerSource(PlayerSource source);
+  static UserInfo* Player();
 
+  static constexpr const char* FIRST_WEAPON = "Baretta92";
+  static constexpr const char* FIRST_MELEE = "Kabar";
+  static constexpr const char* FIRST_PICKUPS = "frag_grenade";
+  static constexpr const char* FIRST_BOOST = "infinite_ammo";
+  static constexpr const char* FIRST_CUSTOMITEM = "Boonie";
+  static constexpr const char* VIP_ITEM = "double_money";
+
+  bool IsEquipPanel = false;
+  bool FreezeUpdate = false;
+  engine::Ref<engine::ParticleSystem> UpgradeParticle;
+  engine::Ref<UIStoreItem> selItem;
+  std::vector<PlayerCharacter> characters;
+  std::optional<PlayerCharacter> currentCharacter;
+
+  UIStoreItem* SelectedItem() const { return selItem.Get(); }
+
+  // ---- The card list ----
+  // The view the store opens on (the menu's VIP button sets VIP); reset when the store closes.
+  static inline std::optional<StoreScreenView> InitialView;
+  // The object the cards are made under, and the template they are made from.
+  engine::Ref<engine::GameObject> grid;
+  std::string cardTemplate = "RewardCard";
+  std::vector<engine::Ref<UIStoreItem>> scrollViewItems;
+  std::optional<StoreScreenView> currentView;
+
+  std::optional<StoreScreenView> CurrentView() const { return currentView; }
+  // Weapons by required level, pickups by gold price (one card per price variant),
+  // customisation by gold price.
+  void FillScrollView();
+  UIStoreItem* AddItem(const ItemPtr& item, const std::optional<VirtualItem>& variant);
+  // Shows the cards of a view and selects its default card.
+  void ShowView(StoreScreenView view);
+  // The cards on show, in list order.
+  std::vector<UIStoreItem*> VisibleCards() const;
+  static const char* DefaultCard(StoreScreenView view);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  // ---- The detail panel ----
+  engine::Ref<StoreButton> btnBuyWithCash, btnBuyWithGold, btnBuyAmmo, btnBuyInfinite, btnUpgrade, btnCompleteUpgrade;
+  engine::Ref<ui::UILabel> lblWeapon, lblDesc, lblOwned;
+  // Prices, level locks, upgrade timers and expiry of the selected card, from the player's
+  // current record; run after every frame's updates.
+  void RefreshList();
+  // The cards' level locks.
+  void RefreshItems();
+  std::string GetTitle(const UIStoreItem& card, const PickupInfo& item) const;
+  int GetPriceForVirtualItem(int basePrice, const UIStoreItem& card, const PickupInfo& item) const;
+  static int GetUpgradeValueIncrease(float value, double multiplier);
+
+  // StoreView
+  void SetSelected(UIStoreItem* card) override;
+  void PlayMovingSound() override;
+
+  // The selected card's item, a fresh copy from the inventory, else from the customisation list.
+  ItemPtr GetCurrentItem() const;
+
+  // ---- Clicks ----
+  // A store button's click in the main menu (sounds, tutorial reports, level lock, dispatch).
+  static void OnStoreButtonClick(StoreButton& button);
+  // Clicks outside the main menu (the in-match shop's cards) go to this handler, which the
+  // match results panel fills at start-up.
+  static void SetOutsideMenuHandler(std::function<void(StoreButton&)> handler);
+  void PerformTransaction(engine::Transform* button, TransactionType kind);
+  void UnlockItem(CoinType coin, bool isUnlocking, engine::Transform* button);
+  void BeginBuyCustomItem(engine::Transform* button, CoinType coin);
+  void BeginBuyItem(engine::Transform* button, CoinType coin, const PickupInfo& item, const UIStoreItem* card);
+
+  // ---- Completions (the confirmation's BUY) ----
+  // Dispatches a confirmed purchase; a confirmation that was already completed is ignored.
+  void CompletePurchase(const PendingPurchase& purchase);
+  bool CompleteUnlock(CoinType coin, const BaseItem& item, engine::Transform* button, int price);
+  bool BuyAmmo(const WeaponInfo& weapon, engine::Transform* button, int amount, int price);
+  bool FinishBuyItem(engine::Transform* button, CoinType coin, const PickupInfo& item, engine::TimeSpan span, int price,
+                     int amount);
+
+  // ---- Characters and slots ----
+  // The equipment panel's character on show: name, lock overlay and price.
+  engine::Ref<ui::UILabel> lblCharacterName;
+  engine::Ref<engine::GameObject> lockedCharacterObj;
+  engine::Ref<ui::UILabel> lblCharUnlockPrice;
+  int characterIndex = 0;
+  // Loads the characters and shows the player's active one (the first active and unlocked).
+  void InitCharacter();
+  void ShowCharacterModel(const PlayerCharacter& character);
+  // Browse the characters; an unlocked one becomes the player's active character.
+  void NextCharacter();
+  void PreviousCharacter();
+  void UnlockCharacter();
+  bool CompleteCharacterUnlock(const PlayerCharacter& character);
+  // Only the price check: nothing in the game unlocks a quick-bar slot.
+  bool BeginUnlockSlot(PopupSlotItem* slot);
+  void CompleteSlotUnlock(int price);
+
+  // Equips (or unequips) the current item in its slot, in its own stored list, and saves.
+  void Equip(bool equip);
+  // Where an item goes when it is unlocked or bought; NOT_EQUIPPED for items that have no slot.
+  static HUDSlot AutoEquipSlot(const BaseItem& item);
+
+  // ---- Upgrades ----
+  void BeginUpgradeTimer(CoinType coin, const BaseItem& item, engine::Transform* button);
   // Raises the item's rank by one and ends its timer. A weapon's next upgrade then waits for the
   // player's level + 2 and counts toward its upgrade achievement. quick: pays the upgrade price
   // in coin; otherwise saves and tells the player the upgrade finished.
@@ -36,8 +166,29 @@ class UIStore : public engine::Component {
   static bool CheckMaxLevelReached(const IUpgradable& item);
   void EmitUpgradeParticle();
 
+  // ---- Payment ----
   // Takes the amount from the player's purse, saves and redraws; the transaction sound when asked.
   void SubtractSaveStats(UserInfo& player, CoinType coin, int amount, bool playSound);
+  void SubtractSaveStats(CoinType coin, int amount, bool playSound = true);
+  // Adds to the purse and redraws; does not save.
+  void AddSaveStats(CoinType coin, int amount, bool playSound);
   void SaveStats(UserInfo& player);
+  void SaveStats();
   void RefreshStats();
+  void ShowNotEnoughPopup(CoinType coin, int amount);
+
+  // The floating "-price" with the coin's icon at the pressed button.
+  static void FloatPrice(engine::Transform* button, CoinType coin, int price);
+  // A floating text with the coin's icon at the anchor ("+2000" for a reward).
+  static void FloatCurrency(engine::Transform* anchor, CoinType coin, std::string text);
+
+ private:
+  void UpgradeClick(UserInfo& player, const BaseItem& item);
+  void CompleteUpgradeGoldClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
+  void AmmoClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
+  // The purse check of every paying path: the not-enough notice on a shortfall.
+  bool CheckPurse(UserInfo& player, CoinType coin, int price);
+  void ResourceEvent(CoinType coin, int amount, const std::string& type, const std::string& id);
+
+  std::weak_ptr<BaseItem> lastCompleted_;
 };

@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "social/BackendFrontLocal.h"
+#include "store/StoreStartup.h"
 
 #include <charconv>
 #include <chrono>
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     engine::Engine engine(engineOptions);
     InstallGameHooks();
     BackendFrontLocal::Install();
+    StoreStartup::Install();
     HeadlessRoad road;
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");

@@ -1,5 +1,6 @@
 #include "backend/DeleteAccount.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/StorePanel.h"
 #include "content/scenes/UiKit.h"
 #include "core/items/HUDSlot.h"
 #include "core/text/LocMan.h"
@@ -387,6 +388,7 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.preBattlePanel = briefing;
 
   BuildPopups(root);
+  BuildStorePanel(root, menu);
   BuildTutorial(root, *mainMission, fight);
 #ifndef NDEBUG
   BuildDeveloperPanel(root);

@@ -179,3 +179,77 @@ TEST_F(AchievementTest, TheContentAchievementsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AchievementTest, AnUnreadableSavedListIsKeptAndReported) {
+  TitleData::Set("achivs", Serialize({Tiered("kills", 100, 3)}));
+  const std::string broken = "[{\"$type\":\"Achievement\",\"ID\":\"kills\",\"CurrentProgress\":\"lots\"";
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, broken);
+  AchievementManager manager;
+  EXPECT_TRUE(manager.SavedListUnreadable);
+  ASSERT_EQ(manager.CurrentList.size(), 1u) << "play goes on with the definitions";
+  manager.CurrentList[0].IncrementProgress(5);
+  manager.SaveInstance();
+  EXPECT_EQ(SaveManager::GetString(AchievementManager::UNREADABLE_KEY), broken) << "the saved text survives the save";
+
+  AchievementManager again;  // a readable list now: the kept text is left alone
+  EXPECT_FALSE(again.SavedListUnreadable);
+  EXPECT_EQ(SaveManager::GetString(AchievementManager::UNREADABLE_KEY), broken);
+}
+
+TEST_F(AchievementTest, TwoRecordsNeverShareAchievements) {
+  TitleData::Set("achivs", Serialize({Tiered("kills", 100, 3)}));
+  AchievementManager first;
+  AchievementManager second;
+  first.IncrementProgress(P::KILL_ZOMBIES, 7);
+  EXPECT_EQ(first.CurrentList[0].CurrentProgress, 7);
+  EXPECT_EQ(second.CurrentList[0].CurrentProgress, 0);
+  AchievementManager third;
+  EXPECT_EQ(third.CurrentList[0].CurrentProgress, 0) << "nor with the title data";
+}
+
+TEST_F(AchievementTest, DailyChallengesAreDrawnCountedAndKeptForTheDay) {
+  AchievementManager manager;
+  EXPECT_TRUE(AchievementManager::NeedToGenerateNewChallenges()) << "never drawn";
+  for (int draw = 0; draw < 20; ++draw) {
+    const std::vector<Achievement>& set = manager.GenerateNewDailyChallenges();
+    ASSERT_GE(set.size(), 2u);
+    ASSERT_LE(set.size(), 3u);
+    for (std::size_t i = 0; i < set.size(); ++i)
+      for (std::size_t j = i + 1; j < set.size(); ++j) EXPECT_NE(set[i].AchievementType, set[j].AchievementType);
+  }
+  EXPECT_FALSE(AchievementManager::NeedToGenerateNewChallenges()) << "drawn today";
+
+  // Kills feed the daily kill challenge, when today's set has one.
+  manager.CurrentDailyChallenges = std::vector<Achievement>{manager.PredefinedChallenges[0]};
+  const int perKill = manager.CurrentDailyChallenges->front().RequiredValue;
+  manager.IncrementProgress(::GameType::LOCAL, P::TOTAL_KILLS, perKill);
+  Achievement& kill = manager.CurrentDailyChallenges->front();
+  EXPECT_GT(kill.CurrentProgress, 0);
+  kill.CurrentProgress = static_cast<int>(kill.RequiredValue);
+  manager.IncrementProgress(::GameType::LOCAL, P::TOTAL_KILLS, 1);
+  EXPECT_TRUE(kill.IsAllTiersCompleted());
+  ASSERT_TRUE(kill.HasUncollectedRewards());
+  EXPECT_EQ(kill.GetReward().Gold, 2);
+  EXPECT_EQ(kill.RequiredValue, 400) << "the day's goal stays as it was";
+
+  manager.SaveInstance();
+  AchievementManager restarted;
+  ASSERT_TRUE(restarted.CurrentDailyChallenges) << "today's set survives a restart";
+  EXPECT_TRUE(restarted.CurrentDailyChallenges->front().HasUncollectedRewards());
+  EXPECT_EQ(&restarted.GetAllChallenges(), &*restarted.CurrentDailyChallenges);
+}
+
+TEST_F(AchievementTest, WaitingRewardsGoToTheTopForThePanel) {
+  AchievementManager manager;
+  manager.CurrentList = {Tiered("a", 10, 3), Tiered("b", 10, 3), Tiered("c", 10, 3)};
+  manager.CurrentList[0].CurrentProgress = 9;
+  manager.CurrentList[2]._rewardQueue->push_back(Reward(2000, 2));
+  manager.OrderCompletedOnTop();
+  EXPECT_EQ(manager.CurrentList[0].ID, "c");
+  EXPECT_EQ(manager.CurrentList[1].ID, "a");
+  EXPECT_EQ(manager.GetUncollectedCount(), 1);
+}
+
+}  // namespace

@@ -49,6 +49,8 @@ class UIStoreTest : public ::testing::Test {
     engine::Culture::SetCurrent(engine::Culture::EnUS());
     SaveManager::ResetForTests();
     SaveManager::InitCloud(std::nullopt);
+    // Other tests of this program start the game's content, which points the list at the login.
+    Achievements::AchievementManager::SetSources({});
     LocMan::RegisterResource();
     TitleData::Clear();
     TitleData::Set("cash", "8000");
