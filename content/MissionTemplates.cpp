@@ -193,7 +193,7 @@ void RegisterMissionTemplates() {
     for (const auto& [kind, name] : defaults.Zombies) {
       const bool boss = kind == ZombieType::GORVASH || kind == ZombieType::TRUNMOR || kind == ZombieType::MUTANT;
       engine::Resources::RegisterTemplate(std::string(name) + std::string(EnemyRegistry::NETWORK_SUFFIX),
-                                          [kind, boss](GameObject& root) { BuildZombie(root, kind, boss); });
+                                          [type = kind, boss](GameObject& root) { BuildZombie(root, type, boss); });
     }
     const auto explosive = [](ExplosionObjectType type) {
       return [type](GameObject& root) { BuildExplosive(root, type); };

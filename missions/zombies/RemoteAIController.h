@@ -10,7 +10,7 @@ namespace engine {
 class Animator;
 class CapsuleCollider;
 class NavMeshAgent;
-class PhysicMaterial;
+struct PhysicMaterial;
 class Rigidbody;
 class Transform;
 struct RaycastHit;
