@@ -1,0 +1,137 @@
+#include "content/Content.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+#include "core/save/SaveManager.h"
+#include "engine/Culture.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/TestDriver.h"
+#include "engine/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "missions/LevelManager.h"
+#include "missions/objects/ExplodingObject.h"
+#include "missions/objects/ItemSpawnPoint.h"
+#include "missions/waves/EnemyRegistry.h"
+#include "missions/waves/EnemySpawnPoint.h"
+#include "player/PlayerSpawnPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Heights of the player's camera above the ground: crouched and standing.
+constexpr float kEyeHeights[] = {1.2f, 1.9f};
+// How far a marker may stand from the walkable surface it belongs to.
+constexpr float kSampleDistance = 2.0f;
+// How close a path must end to the point it was asked for.
+constexpr float kArrival = 0.6f;
+
+engine::Vector3 Ground(const engine::Vector3& p) { return {p.x, p.y, p.z}; }
+
+class MapSceneTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    SaveManager::ResetForTests();
+    RegisterContent();
+    driver_ = std::make_unique<engine::TestDriver>(engine::TestDriver::DeterministicOptions());
+    Layers::Register();
+    Tags::Register();
+    ASSERT_TRUE(driver_->LoadScene(GetParam()));
+    driver_->Frames(1);
+    for (auto* p : engine::FindObjectsOfType<PlayerSpawnPoint>()) players.push_back(p);
+    for (auto* e : engine::FindObjectsOfType<EnemySpawnPoint>()) enemies.push_back(e);
+    for (auto* i : engine::FindObjectsOfType<ItemSpawnPoint>()) items.push_back(i);
+  }
+
+  void TearDown() override {
+    driver_.reset();
+    SaveManager::ResetForTests();
+  }
+
+  // The point of the navigation mesh under a marker.
+  static engine::Vector3 OnMesh(const engine::Vector3& marker) {
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(marker, hit, kSampleDistance, engine::NavMesh::AllAreas))
+        << "no walkable surface under (" << marker.x << ", " << marker.y << ", " << marker.z << ")";
+    return hit.position;
+  }
+
+  static void ExpectPath(const std::string& from, const engine::Vector3& source, const std::string& to,
+                         const engine::Vector3& target) {
+    const engine::Vector3 start = OnMesh(source);
+    const engine::Vector3 end = OnMesh(target);
+    engine::NavMeshPath path;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(start, end, engine::NavMesh::AllAreas, path)) << from << " -> " << to;
+    EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << from << " -> " << to;
+    ASSERT_FALSE(path.corners.empty()) << from << " -> " << to;
+    EXPECT_LT(engine::Distance(path.corners.back(), end), kArrival) << from << " -> " << to;
+    // The walkable point must be the marker's own place, not a roof above or a floor beside it.
+    EXPECT_LT(engine::Distance(end, target), kSampleDistance) << to;
+  }
+
+  std::vector<PlayerSpawnPoint*> players;
+  std::vector<EnemySpawnPoint*> enemies;
+  std::vector<ItemSpawnPoint*> items;
+
+ private:
+  engine::CultureScope english_{engine::Culture::EnUS()};
+  std::unique_ptr<engine::TestDriver> driver_;
+};
+
+TEST_P(MapSceneTest, HoldsItsLevelManagerMarkersAndBarrels) {
+  EXPECT_EQ(engine::FindObjectsOfType<LevelManager>().size(), 1u);
+  EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), GetParam());
+  const auto picture = LevelManager::GetIconName(GetParam());
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_TRUE(engine::Resources::HasTexture(*picture));
+  EXPECT_GE(players.size(), 1u);
+  EXPECT_GE(enemies.size(), 3u);
+  EXPECT_GE(items.size(), 5u);
+  EXPECT_GE(engine::FindObjectsOfType<ExplodingObject>().size(), 2u);
+  for (const PlayerSpawnPoint* p : players)
+    EXPECT_EQ(p->transform().parent(), &engine::GameObject::Find("NormalSpawn")->transform()) << p->gameObject().name();
+}
+
+TEST_P(MapSceneTest, ZombiesReachThePlayerAndTheSupplies) {
+  ASSERT_TRUE(engine::NavMesh::Bake());
+  for (const EnemySpawnPoint* e : enemies) {
+    const std::string from = e->gameObject().name();
+    for (const PlayerSpawnPoint* p : players) {
+      ExpectPath(from, e->transform().position(), p->gameObject().name(), p->transform().position());
+      const engine::Vector3 far = p->transform().position() + engine::Vector3{p->SpawnRangeX, 0, p->SpawnRangeZ};
+      ExpectPath(from, e->transform().position(), p->gameObject().name() + " far corner", far);
+    }
+    for (const ItemSpawnPoint* i : items)
+      ExpectPath(from, e->transform().position(), i->gameObject().name(), i->transform().position());
+  }
+}
+
+TEST_P(MapSceneTest, EnemySpawnPointsAreHiddenFromEveryPlayerSpawn) {
+  const int mask = EnemyRegistry::Current().EnemyLinecastMask;
+  for (const EnemySpawnPoint* e : enemies) {
+    const engine::Vector3 from = e->transform().position() + e->transform().up();
+    for (const PlayerSpawnPoint* p : players) {
+      const engine::Vector3 base = p->transform().position();
+      for (const float dx : {0.0f, p->SpawnRangeX / 2, p->SpawnRangeX})
+        for (const float dz : {0.0f, p->SpawnRangeZ / 2, p->SpawnRangeZ})
+          for (const float eye : kEyeHeights) {
+            const engine::Vector3 camera = Ground(base) + engine::Vector3{dx, eye + 1.0f, dz};
+            EXPECT_TRUE(engine::Physics::Linecast(from, camera, mask, engine::QueryTriggerInteraction::Ignore))
+                << e->gameObject().name() << " is in sight of " << p->gameObject().name() << " at +(" << dx << ", "
+                << dz << ") eye " << eye;
+          }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest,
+                         ::testing::Values("Hospital_1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
