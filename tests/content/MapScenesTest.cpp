@@ -32,8 +32,6 @@ constexpr float kSampleDistance = 2.0f;
 // How close a path must end to the point it was asked for.
 constexpr float kArrival = 0.6f;
 
-engine::Vector3 Ground(const engine::Vector3& p) { return {p.x, p.y, p.z}; }
-
 class MapSceneTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -121,7 +119,7 @@ TEST_P(MapSceneTest, EnemySpawnPointsAreHiddenFromEveryPlayerSpawn) {
       for (const float dx : {0.0f, p->SpawnRangeX / 2, p->SpawnRangeX})
         for (const float dz : {0.0f, p->SpawnRangeZ / 2, p->SpawnRangeZ})
           for (const float eye : kEyeHeights) {
-            const engine::Vector3 camera = Ground(base) + engine::Vector3{dx, eye + 1.0f, dz};
+            const engine::Vector3 camera = base + engine::Vector3{dx, eye + 1.0f, dz};
             EXPECT_TRUE(engine::Physics::Linecast(from, camera, mask, engine::QueryTriggerInteraction::Ignore))
                 << e->gameObject().name() << " is in sight of " << p->gameObject().name() << " at +(" << dx << ", "
                 << dz << ") eye " << eye;
@@ -131,7 +129,7 @@ TEST_P(MapSceneTest, EnemySpawnPointsAreHiddenFromEveryPlayerSpawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest,
-                         ::testing::Values("Hospital_1"),
+                         ::testing::Values("Hospital_1", "Hangars_1", "Motel_1", "Trailer_Park_1", "Tutorial", "Tutorial_2"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -15,7 +15,7 @@ void BuildHospital_1Scene(engine::Scene& /*scene*/) {
   MapKit::Cover("GateWall", 10, -16, 4, 90);
   MapKit::Cover("BenchRow", -2, 0, 4, 0, "Wood");
   MapKit::Platform("LoadingDock", -20, 14, 8, 6, 1.5f, "Stone");
-  MapKit::Ramp("DockRamp", -20, 5.2f, 0, 5.5f, 1.5f, 3, "Metal");
+  MapKit::Ramp("DockRamp", -20, 5.7f, 0, 5.5f, 1.5f, 3, "Metal");
 
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_HOSPITAL);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnGate", -4, -24, 0);

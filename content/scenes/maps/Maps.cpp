@@ -7,4 +7,9 @@
 
 void RegisterMapScenes() {
   engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_HOSPITAL), BuildHospital_1Scene);
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_HANGARS), BuildHangars_1Scene);
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MOTEL), BuildMotel_1Scene);
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_TRAILER_PARK), BuildTrailer_Park_1Scene);
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_TUTORIAL), BuildTutorialScene);
+  engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_TUTORIAL_2), BuildTutorial_2Scene);
 }
