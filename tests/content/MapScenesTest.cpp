@@ -9,6 +9,7 @@
 #include "engine/TestDriver.h"
 #include "engine/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "missions/LevelManager.h"
 #include "missions/objects/ExplodingObject.h"
@@ -94,6 +95,25 @@ TEST_P(MapSceneTest, HoldsItsLevelManagerMarkersAndBarrels) {
   EXPECT_GE(engine::FindObjectsOfType<ExplodingObject>().size(), 2u);
   for (const PlayerSpawnPoint* p : players)
     EXPECT_EQ(p->transform().parent(), &engine::GameObject::Find("NormalSpawn")->transform()) << p->gameObject().name();
+}
+
+// A marker or barrel inside a wall, a building or a deck would hide a supply, trap a zombie
+// or drop the player into geometry.
+TEST_P(MapSceneTest, MarkersAndBarrelsStandInTheOpen) {
+  const auto expectClear = [](const std::string& what, const engine::Vector3& at, float radius) {
+    for (const engine::Collider* c : engine::Physics::OverlapSphere(at, radius))
+      EXPECT_FALSE(c->navigationStatic()) << what << " overlaps " << c->gameObject().name();
+  };
+  for (const EnemySpawnPoint* e : enemies) expectClear(e->gameObject().name(), e->transform().position(), 0.5f);
+  // Supplies and barrels stand on their surface: the test looks just above it.
+  for (const ItemSpawnPoint* i : items)
+    expectClear(i->gameObject().name(), i->transform().position() + engine::Vector3{0, 0.35f, 0}, 0.25f);
+  for (const PlayerSpawnPoint* p : players)
+    for (const float dx : {0.0f, p->SpawnRangeX})
+      for (const float dz : {0.0f, p->SpawnRangeZ})
+        expectClear(p->gameObject().name(), p->transform().position() + engine::Vector3{dx, 1.0f, dz}, 0.5f);
+  for (const ExplodingObject* b : engine::FindObjectsOfType<ExplodingObject>())
+    expectClear("barrel at x " + std::to_string(b->transform().position().x), b->transform().position() + engine::Vector3{0, 0.3f, 0}, 0.5f);
 }
 
 TEST_P(MapSceneTest, ZombiesReachThePlayerAndTheSupplies) {

@@ -36,6 +36,6 @@ void BuildHospital_1Scene(engine::Scene& /*scene*/) {
 
   MapKit::Barrel(-13, -2);
   MapKit::Barrel(13, 0);
-  MapKit::Barrel(-16, 12);
+  MapKit::Barrel(-14.5f, 12);
   MapKit::Barrel(24, -14);
 }

@@ -13,8 +13,8 @@ void BuildTutorial_2Scene(engine::Scene& /*scene*/) {
   MapKit::Block("Kiosk", -4, -2, 3, 3, 3, "Wood");
   MapKit::Block("Van", 5, 6, 2.2f, 5, 2.2f, "Metal");
   MapKit::Cover("Planters", 3, -12, 4, 0, "Stone");
-  MapKit::Platform("ShopTerrace", 6, -22, 8, 4, 1.2f, "Wood");
-  MapKit::Ramp("TerraceRamp", -2.8f, -22, 90, 5, 1.2f, 2.5f, "Wood");
+  MapKit::Platform("ShopTerrace", 10, -18, 6, 4, 1.2f, "Wood");
+  MapKit::Ramp("TerraceRamp", 2.2f, -18, 90, 5, 1.2f, 2.5f, "Wood");
 
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_TUTORIAL_2);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnStreet", -1, -27, 0);
@@ -24,7 +24,7 @@ void BuildTutorial_2Scene(engine::Scene& /*scene*/) {
   MapKit::EnemySpawn("EnemySpawnAlleyEast", 17, 25, 180, 9);
   MapKit::EnemySpawn("EnemySpawnBusDoor", -4, 24, 180, 5, true);
 
-  MapKit::ItemSpawn("ItemTerrace", 7, -22, 1.2f);
+  MapKit::ItemSpawn("ItemTerrace", 11, -18, 1.2f);
   MapKit::ItemSpawn("ItemKiosk", -4, -6);
   MapKit::ItemSpawn("ItemVan", 5, 12);
   MapKit::ItemSpawn("ItemAlley", -15, 26);
