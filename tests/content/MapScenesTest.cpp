@@ -17,6 +17,7 @@
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/waves/EnemySpawnPoint.h"
 #include "player/PlayerSpawnPoint.h"
+#include "ui/UITexture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,9 +87,14 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
 TEST_P(MapSceneTest, HoldsItsLevelManagerMarkersAndBarrels) {
   EXPECT_EQ(engine::FindObjectsOfType<LevelManager>().size(), 1u);
   EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), GetParam());
-  const auto picture = LevelManager::GetIconName(GetParam());
-  ASSERT_TRUE(picture.has_value());
-  EXPECT_TRUE(engine::Resources::HasTexture(*picture));
+  // The maps the quests draw from and the tutorials have a picture; the loading picture shows it.
+  if (const auto picture = LevelManager::GetIconName(GetParam())) {
+    EXPECT_TRUE(engine::Resources::HasTexture(*picture));
+    const auto* loading = engine::GameObject::Find("LoadingUI");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->GetComponent<ui::UITexture>(), nullptr);
+    EXPECT_EQ(loading->GetComponent<ui::UITexture>()->mainTexture(), *picture);
+  }
   EXPECT_GE(players.size(), 1u);
   EXPECT_GE(enemies.size(), 3u);
   EXPECT_GE(items.size(), 5u);
@@ -149,7 +155,8 @@ TEST_P(MapSceneTest, EnemySpawnPointsAreHiddenFromEveryPlayerSpawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest,
-                         ::testing::Values("Hospital_1", "Hangars_1", "Motel_1", "Trailer_Park_1", "Tutorial", "Tutorial_2"),
+                         ::testing::Values("Hospital_1", "Hangars_1", "Motel_1", "Trailer_Park_1", "Tutorial", "Tutorial_2",
+                                           "City_1_Day", "Bunker_1", "Military_1"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

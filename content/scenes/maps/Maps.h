@@ -12,6 +12,9 @@ void BuildMotel_1Scene(engine::Scene& scene);
 void BuildTrailer_Park_1Scene(engine::Scene& scene);
 void BuildTutorialScene(engine::Scene& scene);
 void BuildTutorial_2Scene(engine::Scene& scene);
+void BuildCity_1_DayScene(engine::Scene& scene);
+void BuildBunker_1Scene(engine::Scene& scene);
+void BuildMilitary_1Scene(engine::Scene& scene);
 
 // Registers every map scene above under its scene name.
 void RegisterMapScenes();
