@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr float kEyeHeights[] = {1.2f, 1.9f};
 constexpr float kSampleDistance = 2.0f;
 // How close a path must end to the point it was asked for.
 constexpr float kArrival = 0.6f;
+// Markers stand at most this far above the surface they mark.
+constexpr float kMarkerLift = 0.6f;
 
 class MapSceneTest : public ::testing::TestWithParam<std::string> {
  protected:
@@ -71,8 +74,9 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
     EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete) << from << " -> " << to;
     ASSERT_FALSE(path.corners.empty()) << from << " -> " << to;
     EXPECT_LT(engine::Distance(path.corners.back(), end), kArrival) << from << " -> " << to;
-    // The walkable point must be the marker's own place, not a roof above or a floor beside it.
-    EXPECT_LT(engine::Distance(end, target), kSampleDistance) << to;
+    // The walkable point must be the surface right under the marker, not a floor beside a deck.
+    EXPECT_LT(engine::Distance(engine::Vector3{end.x, 0, end.z}, engine::Vector3{target.x, 0, target.z}), kArrival) << to;
+    EXPECT_LT(std::abs(target.y - end.y), kMarkerLift) << to;
   }
 
   std::vector<PlayerSpawnPoint*> players;
