@@ -892,8 +892,8 @@ void PhysicsWorld::BuildEvents() {
       ++i;
     }
   }
-  std::stable_sort(pending_.begin(), pending_.end(),
-                   [](const PendingEvent& x, const PendingEvent& y) { return x.pair.trigger && !y.pair.trigger; });
+  // Both lists are in key order, triggers first, so the merge already delivers trigger events
+  // before contact events.
   std::swap(touching_, current_);
 }
 
