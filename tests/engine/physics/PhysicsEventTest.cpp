@@ -226,7 +226,7 @@ TEST_F(PhysicsEvents, ABodyWithOnlyTriggersIsFoundWhereItsTriggersAreNow) {
   part.AddComponent<SphereCollider>().SetRadius(0.3f);
   part.GetComponent<Collider>()->SetIsTrigger(true);
   driver.Frames(2);
-  for (float x = 2.0f; x <= 10.0f; x += 2.0f) {
+  for (float x = 2.0f; x <= 8.0f; x += 2.0f) {
     bone.transform().SetPosition({x, 1, 0});
     driver.Frames(1);
     RaycastHit hit;
@@ -234,13 +234,16 @@ TEST_F(PhysicsEvents, ABodyWithOnlyTriggersIsFoundWhereItsTriggersAreNow) {
                                  QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider->name(), "Part") << "at x " << x;
     EXPECT_NEAR(hit.point.y, 1.3f, 1e-3f);
+    std::vector<std::string> near;
+    for (Collider* found : Physics::OverlapSphere({x, 1, 0}, 0.5f, ~0, QueryTriggerInteraction::Collide))
+      near.push_back(found->name());
+    EXPECT_EQ(near, std::vector<std::string>{"Part"}) << "at x " << x;
   }
-  const std::vector<std::string> events = Take();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events[0].substr(0, 22), "zone TriggerEnter Part");
-  // The body itself, having no collider of its own, is found nowhere.
-  for (Collider* found : Physics::OverlapSphere({10, 1, 0}, 5.0f, ~0, QueryTriggerInteraction::Collide))
-    EXPECT_TRUE(found->name() == "Zone" || found->name() == "Part") << found->name();
+  EXPECT_TRUE(Take().empty());
+  bone.transform().SetPosition({10, 1, 0});
+  driver.Frames(1);
+  const std::string at = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
+  EXPECT_EQ(Take(), std::vector<std::string>{"zone TriggerEnter Part" + at});
 }
 
 }  // namespace
