@@ -93,13 +93,26 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
-  // Physics events, delivered after each fixed step (engine/physics).
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionStay(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // Physics events, delivered after each fixed step (engine/physics). The base versions record
+  // that a class ignores that event, so that the physics skips objects where nothing listens.
+  virtual void OnTriggerEnter(Collider& /*other*/) { ClearPhysicsHandler(PhysicsEvent::TriggerEnter); }
+  virtual void OnTriggerStay(Collider& /*other*/) { ClearPhysicsHandler(PhysicsEvent::TriggerStay); }
+  virtual void OnTriggerExit(Collider& /*other*/) { ClearPhysicsHandler(PhysicsEvent::TriggerExit); }
+  virtual void OnCollisionEnter(const Collision& /*collision*/) { ClearPhysicsHandler(PhysicsEvent::CollisionEnter); }
+  virtual void OnCollisionStay(const Collision& /*collision*/) { ClearPhysicsHandler(PhysicsEvent::CollisionStay); }
+  virtual void OnCollisionExit(const Collision& /*collision*/) { ClearPhysicsHandler(PhysicsEvent::CollisionExit); }
+  enum class PhysicsEvent : unsigned char {
+    TriggerEnter = 1,
+    TriggerStay = 2,
+    TriggerExit = 4,
+    CollisionEnter = 8,
+    CollisionStay = 16,
+    CollisionExit = 32
+  };
+  // Whether the class may have a handler of its own for the event; known once it was delivered.
+  bool handlesPhysicsEvent(PhysicsEvent event) const {
+    return (physicsHandlers_ & static_cast<unsigned char>(event)) != 0;
+  }
 
   // Animation hooks (engine/anim). The base OnAnimatorMove records that the class leaves root
   // motion to the animator, which then skips it.
@@ -118,6 +131,9 @@ class Component : public Object {
   friend class Engine;
   friend class World;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  void ClearPhysicsHandler(PhysicsEvent event) {
+    physicsHandlers_ = static_cast<unsigned char>(physicsHandlers_ & ~static_cast<unsigned char>(event));
+  }
   Cloner cloner_ = nullptr;  // set by AddComponent; nullptr for classes that cannot be copied
   GameObject* gameObject_ = nullptr;
   // Hot flags first: the frame loop reads only runnable_ (started, and OnEnable ran).
@@ -130,6 +146,7 @@ class Component : public Object {
   bool wantsLateUpdate_ = true;
   bool wantsFixedUpdate_ = true;
   bool handlesAnimatorMove_ = true;
+  unsigned char physicsHandlers_ = 0x3F;  // PhysicsEvent bits not yet seen to fall to the base
   bool pendingWake_ = false;  // added inside a BuildScope that has not closed yet
   bool dying_ = false;        // its OnDisable / OnDestroy are running
 };

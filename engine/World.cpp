@@ -804,4 +804,10 @@ std::string World::activeSceneName() const {
   return activeSceneName_;
 }
 
+bool World::AnyHandles(const GameObject& object, Component::PhysicsEvent event) {
+  for (const auto& c : object.components_)
+    if (c && c->handlesPhysicsEvent(event)) return true;
+  return false;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // the engine core; the public classes reach it through World::Current().
 
 #include "engine/AsyncOperation.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Ref.h"
 #include "engine/RoutineScheduler.h"
@@ -95,6 +96,10 @@ class World {
 
   void Destroy(Object& object, float delaySeconds);
   void DestroyImmediate(Object& object);
+
+  // Whether a component of the object may handle the physics event (see Component), without
+  // copying its component list.
+  static bool AnyHandles(const GameObject& object, Component::PhysicsEvent event);
 
   // Every loaded scene's roots, the kept scene first.
   std::vector<GameObject*> AllRoots() const;

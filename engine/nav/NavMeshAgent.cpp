@@ -297,6 +297,9 @@ void NavMeshAgent::Advance(float dt) {
   Refresh();
   detail::AgentState& s = *state_;
   if (!s.placed || !(dt > 0.0f)) return;
+  // Without acceleration the agent keeps its velocity, so there is nothing to steer; an agent
+  // at rest (a motor drives it) then costs no path corners.
+  if (!(acceleration_ > 0.0f) && Magnitude(s.velocity * dt) < 1e-6f) return;
   Vector3 desired = desiredVelocity();
   const float room = s.hasPath ? std::max(0.0f, s.Remaining() - stoppingDistance_) : 0.0f;
   if (acceleration_ > 0.0f) {

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -57,8 +58,28 @@ struct ColliderState {
   Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// The shape of a body without a solid collider. Such a body touches nothing and no query sees
+// it, so its bounds stay parked far outside any scene, each body on a spot of its own: the
+// broadphase then neither moves it nor pairs it with anything, however the body moves.
+class ParkedShape final : public btEmptyShape {
+ public:
+  ParkedShape() {
+    static std::atomic<unsigned> next{0};
+    const unsigned n = next.fetch_add(1, std::memory_order_relaxed) % (1000u * 1000u);
+    spot_ = btVector3(btScalar(4.0e6) + btScalar(n % 1000u) * 8, btScalar(4.0e6),
+                      btScalar(4.0e6) + btScalar(n / 1000u) * 8);
+  }
+  void getAabb(const btTransform& /*frame*/, btVector3& aabbMin, btVector3& aabbMax) const override {
+    aabbMin = spot_;
+    aabbMax = spot_ + btVector3(1, 1, 1);
+  }
+
+ private:
+  btVector3 spot_;
+};
+
 struct BodyState {
-  btEmptyShape emptyShape;
+  ParkedShape emptyShape;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   PhysicsWorld* world = nullptr;

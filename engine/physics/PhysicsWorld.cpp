@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -180,6 +181,7 @@ PhysicsWorld::PhysicsWorld() {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
   world_->setGravity(ToBt(gravity_));
+  world_->setForceUpdateAllAabbs(true);  // Step leaves the bounds of what it moved to the simulation
   filter_ = std::make_unique<PairFilter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   gCalculateCombinedFrictionCallback = &CombinedFriction;
@@ -589,7 +591,7 @@ void PhysicsWorld::PlaceOwnObject(Collider& collider) {
   const Pose pose = PoseOf(collider.transform());
   s.object->setWorldTransform(ColliderFrame(pose, s.shapeScale, collider.LocalCenter()));
   NotePose(s, pose);
-  world_->updateSingleAabb(s.object.get());
+  if (!aabbsDeferred_) world_->updateSingleAabb(s.object.get());
 }
 
 void PhysicsWorld::PlaceFollowers(Rigidbody& body) {
@@ -607,7 +609,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& body, bool teleport) {
     s.rb->activate(true);
   }
   NotePose(s, pose);
-  world_->updateSingleAabb(s.rb.get());
+  if (!aabbsDeferred_) world_->updateSingleAabb(s.rb.get());
   PlaceFollowers(body);
 }
 
@@ -711,6 +713,9 @@ void PhysicsWorld::WriteBodies() {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f)) return;
+  // The step itself recomputes every object's bounds before it looks for pairs, so what moves
+  // in here leaves them to it rather than updating the broadphase twice.
+  aabbsDeferred_ = true;
   Flush();
   const int frame = Engine::HasCurrent() ? Time::frameCount() : 0;
   if (frame != syncedFrame_) {
@@ -719,6 +724,7 @@ void PhysicsWorld::Step(float dt) {
   }
   SyncBodies();
   Flush();
+  aabbsDeferred_ = false;
 
   for (Rigidbody* body : bodies_) {
     BodyState& s = *body->state_;
@@ -886,12 +892,18 @@ void PhysicsWorld::BuildEvents() {
       ++i;
     }
   }
-  std::stable_sort(pending_.begin(), pending_.end(),
-                   [](const PendingEvent& x, const PendingEvent& y) { return x.pair.trigger && !y.pair.trigger; });
+  // Both lists are in key order, triggers first, so the merge already delivers trigger events
+  // before contact events.
   std::swap(touching_, current_);
 }
 
 void PhysicsWorld::DeliverEvents() {
+  using Event = Component::PhysicsEvent;
+  const auto eventBit = [](bool trigger, PendingEvent::Kind kind) {
+    if (kind == PendingEvent::Kind::Enter) return trigger ? Event::TriggerEnter : Event::CollisionEnter;
+    if (kind == PendingEvent::Kind::Stay) return trigger ? Event::TriggerStay : Event::CollisionStay;
+    return trigger ? Event::TriggerExit : Event::CollisionExit;
+  };
   std::vector<PendingEvent> events = std::move(pending_);
   pending_.clear();
   Collision collision;
@@ -918,8 +930,9 @@ void PhysicsWorld::DeliverEvents() {
       }
       GameObject* targets[2] = {&self->gameObject(), nullptr};
       if (body && &body->gameObject() != targets[0]) targets[1] = &body->gameObject();
+      const Event kind = eventBit(pair.trigger, event.kind);
       for (GameObject* target : targets) {
-        if (!target || !target->activeInHierarchy()) continue;
+        if (!target || !target->activeInHierarchy() || !World::AnyHandles(*target, kind)) continue;
         receivers.clear();
         for (Component* c : target->Components()) receivers.emplace_back(c);
         for (const Ref<Component>& receiver : receivers) {

@@ -144,6 +144,7 @@ class PhysicsWorld {
   std::array<std::uint32_t, 32> ignoredLayers_{};  // bit j of row i: layers i and j ignore each other
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
+  bool aabbsDeferred_ = false;  // inside Step, before the simulation recomputes all bounds
   int syncedFrame_ = -1;      // frame whose static transforms were last read
   std::int64_t syncedStep_ = -1;  // step whose body transforms were last read by a query
   std::int64_t stepCount_ = 0;

@@ -193,5 +193,58 @@ TEST_F(PhysicsEvents, ACallbackMayDestroyWhatTouchedIt) {
   EXPECT_EQ(events[0].substr(0, 26), "floor CollisionEnter Shell");
 }
 
+TEST_F(PhysicsEvents, AListenerJoiningAnObjectThatHeardNothingGetsTheNextEvents) {
+  // The carrier's body has no handler of its own, so its events go unheard for a while.
+  BoxCollider& zone = MakeBox("Zone", {0, 1, 0}, {2, 2, 2});
+  zone.SetIsTrigger(true);
+  GameObject& carrier = GameObject::Create("Carrier");
+  carrier.transform().SetPosition({0, 1, 0});
+  carrier.AddComponent<Rigidbody>().SetIsKinematic(true);
+  GameObject& sensor = GameObject::Create("Sensor", &carrier.transform());
+  sensor.AddComponent<SphereCollider>().SetRadius(0.25f);
+  driver.Frames(3);
+  carrier.AddComponent<ContactLog>(log, "carrier");
+  zone.gameObject().AddComponent<ContactLog>(log, "zone");
+  driver.Frames(1);
+  const std::string at = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"zone TriggerStay Sensor" + at, "carrier TriggerStay Zone" + at}));
+  carrier.transform().SetPosition({6, 1, 0});
+  driver.Frames(1);
+  EXPECT_EQ(Take().size(), 2u) << "Exit for both listeners";
+}
+
+TEST_F(PhysicsEvents, ABodyWithOnlyTriggersIsFoundWhereItsTriggersAreNow) {
+  // A kinematic body whose colliders are all triggers on children, as the zombies' body parts
+  // are, moved by its transform before each step: pairs and queries follow the triggers.
+  BoxCollider& zone = MakeBox("Zone", {10, 1, 0}, {2, 2, 2});
+  zone.SetIsTrigger(true);
+  zone.gameObject().AddComponent<ContactLog>(log, "zone");
+  GameObject& bone = GameObject::Create("Bone");
+  bone.transform().SetPosition({0, 1, 0});
+  bone.AddComponent<Rigidbody>().SetIsKinematic(true);
+  GameObject& part = GameObject::Create("Part", &bone.transform());
+  part.AddComponent<SphereCollider>().SetRadius(0.3f);
+  part.GetComponent<Collider>()->SetIsTrigger(true);
+  driver.Frames(2);
+  for (float x = 2.0f; x <= 8.0f; x += 2.0f) {
+    bone.transform().SetPosition({x, 1, 0});
+    driver.Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10.0f, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->name(), "Part") << "at x " << x;
+    EXPECT_NEAR(hit.point.y, 1.3f, 1e-3f);
+    std::vector<std::string> near;
+    for (Collider* found : Physics::OverlapSphere({x, 1, 0}, 0.5f, ~0, QueryTriggerInteraction::Collide))
+      near.push_back(found->name());
+    EXPECT_EQ(near, std::vector<std::string>{"Part"}) << "at x " << x;
+  }
+  EXPECT_TRUE(Take().empty());
+  bone.transform().SetPosition({10, 1, 0});
+  driver.Frames(1);
+  const std::string at = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
+  EXPECT_EQ(Take(), std::vector<std::string>{"zone TriggerEnter Part" + at});
+}
+
 }  // namespace
 }  // namespace engine::testing
