@@ -112,7 +112,7 @@ void BuildZombie(GameObject& root, ZombieType kind, bool boss) {
   rb.SetMass(boss ? 150.0f : 60.0f);
   rb.SetFreezeRotation(true);
   // The movement capsule encloses the body parts; shots pass it by its layer.
-  root.SetLayer(Layers::BODY_COLLISION_LAYER);
+  root.SetLayer(Layers::ZOMBIE_CAPSULE_LAYER);
   auto& capsule = root.AddComponent<engine::CapsuleCollider>();
   capsule.SetRadius(0.35f);
   capsule.SetHeight(1.8f);

@@ -21,6 +21,9 @@ class Layers {
   static constexpr int FLESH_LAYER = 12;
   static constexpr int WORLD_COLLISION_LAYER = 14;
   static constexpr int ENEMY_RAGDOLL_LAYER = 25;
+  // A zombie's movement capsule, which encloses its body parts: shots pass it to reach them,
+  // while the player and the world still collide with it.
+  static constexpr int ZOMBIE_CAPSULE_LAYER = 20;
 
   Layers() = delete;
 

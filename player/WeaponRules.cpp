@@ -10,7 +10,7 @@
 #include <cmath>
 
 int WeaponRules::ShotMask() {
-  return ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::BODY_COLLISION_LAYER));
+  return ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::ZOMBIE_CAPSULE_LAYER));
 }
 
 WeaponRules::HitKind WeaponRules::ClassifyLayer(int layer) {

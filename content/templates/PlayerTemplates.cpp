@@ -59,7 +59,7 @@ void BuildPlayer(engine::GameObject& root, const engine::Color& modelTint) {
   walker.mainObj = root;
   Disabled(walker);
   auto& drag = root.AddComponent<DragRigidbody>();
-  drag.layersToDrag = 1 << 0;
+  drag.layersToDrag = (1 << 0) | (1 << Layers::ZOMBIE_CAPSULE_LAYER);  // loose bodies and the zombies
   drag.distance = 0.2f;
   Disabled(drag);
   auto& steps = root.AddComponent<Footsteps>();
