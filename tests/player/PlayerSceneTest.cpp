@@ -229,10 +229,11 @@ TEST_F(PlayerScene, DeathBroadcastsOnceBodyFirstAndFailsTheMission) {
   body->ApplyDamage(10.0f);
   body->Die();
   EXPECT_EQ(Plays("PlayerDead"), 1) << "each life dies once";
-  driver().Seconds(0.7f);
-  EXPECT_EQ(Plays("Body Fall Generic Medium 01"), 1);
-  driver().Seconds(1.0f);
-  EXPECT_FALSE(body->gameObject().GetComponent<engine::Rigidbody>()->freezeRotation()) << "the dead body topples";
+  // The defeat slows the game down, so the body's fall comes in game time, not in real time.
+  EXPECT_TRUE(driver().RunUntil([&] { return Plays("Body Fall Generic Medium 01") == 1; }, 60.0f));
+  EXPECT_TRUE(driver().RunUntil(
+      [&] { return !body->gameObject().GetComponent<engine::Rigidbody>()->freezeRotation(); }, 60.0f))
+      << "the dead body topples";
   EXPECT_FALSE(body->MouseLookComponent->enabled());
 }
 
