@@ -15,6 +15,8 @@
 #include "frontend/MenuServices.h"
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
+#include "missions/GameManager.h"
+#include "missions/MissionMenuHooks.h"
 #include "ui/UIBoxCollider.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -53,6 +55,14 @@ void BuildResultsScene(engine::Scene&) {
   popups.PopupFinished = window;
 }
 
+constexpr std::string_view kGameScene = "ResultsGameTestScene";
+
+// The same window with the mission controller beside it.
+void BuildResultsGameScene(engine::Scene& scene) {
+  BuildResultsScene(scene);
+  engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+}
+
 class ResultsTest : public ::testing::Test {
  protected:
   ResultsTest() {
@@ -61,6 +71,8 @@ class ResultsTest : public ::testing::Test {
     engine::Culture::SetCurrent(engine::Culture::EnUS());
     SaveManager::ResetForTests();
     if (!engine::SceneManager::HasScene(kScene)) engine::SceneManager::RegisterScene(std::string(kScene), BuildResultsScene);
+    if (!engine::SceneManager::HasScene(kGameScene))
+      engine::SceneManager::RegisterScene(std::string(kGameScene), BuildResultsGameScene);
   }
   ~ResultsTest() override {
     SaveManager::ResetForTests();
@@ -173,6 +185,25 @@ TEST_F(ResultsTest, AClickDuringAPauseTakesEffectWhenTheNextLabelStarts) {
     EXPECT_TRUE(ui.IsShown(std::string("PopupFinished/") + label)) << label;
     EXPECT_EQ(ui.LabelText(std::string("PopupFinished/") + label), value) << label;
   }
+}
+
+TEST_F(ResultsTest, TheMissionControllersResultsOpenThroughItsHook) {
+  ASSERT_TRUE(driver.LoadScene(kGameScene));
+  GameManager* game = GameManager::Instance();
+  ASSERT_NE(game, nullptr);
+  game->ShowCursorFlag = false;
+  game->Results.Title = "MISSION ";
+  game->Results.Failed = false;
+  game->Results.Counters = {{"lblMoneyFound", 500, 80}, {"lblGoldReward", 500, 2}, {"lblMissionReward", 500, 200},
+                            {"lblXpReward", 500, 100}, {"lblZombies", 500, 9}};
+  const MissionMenuHooks& hooks = MissionMenuHooks::Current();
+  ASSERT_TRUE(hooks.showMissionResults);
+  hooks.showMissionResults();
+  EXPECT_TRUE(game->ShowCursorFlag);
+  ASSERT_TRUE(driver.RunUntil([&] { return ui.IsShown("PopupFinished/btnComplete"); }, 5.0f));
+  EXPECT_EQ(ui.LabelText("PopupFinished/lblMoneyFound"), "80");
+  EXPECT_EQ(ui.LabelText("PopupFinished/lblMissionReward"), "200");
+  EXPECT_EQ(ui.LabelText("PopupFinished/lblZombies"), "9");
 }
 
 TEST_F(ResultsTest, AMissingResultsWindowIsLogged) {
