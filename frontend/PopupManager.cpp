@@ -144,7 +144,11 @@ void PopupManager::ShowPopupFinished(const std::string& title, std::deque<PopupW
 }
 
 void PopupManager::FillMissionHooks() {
-  MissionMenuHooks::Current().showMissionResults = [] {
+  MissionMenuHooks& hooks = MissionMenuHooks::Current();
+  hooks.showConfirmExit = [](bool fromPause) {
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowPopupConfirmExit(PopupType::CONFIRM_EXIT, fromPause);
+  };
+  hooks.showMissionResults = [] {
     PopupManager* popups = PopupManager::Instance();
     const GameManager* game = GameManager::Instance();
     if (!popups || !game) {
