@@ -2,6 +2,10 @@
 
 #include "core/player/UserInfo.h"
 #include "frontend/MenuServices.h"
+#include "engine/Log.h"
+#include "missions/GameManager.h"
+#include "missions/MissionMenuHooks.h"
+#include "player/PlayerManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
@@ -21,5 +25,36 @@ void InstallMenuServices() {
     player.AchievementMan->IncrementProgress(GameType::LOCAL, kills ? P::KILL_ZOMBIES : P::COMPLETE_MISSIONS, amount);
     player.AchievementMan->IncrementProgress(GameType::NETWORK, kills ? P::KILL_ENEMIES : P::COMPLETE_MISSIONS, amount);
     player.AchievementMan->SaveInstance();
+  };
+  // The mission scene's controller and player, reached while a mission runs.
+  services.isNetworkGame = [] {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsNetworkGame();
+  };
+  services.exitToMainMenu = [] {
+    if (GameManager* game = GameManager::Instance()) game->ExitToMainMenu();
+  };
+  services.invokeMissionEnd = [](bool failed) {
+    if (GameManager* game = GameManager::Instance()) game->InvokeMissionEnd(failed);
+  };
+  services.selectNoWeapon = [] {
+    if (PlayerManager* player = PlayerManager::Instance()) player->SelectNoWeapon();
+  };
+
+  // The mission books its achievements into the record's manager, the property named as the
+  // store names it.
+  MissionMenuHooks& mission = MissionMenuHooks::Current();
+  mission.incrementAchievement = [](UserInfo& player, GameType gameType, std::string_view property, int amount) {
+    if (!player.AchievementMan) return;
+    for (int value = 0; value <= static_cast<int>(AchievementRequiredProperty::KILL_ENEMIES); ++value) {
+      const auto candidate = static_cast<AchievementRequiredProperty>(value);
+      if (Achievements::MemberName(candidate) != property) continue;
+      player.AchievementMan->IncrementProgress(gameType, candidate, amount);
+      return;
+    }
+    engine::Log::Warning("incrementAchievement: no achievement property named " + std::string(property));
+  };
+  mission.saveAchievements = [](UserInfo& player) {
+    if (player.AchievementMan) player.AchievementMan->SaveInstance();
   };
 }
