@@ -1,6 +1,7 @@
 #include "apps/ashfang/BotPilot.h"
 
 #include "engine/GameObject.h"
+#include "engine/TagManager.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "missions/objects/CollectableItem.h"
@@ -48,8 +49,10 @@ GameObject* BotPilot::NearestZombie(const Vector3& from) {
   std::vector<GameObject*> candidates;
   for (AIZombie* brain : engine::FindObjectsOfType<AIZombie>())
     if (!brain->IsDead) candidates.push_back(&brain->gameObject());
-  for (GameObject* tagged : GameObject::FindGameObjectsWithTag("NPC"))
-    if (std::find(candidates.begin(), candidates.end(), tagged) == candidates.end()) candidates.push_back(tagged);
+  // Maps that tag no one define no such tag, and asking for it would only warn.
+  if (engine::TagManager::Exists(NPC_TAG))
+    for (GameObject* tagged : GameObject::FindGameObjectsWithTag(NPC_TAG))
+      if (std::find(candidates.begin(), candidates.end(), tagged) == candidates.end()) candidates.push_back(tagged);
   GameObject* best = nullptr;
   float bestDistance = 0.0f;
   for (GameObject* candidate : candidates) {

@@ -32,6 +32,7 @@ class BotPilot {
   static constexpr const char* MOVE_Y = "Joystick Move Y";
   static constexpr const char* SHOOT_BUTTON = "btnShoot";
   static constexpr const char* FIRE_BUTTON = "Fire";
+  static constexpr const char* NPC_TAG = "NPC";
   // Above the feet, where a head stands on a body without bones.
   static constexpr float HEAD_HEIGHT = 1.6f;
   // Zombies nearer than this are fought before a supply is fetched, and fled in survival.

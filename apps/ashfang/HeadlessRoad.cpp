@@ -22,7 +22,7 @@
 namespace {
 
 // How long, in unscaled game time, each leg may take before the road says what it waited for.
-constexpr float kMenuSeconds = 30.0f;
+constexpr float kMenuSeconds = 10.0f;
 constexpr float kBriefingSeconds = 10.0f;
 constexpr float kLoadingSeconds = 60.0f;
 constexpr float kMissionSeconds = 1800.0f;
