@@ -249,8 +249,8 @@ void HeadlessRoad::BotFrame() {
     }
 
     case Leg::MISSION_START: {
-      GameManager* game = GameManager::Instance();
-      PlayerManager* player = PlayerManager::Instance();
+      GameManager* game = engine::FindObjectOfType<GameManager>();
+      PlayerManager* player = engine::FindObjectOfType<PlayerManager>();
       if (game && game->wasInit && player && player->wasInit) {
         Stage("mission: started on " + engine::SceneManager::GetActiveSceneName());
         bot_ = std::make_unique<BotPilot>(ui_, goal_, options_.seed);
@@ -264,7 +264,7 @@ void HeadlessRoad::BotFrame() {
     }
 
     case Leg::MISSION: {
-      GameManager* game = GameManager::Instance();
+      GameManager* game = engine::FindObjectOfType<GameManager>();
       if (!game) {
         outcome_ = "left";
         return Stall(0.0f, "the mission's scene closed before the mission ended");

@@ -78,9 +78,12 @@ std::unique_ptr<engine::TestDriver> StartMission(std::string& map) {
   map = MapScene();
   driver->LoadScene(map);
   // A mission map's level manager loads the gameplay scene over itself; the yard leaves it to us.
-  if (!driver->RunUntil([] { return GameManager::Instance() != nullptr; }, 1.0f))
+  if (!driver->RunUntil([] { return engine::FindObjectOfType<GameManager>() != nullptr; }, 1.0f))
     engine::SceneManager::LoadScene(LevelManager::SCENE_GAME, engine::LoadSceneMode::Additive);
-  driver->RunUntil([] { return PlayerManager::Instance() && PlayerManager::Instance()->wasInit; }, 10.0f);
+  driver->RunUntil([] {
+    const PlayerManager* player = engine::FindObjectOfType<PlayerManager>();
+    return player && player->wasInit;
+  }, 10.0f);
   return driver;
 }
 
@@ -90,7 +93,7 @@ void BM_BotMission(benchmark::State& state) {
     state.PauseTiming();
     std::string map;
     auto driver = StartMission(map);
-    if (!PlayerManager::Instance() || !PlayerManager::Instance()->wasInit) {
+    if (const PlayerManager* player = engine::FindObjectOfType<PlayerManager>(); !player || !player->wasInit) {
       state.SkipWithError(("the player did not start on " + map).c_str());
       return;
     }
@@ -105,7 +108,7 @@ void BM_BotMission(benchmark::State& state) {
       driver->engine().Step();
       simulated += engine::Time::unscaledDeltaTime();
       ++frames;
-      const GameManager* game = GameManager::Instance();
+      const GameManager* game = engine::FindObjectOfType<GameManager>();
       if (game && (game->IsGameEnded || game->IsGameFailed)) break;
       bot->Frame();
     }
@@ -119,7 +122,7 @@ void BM_BotMission(benchmark::State& state) {
     const double idle = std::chrono::duration<double>(Clock::now() - t1).count();
 
     state.PauseTiming();
-    const GameManager* game = GameManager::Instance();
+    const GameManager* game = engine::FindObjectOfType<GameManager>();
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["sim_seconds"] = simulated;
     state.counters["sim_x_realtime"] = wall > 0 ? simulated / wall : 0.0;
