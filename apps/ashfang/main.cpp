@@ -252,6 +252,8 @@ int main(int argc, char** argv) {
       if (g_stopSignal) engine::Application::Quit();
       engine.Step();
       road.Frame();
+      // The driver keeps every log line for tests to read; the client reads none of them.
+      if (frames % 600 == 0) driver.logs().Clear();
       if (engine.quitRequested()) break;
       if (options.bot && road.Finished()) {
         ++frames;
