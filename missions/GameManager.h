@@ -5,9 +5,25 @@
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "missions/MissionHooks.h"
+#include "missions/mission/MissionResults.h"
+#include "missions/quests/QuestInfo.h"
 #include "player/MissionSession.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+class ScreenFader;
+class TweenAlpha;
+class UILabel;
+class UISprite;
+}  // namespace ui
+class CountdownTimer;
+class LevelManager;
 
 enum class MultiplayerGameMode {
   SURVIVAL_COOP_PVE = 0,
@@ -20,15 +36,28 @@ enum class MultiplayerGameMode {
   CORE_SURVIVAL = 7,
 };
 
-// The mission controller of the gameplay scene. This holds what the local player and the match
-// ask of it: the game type and mode with their tests, the pause and cursor flags, the HUD's
-// infinity sign, the explosive templates and the start date.
+// The mission controller of the gameplay scene. Its solo side sets up the quest's objective and
+// spawn queue, counts the quest's task, runs the survival timer, pauses, ends the mission in
+// victory or defeat with its slow-motion fades, saves the results and leads back to the menu.
+// The match fields and mode tests serve the match layer.
 class GameManager : public Singleton<GameManager>, public MissionSession {
  public:
+  static constexpr float PickupDistance = 3.0f;
+  static constexpr float LOAD_DELAY = 2.0f;
+  static constexpr std::string_view DEFAULT_QUEST_ID = "main_3";
+
   GameType CurrentGameTypeValue = GameType::LOCAL;
   MultiplayerGameMode CurrentGameMode = MultiplayerGameMode::SURVIVAL_COOP_PVE;
+  std::optional<QuestInfo> CurrentQuest;
+  std::string CurrentGameIcon;
+  engine::Ref<LevelManager> levelManager;
+  engine::Ref<CountdownTimer> survivalTimer;
   bool IsPausedFlag = false;
   bool ShowCursorFlag = true;
+  bool IsExiting = false;
+  bool IsTutorial = false;
+  bool IsSpawning = false;
+  int failDiv = 5;
   engine::Ref<engine::GameObject> sprInfinity;
   std::string Grenade;  // solo grenade template
   std::string Mine;     // solo mine template
@@ -40,21 +69,89 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   bool IsNetworkGameCustom = false;
   // Set once the local player's death has failed the mission.
   bool IsGameFailed = false;
-  // Set when the mission or match is over, won or lost.
+  // Set when the mission or match is over, won or lost; a revive clears it.
   bool IsGameEnded = false;
   bool wasInit = false;
 
+  // Scene references.
+  engine::Ref<engine::GameObject> PlayerMain;
+  engine::Ref<ui::UILabel> lblObjective;
+  engine::Ref<ui::UISprite> objectiveIcon;
+  engine::Ref<ui::UILabel> lblFinishGame;
+  engine::Ref<ui::TweenAlpha> tweenMissionComplete;
+  engine::Ref<ui::TweenAlpha> tweenMissionCompleteTeam;
+  engine::Ref<ui::TweenAlpha> tweenMissionFailed;
+  engine::Ref<ui::TweenAlpha> tweenHUD;
+  engine::Ref<ui::ScreenFader> screenFader;
+  // The in-mission pause menu and failed popup of this scene.
+  engine::Ref<engine::GameObject> gameMenu;
+  engine::Ref<engine::GameObject> gameFailed;
+
+  // The results popup's title and counters, and the picture of the way back; the front end
+  // reads them when its hooks run.
+  MissionResults Results;
+  std::string ExitPicture;
+
   static bool IsTeamGameMode(MultiplayerGameMode mode);
   static bool IsZombieGameMode(MultiplayerGameMode mode);
+  // Quests draw their enemies from the wave generator.
+  static void ConnectQuestSource();
 
-  // The mission's set-up after the player exists.
+  // ---- Set-up ----
   void Init();
-  // Moves the player's object to the scene's player spawn point, keeping its height.
+  // Activates the player where the bootstrap placed it (spawn point and random offset).
   void SetPlayerPosition();
   void InitSpawnPoints();
   // Points the zombies, spawn points, explosives and pickups at this controller and the local
   // player (MissionHooks); Init calls it.
   void ConnectEnemySide();
+  bool IsNetworkGame() const { return CurrentGameTypeValue == GameType::NETWORK; }
+  GameType GetGameTypeSaved() const;
+
+  // ---- Objective ----
+  void SetObjectiveLabelAmount(int amount);
+  void SetObjectiveLabelAmount(const std::string& text);
+  void SetObjectiveLabelIcon(std::string_view sprite);
+
+  // ---- Victory and defeat ----
+  void TriggerQuestTask();
+  void CompleteSurviveQuest();
+  void InvokeMissionEnd(bool failed);
+  void KillAllEnemies();
+  void StopEnemies();
+  engine::Routine BeginMissionEnd(bool failed, float wait);
+  void FinishGame(bool failed);
+  engine::Routine FadeOutHud();
+  engine::Routine FadeInMissionCompleted(bool isTeam);
+  engine::Routine FadeInMissionFailed();
+  void HideMissionCompleted();
+  engine::Routine ShowFinished(bool failed);
+  engine::Routine SaveAll(bool failed);
+  // The counters of the results popup for that outcome.
+  MissionResults BuildResults(bool failed) const;
+  // Whether the save has begun (it begins once per mission).
+  bool SaveStarted() const { return saveStarted_; }
+  // The save's steps in the order they ran, with the thread each ran on; for tests and logs.
+  const std::vector<std::string>& SaveSteps() const { return saveSteps_; }
+  // The save reached its end and pushed the changed keys.
+  bool SaveFinished() const { return saveFinished_; }
+
+  // ---- Revive ----
+  // Brings the dead player back for the price in gold; false (with the notice) when the gold is
+  // short, or when the mission's results are already being saved.
+  bool Revive();
+
+  // ---- Pausing and leaving ----
+  void PauseGame();
+  void PauseKeyboardHelp();
+  void PauseDeath();
+  void ResumeGame(bool fromDead);
+  // The confirm-exit popup's confirmation: from the pause menu straight back to the menu; from
+  // the failed popup, a defeat.
+  void ConfirmExit(bool fromPause);
+  void ExitToMainMenu();
+  void CleanUpSceneObjects();
+  void ResetHUDTween();
 
   // MissionSession
   GameType CurrentGameType() const override { return CurrentGameTypeValue; }
@@ -69,5 +166,24 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
 
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
+  const engine::MessageTable* Messages() const override;
+
+ private:
+  engine::Routine FadeScreenAfterStart();
+  engine::Routine StartTutorial();
+  void SetCrosshair(bool active) const;
+  void SetPaused(bool paused);
+  void SyncQuestView();
+  void Step(std::string step, bool worker);
+
+  MissionHooks::Quest questView_;
+  bool hasQuestView_ = false;
+  int survivalSubscription_ = -1;
+  bool saveStarted_ = false;
+  bool saveFinished_ = false;
+  std::vector<std::string> saveSteps_;
+  engine::RoutineHandle endRoutine_;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "player/LevelCameraSettings.h"
 
 #include <array>
 #include <memory>
@@ -10,11 +12,49 @@
 #include <string_view>
 #include <utility>
 
-// The map scene's level manager. Its static side, here, names the system's scenes, holds the
-// tables keyed by map scene and answers which scene is active; the component side belongs to the
-// map scene's set-up.
-class LevelManager : public engine::Component {
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+// The map scene's level manager. Its static side names the system's scenes, holds the tables
+// keyed by map scene and answers which scene is active. The component on each map remembers the
+// map, stands the solo player spawn points on their own, keeps itself across loads and loads the
+// gameplay scene on top of the map.
+class LevelManager : public engine::Component, public LevelCameraSettings {
  public:
+  bool DEBUG_SCENE = false;
+  engine::Ref<engine::GameObject> TO_DESTROY;
+  engine::Ref<engine::GameObject> NormalSpawn;
+  engine::Ref<engine::GameObject> CollectableItems;
+  engine::Ref<engine::Camera> sceneCam;
+  engine::Ref<engine::Camera> spectateCam;
+  engine::Ref<engine::GameObject> loadingUI;
+  engine::Color cameraClearColor = engine::Color::Black();
+  int cameraCullDistance = 0;
+  float RotationMinX = 0.0f;
+  float RotationMaxX = 0.0f;
+  float lookAtY = 0.0f;
+
+  void DestroyLoadingUI();
+  // Solo only: every object under NormalSpawn is activated and stands at the scene's root, kept
+  // across the gameplay scene's load.
+  void SetSpawnPoints();
+  void SetCameraRotationLimits();
+  void SetLastloadedScene(std::string name);
+  engine::Camera* SpectateCamera() const;
+  // The gameplay scene's load, once the map has started it.
+  std::shared_ptr<engine::AsyncOperation> GameLoad() const { return gameLoad_; }
+
+  // LevelCameraSettings
+  float LookAtY() const override { return lookAtY; }
+  float CameraCullDistance() const override { return static_cast<float>(cameraCullDistance); }
+  engine::Color CameraClearColor() const override { return cameraClearColor; }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
   static constexpr std::string_view SCENE_GAME = "Game";
   static constexpr std::string_view SCENE_INIT_SCENE = "LoadMainScene";
   static constexpr std::string_view SCENE_MATCHMAKING_SCENE = "MatchmakingScene";
@@ -87,4 +127,8 @@ class LevelManager : public engine::Component {
   // Unloads a loaded scene over frames; nullptr (logged by the engine) when it cannot be.
   static std::shared_ptr<engine::AsyncOperation> UnloadScene(std::string_view name);
   static std::string_view GetDefaultScene() { return SCENE_TEST; }
+
+ private:
+  std::shared_ptr<engine::AsyncOperation> gameLoad_;
+  bool started_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameType.h"
 #include "engine/Math.h"
 
 #include <functional>
@@ -39,6 +40,33 @@ struct MissionMenuHooks {
   // key, the picture shown, the status text. The loading screen stores the selected quest's id
   // and loads the scene.
   std::function<void(const std::string& mapScene, const std::string& picture, const std::string& status)> loadMission;
+
+  // ---- The mission's way through the front end ----
+  // The loading screen's game type for the scene being started; LOCAL when empty.
+  std::function<GameType()> loadingGameType;
+  // The loading screen's status line.
+  std::function<void(const std::string& status)> setLoadingStatus;
+  // Opens the results popup with GameManager::Results (title, counters, outcome).
+  std::function<void()> showMissionResults;
+  // Shows the loading screen over the way back to the menu with GameManager::ExitPicture; the
+  // mission controller then loads "MainMenu" itself.
+  std::function<void()> exitToMainMenu;
+  // Opens the confirm-exit popup; its confirmation calls GameManager::ConfirmExit. When empty
+  // the exit counts as confirmed.
+  std::function<void(bool fromPause)> showConfirmExit;
+  // Continues the guided tutorial in the mission (after 2 s, when it is not finished).
+  std::function<void()> continueTutorial;
+  // Shows the tutorial's panel again when it was showing before the pause.
+  std::function<void()> restoreTutorialPanel;
+  // The store's not-enough-currency notice for gold, with the missing amount.
+  std::function<void(int missing)> showNotEnoughGold;
+  // Achievement progress of the record (property by its name, e.g. "CASH_EARNED") and its save.
+  std::function<void(UserInfo& player, GameType gameType, std::string_view property, int amount)> incrementAchievement;
+  std::function<void(UserInfo& player)> saveAchievements;
+  // An analytics design event such as "UseRevive".
+  std::function<void(std::string_view event)> designEvent;
+  // Tells the player that the mission's results could not be saved.
+  std::function<void()> showSaveFailed;
 
   // The hooks of the running engine (each engine starts with none).
   static MissionMenuHooks& Current();

@@ -2,6 +2,7 @@
 #include "content/scenes/UiKit.h"
 #include "core/Layers.h"
 #include "core/settings/SettingsManager.h"
+#include "core/text/LocMan.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
@@ -11,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "missions/GameManager.h"
+#include "missions/mission/GameOnClick.h"
 #include "multiplayer/NetworkManager.h"
 #include "player/CameraKick.h"
 #include "player/CharacterManager.h"
@@ -25,6 +27,8 @@
 #include "ui/UIBoxCollider.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
+#include "ui/ScreenFader.h"
+#include "ui/TweenAlpha.h"
 #include "ui/TweenScale.h"
 
 namespace {
@@ -45,6 +49,60 @@ void BuildTouchControls() {
     engine::TouchControls::AddStick("MoveStick", "Joystick Move X", "Joystick Move Y");
   if (!engine::TouchControls::HasStick("LookStick"))
     engine::TouchControls::AddStick("LookStick", "Joystick Look X", "Joystick Look Y");
+}
+
+// A fade that waits at its start until the mission controller plays it.
+ui::TweenAlpha& Fade(engine::GameObject& object, float from, float to, float duration) {
+  ui::TweenAlpha& tween = object.AddComponent<ui::TweenAlpha>();
+  tween.from = from;
+  tween.to = to;
+  tween.duration = duration;
+  tween.ignoreTimeScale = true;  // the end of a mission runs in slow motion
+  tween.SetEnabled(false);
+  return tween;
+}
+
+void MissionButton(engine::GameObject& parent, const std::string& name, const std::string& caption) {
+  UiKit::Button(parent, name, caption).AddComponent<GameOnClick>();
+}
+
+// The objective, the end-of-mission banners, the pause menu and the failed popup.
+void BuildMissionHud(engine::GameObject& hud, GameManager& game) {
+  engine::GameObject& objective = UiKit::Empty(hud, "Objective");
+  game.lblObjective = UiKit::Label(objective, "lblObjective");
+  engine::GameObject& icon = engine::GameObject::Create("objectiveIcon", &objective.transform());
+  game.objectiveIcon = icon.AddComponent<ui::UISprite>();
+  icon.SetActive(false);
+
+  engine::GameObject& completed = UiKit::Empty(hud, "MissionCompleted");
+  completed.AddComponent<ui::UIWidget>().SetAlpha(0.0f);
+  game.lblFinishGame = UiKit::Label(completed, "lblFinishGame");
+  game.tweenMissionComplete = Fade(completed, 0.0f, 1.0f, 0.5f);
+  engine::GameObject& completedTeam = UiKit::Empty(hud, "MissionCompletedTeam");
+  completedTeam.AddComponent<ui::UIWidget>().SetAlpha(0.0f);
+  game.tweenMissionCompleteTeam = Fade(completedTeam, 0.0f, 1.0f, 0.5f);
+  engine::GameObject& failed = UiKit::Empty(hud, "MissionFailed");
+  failed.AddComponent<ui::UIWidget>().SetAlpha(0.0f);
+  UiKit::Label(failed, "lblFailed", LocMan::Get("UI_MISSION_FAILED"));
+  game.tweenMissionFailed = Fade(failed, 0.0f, 1.0f, 0.5f);
+  // The HUD fades in at the start; ResetHUDTween turns the same tween into the fade-out.
+  game.tweenHUD = Fade(hud, 0.0f, 1.0f, 1.0f);
+
+  engine::GameObject& fader = engine::GameObject::Create("ScreenFader", &hud.transform());
+  game.screenFader = fader.AddComponent<ui::ScreenFader>();
+
+  engine::GameObject& menu = UiKit::Empty(hud, "GameMenu", false);
+  UiKit::Label(menu, "lblPaused", LocMan::Get("UI_PAUSED"));
+  MissionButton(menu, std::string(GameOnClick::BTN_RESUME), LocMan::Get("UI_RESUME"));
+  MissionButton(menu, std::string(GameOnClick::BTN_SETTINGS), LocMan::Get("UI_BTN_SETTINGS"));
+  MissionButton(menu, std::string(GameOnClick::BTN_EXIT_MENU_FROM_PAUSE), LocMan::Get("UI_BTN_EXIT_TO_MAIN_MENU"));
+  game.gameMenu = menu;
+
+  engine::GameObject& dead = UiKit::Empty(hud, "GameFailed", false);
+  UiKit::Label(dead, "lblFailedTitle", LocMan::Get("UI_MISSION_FAILED"));
+  MissionButton(dead, std::string(GameOnClick::BTN_REVIVE), LocMan::Get("UI_REVIVE"));
+  MissionButton(dead, std::string(GameOnClick::BTN_EXIT_MENU_FAILED), LocMan::Get("UI_BTN_EXIT_TO_MAIN_MENU"));
+  game.gameFailed = dead;
 }
 
 }  // namespace
@@ -124,6 +182,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   HudButton(hud, "btnSwitchNext", ">");
   HUDButton& shoot = HudButton(hud, "btnShoot", "FIRE");
   engine::GameObject::Create("CharacterManager", &hud.transform()).AddComponent<CharacterManager>();
+  BuildMissionHud(hud, game);
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;
