@@ -21,12 +21,15 @@
 #include "engine/Log.h"
 #include "engine/ObscuredPrefs.h"
 #include "engine/Time.h"
-#include "frontend/MenuMapButton.h"
 #include "frontend/MenuServices.h"
 #include "frontend/PopupManager.h"
 #include "frontend/UILoadingPanel.h"
 #include "frontend/UINotificationRibbons.h"
 #include "frontend/UITutorialManager.h"
+#include "missions/MissionMenuHooks.h"
+#include "missions/map/UIMapElement.h"
+#include "missions/map/UIPreBattlePanel.h"
+#include "missions/quests/QuestManager.h"
 #include "ui/ScreenFader.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UILabel.h"
@@ -49,17 +52,11 @@ std::string UpperInvariant(std::string text) {
   return text;
 }
 
-// The particle colours of the map buttons, by difficulty.
+// The glow around a map button takes the quest list's colour of the difficulty.
 engine::Color ParticleColor(Difficulty difficulty) {
-  auto rgba = [](int r, int g, int b) { return engine::Color{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; };
-  switch (difficulty) {
-    case Difficulty::EASY: return rgba(115, 191, 67);
-    case Difficulty::MEDIUM: return rgba(255, 144, 0);
-    case Difficulty::HARD: return rgba(246, 49, 49);
-    case Difficulty::INSANE: return rgba(150, 40, 200);
-    case Difficulty::TUTORIAL: return rgba(255, 255, 255);
-  }
-  return rgba(255, 255, 255);
+  const auto& colors = QuestManager::DIFF_TO_COLORS();
+  const auto found = colors.find(difficulty);
+  return found != colors.end() ? found->second : engine::Color::White();
 }
 
 void SetLine(const engine::Ref<ui::UILabel>& ref, int amount) {
@@ -136,6 +133,7 @@ const engine::MessageTable* MenuManager::Messages() const {
 
 void MenuManager::Start() {
   Reward::RegisterType();
+  FillMissionHooks();
   if (CloudManager* cloud = CloudManager::Live()) cloud->IsLoadingScene = false;
   engine::Time::SetTimeScale(1.0f);
   UITutorialManager* tutorial = engine::FindObjectOfType<UITutorialManager>();
@@ -183,7 +181,7 @@ engine::Routine MenuManager::Init() {
   co_await engine::WaitForSeconds(0.2f);
   MapElements.clear();
   if (engine::GameObject* map = Missions.Get()) {
-    for (MenuMapButton* element : map->GetComponentsInChildren<MenuMapButton>(true)) {
+    for (UIMapElement* element : map->GetComponentsInChildren<UIMapElement>(true)) {
       element->Init();
       MapElements.emplace_back(element);
     }
@@ -242,8 +240,7 @@ engine::Routine MenuManager::TutorialCheck() {
   co_await engine::WaitForSeconds(2.0f);
   UITutorialManager* tutorial = engine::FindObjectOfType<UITutorialManager>();
   if (!tutorial) co_return;
-  MenuServices& services = MenuServices::Current();
-  if (services.areTutorialQuestsFinished && services.areTutorialQuestsFinished()) tutorial->FinishTutorial();
+  if (QuestManager::AreTutorialQuestsFinished()) tutorial->FinishTutorial();
   const bool finished = tutorial->tutFinished;
   const bool storePart = UITutorialManager::CheckPartStore();
   if (!finished && !storePart) {
@@ -398,12 +395,9 @@ void MenuManager::SetStoreOverlays(bool covered) {
 
 // ---- Quests on the map ----
 
-void MenuManager::RefreshQuests() {
-  MenuServices& services = MenuServices::Current();
-  quests = services.getAllQuests ? services.getAllQuests() : std::vector<MenuQuest>{};
-}
+void MenuManager::RefreshQuests() { quests = QuestManager::GetAllQuests(); }
 
-engine::Color MenuManager::GetDifficultyColor(const MenuQuest& quest) {
+engine::Color MenuManager::GetDifficultyColor(const QuestInfo& quest) {
   switch (quest.Difficulty) {
     case Difficulty::HARD: return DIFF_COLOR_HARD;
     case Difficulty::MEDIUM: return DIFF_COLOR_MEDIUM;
@@ -412,26 +406,22 @@ engine::Color MenuManager::GetDifficultyColor(const MenuQuest& quest) {
 }
 
 void MenuManager::AssignQuests() {
-  MenuServices& services = MenuServices::Current();
-  for (const MenuQuest::Type type : {MenuQuest::Type::KILL_AMOUNT, MenuQuest::Type::SURVIVE_TIME,
-                                     MenuQuest::Type::COLLECT}) {
-    MenuMapButton* button = nullptr;
-    for (const engine::Ref<MenuMapButton>& ref : MapElements)
-      if (MenuMapButton* b = ref.Get();
-          b && b->Quest == type && b->ButtonType == MenuMapButton::MapElementType::QUEST) {
+  for (const QuestType type : {QuestType::KILL_AMOUNT, QuestType::SURVIVE_TIME, QuestType::COLLECT}) {
+    UIMapElement* button = nullptr;
+    for (const engine::Ref<UIMapElement>& ref : MapElements)
+      if (UIMapElement* b = ref.Get(); b && b->Quest == type && b->ButtonType == MapElementType::QUEST) {
         button = b;
         break;
       }
-    auto find = [&]() -> const MenuQuest* {
+    auto find = [&]() -> const QuestInfo* {
       if (!quests) return nullptr;
-      for (const MenuQuest& quest : *quests)
-        if (quest.QuestState == MenuQuest::State::IN_PROGRESS && quest.QuestType == type) return &quest;
+      for (const QuestInfo& quest : *quests)
+        if (quest.State == QuestState::IN_PROGRESS && quest.QuestType == type) return &quest;
       return nullptr;
     };
-    const MenuQuest* quest = find();
-    if (!quest && services.createQuest) {
-      const MenuQuest fresh = services.createQuest(type);
-      if (services.addQuest) services.addQuest(fresh);
+    const QuestInfo* quest = find();
+    if (!quest) {
+      QuestManager::AddQuest(QuestManager::CreateNewQuestWithSequenceDiffculty(type));
       RefreshQuests();
       quest = find();
     }
@@ -442,10 +432,10 @@ void MenuManager::AssignQuests() {
   }
 }
 
-void MenuManager::SelectQuest(MenuMapButton& element, const std::string& id, bool showPre) {
+void MenuManager::SelectQuest(UIMapElement& element, const std::string& id, bool showPre) {
   if (!quests) return;
-  const MenuQuest* quest = nullptr;
-  for (const MenuQuest& q : *quests)
+  const QuestInfo* quest = nullptr;
+  for (const QuestInfo& q : *quests)
     if (q.QuestID == id) {
       quest = &q;
       break;
@@ -459,27 +449,61 @@ void MenuManager::SelectQuest(MenuMapButton& element, const std::string& id, boo
   currentMapElement = element;
   element.SetParticleColor(ParticleColor(quest->Difficulty));
   element.ResetOthers();
-  for (const engine::Ref<MenuMapButton>& ref : MapElements)
-    if (MenuMapButton* b = ref.Get(); b && b->MissionID != id) b->SetColor(b->WHITE);
+  for (const engine::Ref<UIMapElement>& ref : MapElements)
+    if (UIMapElement* b = ref.Get(); b && b->MissionID != id) b->SetColor(b->WHITE);
   if (showPre) ShowBattleScreen(*CurrentlySelectedQuest);
 }
 
-void MenuManager::ShowBattleScreen(const MenuQuest& quest) {
-  if (engine::GameObject* panel = preBattlePanel.Get()) panel->SetActive(true);
-  UpdateMissionWindow(quest);
-  if (MenuServices::Current().showBriefing) MenuServices::Current().showBriefing(quest);
+void MenuManager::ShowBattleScreen(const QuestInfo& quest) {
+  engine::GameObject* panel = preBattlePanel.Get();
+  if (!panel) return;
+  panel->SetActive(true);
+  if (UIPreBattlePanel* briefing = panel->GetComponent<UIPreBattlePanel>()) briefing->SetMissionWindow(quest);
 }
 
-void MenuManager::UpdateMissionWindow(const MenuQuest& quest) {
+void MenuManager::UpdateMissionWindow(const QuestInfo& quest) {
   Toggle(lblMissionTitle, [&](ui::UILabel& label) { label.SetText(quest.Title); });
   Toggle(lblMissionDesc, [&](ui::UILabel& label) { label.SetText(quest.Description); });
   Toggle(lblDifficulty, [&](ui::UILabel& label) {
     label.SetText(std::string(DifficultyName(quest.Difficulty)));
     label.SetColor(GetDifficultyColor(quest));
   });
-  SetLine(lblRewardCash, quest.RewardCash);
-  SetLine(lblRewardGold, quest.RewardGold);
-  SetLine(lblRewardXP, quest.RewardXP);
+  SetLine(lblRewardCash, quest.GetReward().Cash);
+  SetLine(lblRewardGold, quest.GetReward().Gold);
+  SetLine(lblRewardXP, quest.GetReward().XP);
+}
+
+void MenuManager::FillMissionHooks() {
+  MissionMenuHooks& hooks = MissionMenuHooks::Current();
+  // The hooks outlive this component: each reaches the live menu, never this object.
+  hooks.menuPlayer = []() -> std::shared_ptr<UserInfo> {
+    MenuManager* menu = MenuManager::Instance();
+    return menu ? menu->CurrentPlayer : nullptr;
+  };
+  hooks.selectQuest = [](UIMapElement& button, const std::string& id, bool showBriefing) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->SelectQuest(button, id, showBriefing);
+  };
+  hooks.showHideStore = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ShowHideStore();
+  };
+  hooks.centerStoreOn = [](const std::string& itemId) {
+    MenuServices& services = MenuServices::Current();
+    if (services.centerOnItem) services.centerOnItem(itemId);
+  };
+  hooks.restartMenuInit = [] {
+    if (MenuManager* menu = MenuManager::Instance()) menu->StartCoroutine(menu->Init());
+  };
+  hooks.difficultyColor = [](const QuestInfo& quest) { return GetDifficultyColor(quest); };
+  hooks.tutorialFinished = [] {
+    const UITutorialManager* tutorial = UITutorialManager::Instance();
+    return !tutorial || tutorial->tutFinished;
+  };
+  hooks.tutorialAction = [](std::string_view action) {
+    if (action == MissionMenuHooks::IN_MENU_BEGIN_MISSION)
+      UITutorialManager::Report(Tazmir::Tutorial::TutorialID::IN_MENU_BEGIN_MISSION);
+    else if (action == MissionMenuHooks::IN_MENU_FIGHT)
+      UITutorialManager::Report(Tazmir::Tutorial::TutorialID::IN_MENU_FIGHT);
+  };
 }
 
 // ---- Panels ----

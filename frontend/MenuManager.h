@@ -7,7 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "frontend/MenuQuest.h"
+#include "missions/quests/QuestInfo.h"
 
 #include <deque>
 #include <memory>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class MenuMapButton;
+class UIMapElement;
 class UIRank;
 class UIStore;
 class UserInfo;
@@ -69,10 +69,10 @@ class MenuManager : public Singleton<MenuManager> {
 
   // Run-time state.
   std::shared_ptr<UserInfo> CurrentPlayer;
-  std::vector<engine::Ref<MenuMapButton>> MapElements;
-  std::optional<std::vector<MenuQuest>> quests;
-  std::optional<MenuQuest> CurrentlySelectedQuest;
-  engine::Ref<MenuMapButton> currentMapElement;
+  std::vector<engine::Ref<UIMapElement>> MapElements;
+  std::optional<std::vector<QuestInfo>> quests;
+  std::optional<QuestInfo> CurrentlySelectedQuest;
+  engine::Ref<UIMapElement> currentMapElement;
   std::optional<std::vector<Reward>> currentRewards;
   bool finishedLoading = false;
 
@@ -86,11 +86,11 @@ class MenuManager : public Singleton<MenuManager> {
   void RefreshNotifications();
   void RefreshQuests();
   void AssignQuests();
-  static engine::Color GetDifficultyColor(const MenuQuest& quest);
-  void SelectQuest(MenuMapButton& element, const std::string& id, bool showPre);
-  void SelectTutorialQuest(MenuMapButton& element, const std::string& id) { SelectQuest(element, id, true); }
-  void ShowBattleScreen(const MenuQuest& quest);
-  void UpdateMissionWindow(const MenuQuest& quest);
+  static engine::Color GetDifficultyColor(const QuestInfo& quest);
+  void SelectQuest(UIMapElement& element, const std::string& id, bool showPre);
+  void SelectTutorialQuest(UIMapElement& element, const std::string& id) { SelectQuest(element, id, true); }
+  void ShowBattleScreen(const QuestInfo& quest);
+  void UpdateMissionWindow(const QuestInfo& quest);
   void ShowHideStorePanel(engine::GameObject* panel, bool save);
   void ShowHideStore();
   void ShowHideCharacter();
@@ -122,6 +122,9 @@ class MenuManager : public Singleton<MenuManager> {
   // The daily claim date as stored; none for a missing or unreadable text.
   static std::optional<engine::DateTime> ReadDailyDate();
   static void WriteDailyDate(engine::DateTime date);
+
+  // Points the mission map's and the briefing's hooks at this menu.
+  void FillMissionHooks();
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

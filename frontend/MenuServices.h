@@ -6,7 +6,6 @@
 #include "engine/DateTime.h"
 #include "engine/Math.h"
 #include "engine/TimeSpan.h"
-#include "frontend/MenuQuest.h"
 #include "frontend/StoreScreenView.h"
 
 #include <functional>
@@ -35,20 +34,9 @@ struct PendingPurchase {
 };
 
 // What the menus ask of the subsystems above them (store, social, chat, matchmaking, ads,
-// analytics) and of the quest list, which the front end may not include. The game's start-up
-// fills them in for the running engine; a hook left empty is skipped (queries give their
-// stated empty answer).
+// analytics). The game's start-up fills them in for the running engine; a hook left empty is
+// skipped (queries give their stated empty answer).
 struct MenuServices {
-  // --- Quests (solo missions) ---
-  std::function<std::vector<MenuQuest>()> getAllQuests;            // empty: no quests
-  std::function<MenuQuest(MenuQuest::Type)> createQuest;           // at the difficulty sequence's step
-  std::function<void(const MenuQuest&)> addQuest;
-  std::function<bool()> areTutorialQuestsFinished;                 // empty: false
-  std::function<void()> resetQuestProgress;
-  std::function<void()> resetCompletedQuests;
-  std::function<void(const MenuQuest&)> showBriefing;              // fills the mission briefing
-  std::function<void(const MenuQuest&)> startMission;              // the briefing's fight button
-
   // --- Store screens ---
   std::function<void(StoreScreen, bool covered)> setStoreOverlay;
   std::function<std::optional<StoreScreenView>(StoreScreen)> storeView;  // empty: none
@@ -57,6 +45,8 @@ struct MenuServices {
   std::function<void(bool)> setFreezeUpdate;
   std::function<void()> hideCurrentWeaponModel;
   std::function<void(engine::Transform&)> centerOnObject;
+  // Centres the store's list on the card of an item id (the briefing's recommended weapon).
+  std::function<void(const std::string& itemId)> centerOnItem;
   std::function<void(const PendingPurchase&)> completePurchase;    // the confirmed BUY
   std::function<void(CoinType, const BaseItem&, engine::Transform*)> beginUpgradeTimer;
   std::function<void(const PlayerCharacter&)> completeCharacterUnlock;
@@ -82,6 +72,11 @@ struct MenuServices {
   std::function<void()> adShowRewardedDaily;
   std::function<void(const std::string& event, std::optional<float> value)> designEvent;
   std::function<void(const std::string& event, const std::string& value)> designEventText;
+  // A solo mission's end: completed or failed, its map, the difficulty's name and the title of
+  // its quest type.
+  std::function<void(bool completed, const std::string& map, const std::string& difficulty,
+                     const std::string& questType)>
+      progressionEvent;
 
   // --- Achievements ---
   std::function<int(UserInfo&)> uncollectedAchievements;            // empty: 0
@@ -110,6 +105,9 @@ struct MenuServices {
   std::function<int()> currentRegion;
   std::function<std::string(int region)> regionKey;
   std::function<void()> rejoinLastRoom;
+  // Whether the match being loaded is the next game of a series (the loading screen loads
+  // it outside the menu too); empty: false.
+  std::function<bool()> isNextGame;
   std::function<void()> leaveNetworkGame;
   std::function<void()> setExiting;
 

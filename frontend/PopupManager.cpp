@@ -134,6 +134,12 @@ void PopupManager::ShowPopupRegion() {
   if (PopupWindow* window = Open(PopupRegion, nullptr)) window->ShowPopupRegion();
 }
 
+void PopupManager::ShowPopupFinished(const std::string& title, std::deque<PopupWindow::IntCounter> queue,
+                                     bool failed) {
+  if (PopupWindow* window = Open(PopupFinished, "PopupFinished is null"))
+    window->ShowPopupFinished(title, std::move(queue), failed);
+}
+
 void PopupManager::HideNotice() {
   PopupWindow* window = PopupNotice.Get();
   if (!window) {

@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/TimeSpan.h"
 #include "frontend/PopupType.h"
+#include "frontend/PopupWindow.h"
 
 #include <deque>
 #include <functional>
@@ -17,7 +18,6 @@
 
 class PlayerCharacter;
 class PopupSlotItem;
-class PopupWindow;
 
 // The one place through which the scene shows its modal windows. Each scene that shows popups
 // carries its own manager with its own window objects; there is one window per role, refilled
@@ -37,6 +37,7 @@ class PopupManager : public Singleton<PopupManager> {
   engine::Ref<PopupWindow> PopupEquip;
   engine::Ref<PopupWindow> PopupHint;
   engine::Ref<PopupWindow> PopupRegion;
+  engine::Ref<PopupWindow> PopupFinished;
   // The first scene's account panel, taken over by the backend client.
   engine::Ref<engine::GameObject> UserAccountObject;
   engine::Ref<engine::GameObject> DeleteAccount;
@@ -63,6 +64,8 @@ class PopupManager : public Singleton<PopupManager> {
   void ShowPopupConfirmReward(::PopupType type, std::vector<Reward> rewards, bool is2x);
   void ShowPopupHint(const std::string& hintKey);
   void ShowPopupRegion();
+  // The mission results; the title is not shown.
+  void ShowPopupFinished(const std::string& title, std::deque<PopupWindow::IntCounter> queue, bool failed);
   void HideNotice();
   void ShowGameMenu();
   void HideGameMenu();

@@ -14,7 +14,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -30,6 +33,24 @@ class PopupSlotItem;
 // buttons need later, initialises those buttons for the kind and fills the labels and cards.
 class PopupWindow : public engine::Component {
  public:
+  // The mission results count each value up by this much a frame.
+  static constexpr int ADD_SPEED = 500;
+  static constexpr std::string_view LBL_MONEYFOUND = "lblMoneyFound";
+  static constexpr std::string_view LBL_MISSIONREWARD = "lblMissionReward";
+  static constexpr std::string_view LBL_GOLDREWARD = "lblGoldReward";
+  static constexpr std::string_view LBL_XPREWARD = "lblXpReward";
+  static constexpr std::string_view LBL_ZOMBIES = "lblZombies";
+
+  // One value of the mission results: the label it fills, the amount added a frame and the
+  // value it ends on.
+  struct IntCounter {
+    std::string ID;
+    int DivideBy = ADD_SPEED;
+    int CountValue = 0;
+    IntCounter(std::string id, int divideBy, int countValue)
+        : ID(std::move(id)), DivideBy(divideBy), CountValue(countValue) {}
+  };
+
   // Recorded by the fills for the buttons.
   ::PopupType PopupType = ::PopupType::NOTICE;
   bool ShowBtnOK = false;
@@ -70,6 +91,25 @@ class PopupWindow : public engine::Component {
 
   engine::Ref<engine::GameObject> centerOnItem;
 
+  // The mission results: headline icons, VIP marks, the five value labels and the button back.
+  engine::Ref<ui::UISprite> sprLeftIconCompl;
+  engine::Ref<ui::UISprite> sprRightIconCompl;
+  engine::Ref<engine::GameObject> vip1;
+  engine::Ref<engine::GameObject> vip2;
+  engine::Ref<ui::UILabel> lblMoneyFound;
+  engine::Ref<ui::UILabel> lblGoldReward;
+  engine::Ref<ui::UILabel> lblMissionReward;
+  engine::Ref<ui::UILabel> lblXpReward;
+  engine::Ref<ui::UILabel> lblZombies;
+  engine::Ref<engine::GameObject> btnComplete;
+  // The count-up of the results.
+  std::deque<IntCounter> intQueue;
+  std::optional<IntCounter> currentIntCounter;
+  engine::Ref<ui::UILabel> currentLabelObj;
+  int curCountValue = 0;
+  bool beginCount = false;
+  bool interruptCount = false;
+
   // Initialises every popup button below the given object, inactive ones included, for this window.
   void SetParent(engine::GameObject& parent);
 
@@ -94,6 +134,11 @@ class PopupWindow : public engine::Component {
   void ShowPopupHint(const std::string& hintKey);
   void ShowPopupRegion();
   void ShowGameFailed();
+  // The mission results: completed or failed, then the queued values counted up label by label
+  // (the title is not shown).
+  void ShowPopupFinished(const std::string& title, std::deque<IntCounter> queue, bool failed);
+  // A click on the results shows every value at once.
+  void OnClick();
 
   // Plays the click sound and deactivates the window.
   void Close();
@@ -103,8 +148,18 @@ class PopupWindow : public engine::Component {
   std::vector<engine::GameObject*> Cards() const;
 
   void OnEnable() override;
+  void LateUpdate() override;
+
+  const engine::MessageTable* Messages() const override;
 
  private:
+  void CountStep();
+  engine::Routine SetNextLblLater();
+  void SetNextLbl();
+  void SetNextLabel(const IntCounter& entry, bool showFull);
+  ui::UILabel* ResultLabel(std::string_view id) const;
+  void FinishCount();
+
   void SetTexts(const std::string& message, const std::string& title);
   void ShowPrice(::CoinType coin, int price);
   void ShowCoinAndPrice(bool shown);

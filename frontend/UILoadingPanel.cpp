@@ -5,12 +5,22 @@
 #include "engine/AsyncOperation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "frontend/MenuManager.h"
+#include "frontend/MenuServices.h"
+#include "missions/MissionMenuHooks.h"
+#include "missions/quests/QuestManager.h"
 #include "missions/LevelManager.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UILabel.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UITexture.h"
+
+#include <stdexcept>
+
+void UILoadingPanel::Awake() { FillMissionHooks(); }
 
 void UILoadingPanel::Activate(bool animate) {
   if (ui::UIProgressBar* bar = prgLoading.Get()) bar->SetValue(0.0f);
@@ -57,7 +67,86 @@ void UILoadingPanel::Deactivate() {
 }
 
 void UILoadingPanel::SetPicture(const std::string& picture) {
-  if (ui::UITexture* texture = texMissionImage.Get()) texture->SetMainTexture(picture);
+  // A picture that does not exist leaves the panel without one; SetStatus then falls back.
+  if (ui::UITexture* texture = texMissionImage.Get())
+    texture->SetMainTexture(engine::Resources::HasTexture(picture) ? picture : std::string());
+}
+
+std::optional<std::string_view> UILoadingPanel::ListedScene(std::string_view name) {
+  if (name == LevelManager::SCENE_MATCHMAKING_SCENE) return LevelManager::SCENE_MATCHMAKING_SCENE;
+  // The level manager's own name goes on, never the text that asked for it.
+  return QuestManager::GetMissionScene(name);
+}
+
+bool UILoadingPanel::StartLoad(std::string_view scene) {
+  const std::optional<std::string_view> listed = ListedScene(scene);
+  if (!listed) {
+    engine::Log::Error("UILoadingPanel: refused to load \"" + std::string(scene) +
+                       "\": it is not a map the level manager lists");
+    return false;
+  }
+  async = engine::SceneManager::LoadSceneAsync(*listed);
+  if (!async) return false;
+  StartCoroutine(ReportProgressCoroutine(async));
+  return true;
+}
+
+void UILoadingPanel::ShowForLoad(const std::string& picture) {
+  if (engine::GameObject* blocker = collisionBlocker.Get()) blocker->SetActive(true);
+  if (ui::UIProgressBar* bar = prgLoading.Get()) bar->gameObject().SetActive(true);
+  SetPicture(picture);
+  Activate(true);
+}
+
+void UILoadingPanel::LoadLevel(const std::string& picture) {
+  ShowForLoad(picture);
+  if (LevelManager::IsMainMenu()) {
+    StartCoroutine(LoadMissionLater());
+  } else {
+    engine::Time::SetTimeScale(1.0f);
+  }
+}
+
+engine::Routine UILoadingPanel::LoadMissionLater() {
+  co_await engine::WaitForSeconds(1.5f);
+  if (!LevelManager::IsMainMenu()) co_return;
+  const MenuManager* menu = MenuManager::Instance();
+  if (!menu || !menu->CurrentlySelectedQuest) co_return;
+  const QuestInfo& quest = *menu->CurrentlySelectedQuest;
+  // A map that is no mission scene is refused before the id is stored, so the mission scene
+  // never starts on a quest it cannot load.
+  if (!QuestManager::GetMissionScene(quest.MapName)) {
+    engine::Log::Error("UILoadingPanel: refused to load \"" + quest.MapName + "\" of quest " + quest.QuestID +
+                       ": it is not a map the level manager lists");
+    co_return;
+  }
+  SaveManager::SetString(SaveManager::SaveSettings::CURRENT_QUEST_ID, quest.QuestID);
+  StartLoad(quest.MapName);
+}
+
+void UILoadingPanel::LoadMultiplayerGame(const std::string& picture, const std::string& scene) {
+  ShowForLoad(picture);
+  const MenuServices& services = MenuServices::Current();
+  if (services.isNextGame && services.isNextGame()) {
+    engine::Time::SetTimeScale(1.0f);
+  } else if (!LevelManager::IsMainMenu()) {
+    // The caller's own load follows.
+    engine::Time::SetTimeScale(1.0f);
+    return;
+  }
+  StartLoad(scene);
+}
+
+void UILoadingPanel::FillMissionHooks() {
+  MissionMenuHooks::Current().loadMission = [](const std::string& mapScene, const std::string& picture,
+                                               const std::string& status) {
+    UILoadingPanel* panel = UILoadingPanel::Instance();
+    if (!panel) throw std::runtime_error("there is no loading screen in this scene");
+    LoadingGameType = GameType::LOCAL;
+    LoadImage = mapScene;
+    panel->LoadLevel(picture);
+    panel->SetStatus(status);
+  };
 }
 
 void UILoadingPanel::SetStatus(const std::string& text) {

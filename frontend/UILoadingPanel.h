@@ -7,7 +7,9 @@
 #include "engine/Routine.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class AsyncOperation;
@@ -52,11 +54,27 @@ class UILoadingPanel : public Singleton<UILoadingPanel> {
   // Shows the message with the count once a second while WaitCountdown stays set (the caller
   // sets WaitCnt and WaitCountdown first); at 0 the back button takes the final state.
   void SetBackButton(const std::string& message, bool finalState);
+  // Shows the panel and, in the menu, loads the selected mission's map 1.5 s later.
+  void LoadLevel(const std::string& picture);
+  // Shows the panel and loads the match's scene (in the menu, or for the next game).
+  void LoadMultiplayerGame(const std::string& picture, const std::string& scene);
   void ExitToMainMenu(const std::string& picture);
+  // The scene the panel may load under that name: a map the level manager lists, or the scene
+  // between two matches; none for anything else, which is refused.
+  static std::optional<std::string_view> ListedScene(std::string_view name);
+  // Points the briefing's mission start at this panel.
+  static void FillMissionHooks();
   engine::Routine ReportProgressCoroutine(std::shared_ptr<engine::AsyncOperation> operation);
+
+  void Awake() override;
 
  private:
   void SetPicture(const std::string& picture);
+  void ShowForLoad(const std::string& picture);
+  engine::Routine LoadMissionLater();
+  // Starts the asynchronous load of a listed scene and follows it; false (logged) when the name
+  // is not one.
+  bool StartLoad(std::string_view scene);
   engine::Routine LoadMainMenuLater();
   engine::Routine BackButtonCountdown(std::string message, bool finalState);
 };

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "frontend/MenuServices.h"
+#include "missions/quests/QuestManager.h"
 #include "ui/TweenPosition.h"
 #include "ui/UIBoxCollider.h"
 #include "ui/UIButton.h"
@@ -135,9 +136,8 @@ void UITutorialManager::ResetTutorial() {
   for (std::string_view key : {Keys::TUT_FINISHED, Keys::TUT_PART_STORE, Keys::CUR_TUTORIAL_STEP,
                                Keys::CUR_TUTORIAL_QUEUE, Keys::TUT_HINTS})
     SaveManager::DeleteKey(key);
-  MenuServices& services = MenuServices::Current();
-  if (services.resetQuestProgress) services.resetQuestProgress();
-  if (services.resetCompletedQuests) services.resetCompletedQuests();
+  QuestManager::ResetQuestProgress();
+  QuestManager::ResetCompletedQuests();
   PutBack();
   tutFinished = false;
   tutorialQueue.clear();

@@ -1,4 +1,5 @@
 #include "backend/DeleteAccount.h"
+#include "content/scenes/MissionMapPanel.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 #include "core/items/HUDSlot.h"
@@ -10,7 +11,6 @@
 #include "engine/Scene.h"
 #include "frontend/DebugManager.h"
 #include "frontend/MenuManager.h"
-#include "frontend/MenuMapButton.h"
 #include "frontend/MenuOnClick.h"
 #include "frontend/MenuServices.h"
 #include "frontend/PopupButton.h"
@@ -21,6 +21,7 @@
 #include "frontend/UINotificationRibbons.h"
 #include "frontend/UITab.h"
 #include "frontend/UITabManager.h"
+#include "frontend/UILoadingPanel.h"
 #include "frontend/UITutorialManager.h"
 #include "frontend/UITutorialTap.h"
 #include "social/UIRemotePlayerPopupMenu.h"
@@ -33,8 +34,10 @@
 #include "ui/UIInput.h"
 #include "ui/UILabel.h"
 #include "ui/UIPanel.h"
+#include "ui/UIProgressBar.h"
 #include "ui/UIScrollView.h"
 #include "ui/UISprite.h"
+#include "ui/UITexture.h"
 #include "ui/UITools.h"
 
 #include <cctype>
@@ -241,6 +244,36 @@ engine::GameObject& Panel(engine::GameObject& root, const std::string& name, con
   return panel;
 }
 
+// The full-screen loading screen: the map's picture, the bar with its percent, the status line
+// and the back button of the matchmaking wait; hidden until a scene change shows it.
+void BuildLoadingPanel(engine::GameObject& root) {
+  engine::GameObject& object = UiKit::Empty(root, "LoadingPanel");
+  UILoadingPanel& panel = object.AddComponent<UILoadingPanel>();
+  engine::GameObject& container = UiKit::Empty(object, "container");
+  container.AddComponent<ui::UIPanel>();
+  ui::TweenAlpha& fade = container.AddComponent<ui::TweenAlpha>();
+  fade.from = 0;
+  fade.to = 1;
+  fade.duration = 0.3f;
+  fade.SetEnabled(false);
+  panel.fadeIn = fade;
+  panel.container = container;
+  engine::GameObject& blocker = Sprite(container, "collisionBlocker", "black", 4000, 4000);
+  blocker.AddComponent<ui::UIBoxCollider>().size = {4000, 4000, 0};
+  panel.collisionBlocker = blocker;
+  ui::UITexture& picture = engine::GameObject::Create("texMissionImage", &container.transform()).AddComponent<ui::UITexture>();
+  picture.SetDimensions(1280, 720);
+  panel.texMissionImage = picture;
+  engine::GameObject& bar = Positioned(UiKit::Empty(container, "prgLoading"), 0, -280);
+  panel.prgLoading = bar.AddComponent<ui::UIProgressBar>();
+  panel.lblPercent = UiKit::Label(bar, "lblPercent");
+  panel.lblStatus = Positioned(UiKit::Label(container, "lblStatus").gameObject(), 0, -230).GetComponent<ui::UILabel>();
+  engine::GameObject& back = Positioned(UiKit::Button(container, "btnBack", "BACK"), -560, 320);
+  back.SetActive(false);
+  panel.btnBack = back;
+  container.SetActive(false);
+}
+
 void BuildTutorial(engine::GameObject& root, engine::GameObject& missionButton, engine::GameObject& fight) {
   engine::GameObject& object = UiKit::Empty(root, "Tutorial");
   UITutorialManager& tutorial = object.AddComponent<UITutorialManager>();
@@ -311,23 +344,16 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.rankModule = rank;
   UiKit::LoadingCircle(root);
 
-  // The mission map with its three solo missions.
-  engine::GameObject& map = UiKit::Empty(root, "Missions");
-  map.AddComponent<ui::UIPanel>();
-  menu.missionsTween = map.AddComponent<ui::TweenAlpha>();
+  // The mission map with its solo missions, and the briefing of the chosen one.
+  BuildMissionMapPanel(root);
+  engine::GameObject& map = root.transform().Find("Missions")->gameObject();
   menu.Missions = map;
-  engine::GameObject* mainMission = nullptr;
-  float x = -350;
-  for (const auto& [name, type] : {std::pair{"btnMissionMain", MenuQuest::Type::KILL_AMOUNT},
-                                   std::pair{"btnMissionSurvive", MenuQuest::Type::SURVIVE_TIME},
-                                   std::pair{"btnMissionCollect", MenuQuest::Type::COLLECT}}) {
-    engine::GameObject& button = Positioned(UiKit::Button(map, name, ""), x, 0);
-    MenuMapButton& element = button.AddComponent<MenuMapButton>();
-    element.Quest = type;
-    element.lblTitle = button.transform().Find("Label")->gameObject().GetComponent<ui::UILabel>();
-    if (!mainMission) mainMission = &button;
-    x += 350;
-  }
+  menu.missionsTween = map.GetComponent<ui::TweenAlpha>();
+  engine::GameObject& briefing = root.transform().Find("PreBattlePanel")->gameObject();
+  menu.preBattlePanel = briefing;
+  engine::GameObject* mainMission = &map.transform().Find("btnMissionKill")->gameObject();
+  engine::GameObject& fight = briefing.transform().Find("btnFight")->gameObject();
+  BuildLoadingPanel(root);
 
   // Footer and side buttons.
   engine::GameObject& footer = Positioned(UiKit::Empty(root, "footerButtons"), 0, -320);
@@ -367,22 +393,6 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.DailyChallengeWindow = Panel(root, "DailyChallengeWindow", "btnCloseDaily");
   menu.MultiplayerLobbyWindow = Panel(root, "MultiplayerLobbyWindow", nullptr);
   menu.mainFriendList = UiKit::Empty(root, "FriendsPanel", false);
-
-  // The mission briefing.
-  engine::GameObject& briefing = Panel(root, "PreBattlePanel", nullptr);
-  menu.lblMissionTitle = UiKit::Label(briefing, "lblMissionTitle");
-  menu.lblMissionDesc = UiKit::Label(briefing, "lblMissionDesc");
-  menu.lblDifficulty = UiKit::Label(briefing, "lblDifficulty");
-  menu.lblRewardCash = UiKit::Label(UiKit::Empty(briefing, "lineCash"), "lblRewardCash");
-  menu.lblRewardGold = UiKit::Label(UiKit::Empty(briefing, "lineGold"), "lblRewardGold");
-  menu.lblRewardXP = UiKit::Label(UiKit::Empty(briefing, "lineXP"), "lblRewardXP");
-  engine::GameObject& fight = UiKit::Button(briefing, "btnFight", LocMan::Get("UI_BTN_FIGHT"), [] {
-    UITutorialManager::Report(Tazmir::Tutorial::TutorialID::IN_MENU_FIGHT);
-    MenuManager* live = MenuManager::Instance();
-    MenuServices& services = MenuServices::Current();
-    if (live && live->CurrentlySelectedQuest && services.startMission) services.startMission(*live->CurrentlySelectedQuest);
-  });
-  menu.preBattlePanel = briefing;
 
   BuildPopups(root);
   BuildTutorial(root, *mainMission, fight);

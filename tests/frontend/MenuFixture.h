@@ -24,6 +24,8 @@
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
 #include "frontend/UITutorialManager.h"
+#include "missions/quests/QuestInfo.h"
+#include "missions/quests/QuestManager.h"
 #include "ui/UiDriver.h"
 
 #include <memory>
@@ -82,22 +84,16 @@ class MenuFixture : public ::testing::Test {
     hooks.isMainMenu = [] { return true; };
     RecordHooks::Set(std::move(hooks));
     MenuServices& s = services();
-    s.getAllQuests = [this] { return quests; };
-    s.createQuest = [this](MenuQuest::Type type) {
-      MenuQuest quest;
-      quest.QuestID = "q" + std::to_string(++questIds);
-      quest.QuestType = type;
-      quest.Title = "Generated";
-      quest.Difficulty = Difficulty::HARD;
-      return quest;
-    };
-    s.addQuest = [this](const MenuQuest& quest) { quests.push_back(quest); };
-    s.resetQuestProgress = [this] { ++questResets; };
-    s.areTutorialQuestsFinished = [this] { return tutorialQuestsFinished; };
     s.designEventText = [this](const std::string& event, const std::string&) { events.push_back(event); };
     s.designEvent = [this](const std::string& event, std::optional<float>) { events.push_back(event); };
-    quests = {Quest("kill", MenuQuest::Type::KILL_AMOUNT, Difficulty::EASY),
-              Quest("survive", MenuQuest::Type::SURVIVE_TIME, Difficulty::MEDIUM)};
+    QuestInfo::RegisterType();
+    // The next quest of the difficulty sequence is a hard one.
+    SaveManager::SetString(Keys::LAST_QUEST_DIFFICULTY_SEQUENCE_ID, "0;6");
+    // The tutorial's quest is still open, so the guided tutorial runs.
+    QuestManager::SaveQuests({Quest("kill", QuestType::KILL_AMOUNT, Difficulty::EASY),
+                              Quest("survive", QuestType::SURVIVE_TIME, Difficulty::MEDIUM),
+                              Quest(std::string(QuestManager::TUTORIAL_QUEST_ID), QuestType::TUTORIAL,
+                                    Difficulty::TUTORIAL)});
   }
   ~MenuFixture() override {
     RecordHooks::Set({});
@@ -108,14 +104,21 @@ class MenuFixture : public ::testing::Test {
     engine::Application::Reset();
   }
 
-  static MenuQuest Quest(std::string id, MenuQuest::Type type, Difficulty difficulty) {
-    MenuQuest quest;
-    quest.QuestID = std::move(id);
-    quest.QuestType = type;
-    quest.Difficulty = difficulty;
-    quest.Title = "T-" + quest.QuestID;
-    quest.RewardCash = 500;
+  // A quest in progress.
+  static QuestInfo Quest(std::string id, QuestType type, Difficulty difficulty, std::string map = "Hospital_1") {
+    Reward reward;
+    reward.Cash = 500;
+    QuestInfo quest(id, type, difficulty, "", reward, "T-" + id, "", std::move(map));
+    quest.SetState(QuestState::IN_PROGRESS);
     return quest;
+  }
+
+  // The tutorial's quests, all completed.
+  static void TutorialQuestsFinished() {
+    std::vector<QuestInfo> quests = QuestManager::GetAllQuests();
+    for (QuestInfo& quest : quests)
+      if (quest.QuestType == QuestType::TUTORIAL) quest.SetState(QuestState::COMPLETED);
+    QuestManager::SaveQuests(quests);
   }
 
   MenuServices& services() { return MenuServices::Current(); }
@@ -142,12 +145,8 @@ class MenuFixture : public ::testing::Test {
   engine::TestDriver driver;
   ui::UiDriver ui{driver};
   engine::DateTime now{2025, 3, 10, 12, 0, 0, engine::DateTimeKind::Utc};
-  std::vector<MenuQuest> quests;
   std::vector<std::string> events;
-  int questIds = 0;
-  int questResets = 0;
   int pushes = 0;
-  bool tutorialQuestsFinished = false;
   MenuManager* menu = nullptr;
   PopupManager* popups = nullptr;
   UITutorialManager* tutorial = nullptr;

@@ -2,17 +2,18 @@
 
 #include "engine/input/InputInjector.h"
 #include "engine/input/KeyCode.h"
-#include "frontend/MenuMapButton.h"
+#include "missions/map/UIMapElement.h"
 #include "ui/UIButton.h"
+#include "ui/UILabel.h"
 
 namespace menu_test {
 namespace {
 
 using MenuStartTest = MenuFixture;
 
-MenuMapButton* MapButton(engine::TestDriver& driver, const std::string& path) {
+UIMapElement* MapButton(engine::TestDriver& driver, const std::string& path) {
   engine::GameObject* object = driver.Find(path);
-  return object ? object->GetComponent<MenuMapButton>() : nullptr;
+  return object ? object->GetComponent<UIMapElement>() : nullptr;
 }
 
 TEST_F(MenuStartTest, TheMenuStartsInItsOrder) {
@@ -36,16 +37,16 @@ TEST_F(MenuStartTest, TheMenuStartsInItsOrder) {
     const char* quest;
     engine::Color color;
   };
-  for (const Expected& e : {Expected{"Missions/btnMissionMain", "kill", MenuManager::DIFF_COLOR_EASY},
+  for (const Expected& e : {Expected{"Missions/btnMissionKill", "kill", MenuManager::DIFF_COLOR_EASY},
                             Expected{"Missions/btnMissionSurvive", "survive", MenuManager::DIFF_COLOR_MEDIUM},
-                            Expected{"Missions/btnMissionCollect", "q1", MenuManager::DIFF_COLOR_HARD}}) {
-    const MenuMapButton* button = MapButton(driver, e.button);
+                            Expected{"Missions/btnMissionCollect", "collect_1", MenuManager::DIFF_COLOR_HARD}}) {
+    const UIMapElement* button = MapButton(driver, e.button);
     ASSERT_NE(button, nullptr) << e.button;
     EXPECT_EQ(button->MissionID, e.quest) << e.button;
-    EXPECT_EQ(button->GetComponent<ui::UIButton>()->defaultColor(), e.color) << e.button;
+    EXPECT_EQ(button->titleLbl->color(), e.color) << e.button;
   }
-  EXPECT_EQ(quests.size(), 3u) << "the generated quest was added to the list";
-  EXPECT_EQ(ui.LabelText("Missions/btnMissionMain/Label"), LocMan::Get("UI_SOLO_MISSIONS") + "T-kill");
+  EXPECT_EQ(QuestManager::GetAllQuests().size(), 4u) << "the generated quest was added to the list";
+  EXPECT_EQ(ui.LabelText("Missions/btnMissionKill/Label"), LocMan::Get("UI_SOLO_MISSIONS") + "T-kill");
 
   // The first save comes 2 s into the initialisation: the write lands before the push.
   menu->CurrentPlayer->AddCoinToInstance(CoinType::CASH, 5);
@@ -127,14 +128,16 @@ TEST_F(MenuStartTest, AMapSelectionOpensTheBriefing) {
   TutorialDone();
   StartMenu(2.5f);
   ASSERT_TRUE(ui.Click("Missions/btnMissionSurvive"));
+  driver.Frames(1);
+  ui.SettleTweens();
   ASSERT_TRUE(menu->CurrentlySelectedQuest);
   EXPECT_EQ(menu->CurrentlySelectedQuest->QuestID, "survive");
   EXPECT_TRUE(ui.IsShown("PreBattlePanel"));
   EXPECT_EQ(ui.LabelText("PreBattlePanel/lblDifficulty"), "MEDIUM");
-  EXPECT_EQ(ui.LabelText("PreBattlePanel/lineCash/lblRewardCash"), "500");
-  EXPECT_FALSE(driver.Find("PreBattlePanel/lineGold")->activeSelf()) << "no gold reward";
-  EXPECT_EQ(MapButton(driver, "Missions/btnMissionMain")->GetComponent<ui::UIButton>()->defaultColor(),
-            MapButton(driver, "Missions/btnMissionMain")->WHITE);
+  EXPECT_EQ(ui.LabelText("PreBattlePanel/rewardCash/lblRewardCash"), "500");
+  EXPECT_FALSE(driver.Find("PreBattlePanel/rewardGold")->activeSelf()) << "no gold reward";
+  EXPECT_EQ(MapButton(driver, "Missions/btnMissionKill")->GetComponent<ui::UIButton>()->defaultColor(),
+            MapButton(driver, "Missions/btnMissionKill")->WHITE);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/scenes/UiKit.h"
 #include "engine/Transform.h"
+#include "missions/MissionMenuHooks.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -49,19 +50,27 @@ class TutorialTest : public MenuFixture {
 
 TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   StartMenu(2.4f);
+  // The mission's own scene stays out of the menu's tutorial: its start is only recorded.
+  std::vector<std::string> missions;
+  MissionMenuHooks::Current().loadMission = [&](const std::string& scene, const std::string&, const std::string&) {
+    missions.push_back(scene);
+  };
   Presented(TutorialID::IN_MENU_INTRO_PLOT);
   EXPECT_TRUE(ui.IsShown("TutorialMsg"));
   EXPECT_EQ(ui.LabelText("TutorialMsg/lblMessage"), std::string(TUTORIAL_MESSAGES::PLOT_INTRO_MENU_1));
   driver.Seconds(3.3f);
   EXPECT_EQ(ui.LabelText("TutorialMsg/lblMessage"), std::string(TUTORIAL_MESSAGES::PLOT_INTRO_MENU_2));
   Presented(TutorialID::IN_MENU_BEGIN_MISSION);
-  EXPECT_EQ(driver.Find("btnMissionMain")->transform().parent()->gameObject().name(), "TutorialLayer");
+  EXPECT_EQ(driver.Find("btnMissionKill")->transform().parent()->gameObject().name(), "TutorialLayer");
   EXPECT_TRUE(ui.IsShown("sprArrow"));
-  Click("btnMissionMain");
+  Click("btnMissionKill");
+  driver.Frames(1);
+  ui.SettleTweens();
   EXPECT_TRUE(ui.IsShown("PreBattlePanel"));
   Presented(TutorialID::IN_MENU_FIGHT);
   Click("btnFight");
   EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "IN_GAME_INTRO");
+  EXPECT_EQ(missions, std::vector<std::string>{"Hospital_1"});
 
   // The mission's part, as the mission scene reports it.
   tutorial->ContinueTutorial();
@@ -142,7 +151,7 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   Click("btnCloseStore");
   EXPECT_FALSE(store.activeSelf());
   Presented(TutorialID::IN_MENU_BEGIN_MISSION);
-  Click("btnMissionMain");
+  Click("btnMissionKill");
   Presented(TutorialID::IN_MENU_FIGHT);
   Click("btnFight");
   EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "FINISH_TUTORIAL");
@@ -151,7 +160,7 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   EXPECT_TRUE(Usable("PopupManager/PopupConfirm/btnPositive", "PopupConfirm"));
 
   // After the second mission the finished tutorial quests end the tutorial at the next start.
-  tutorialQuestsFinished = true;
+  TutorialQuestsFinished();
   ASSERT_TRUE(driver.LoadScene("MainMenu"));
   tutorial = UITutorialManager::Instance();
   driver.Seconds(2.5f);
@@ -175,7 +184,7 @@ TEST_F(TutorialTest, ARestartFromTheSettingsResetsOnlyTheTutorial) {
   EXPECT_FALSE(SaveManager::HasKey(Keys::CUR_TUTORIAL_STEP));
   EXPECT_FALSE(UITutorialManager::CheckPartStore());
   EXPECT_EQ(SaveManager::GetInt(Keys::GOLD, 0), 150) << "the player's own data stays";
-  EXPECT_EQ(questResets, 1);
+  EXPECT_FALSE(SaveManager::HasKey(Keys::QUESTS)) << "the quest progress went with the tutorial";
   EXPECT_EQ(pushes, before) << "no record is pushed by the reset";
   EXPECT_EQ(tutorial->CurrentStep()->ID, TutorialID::IN_MENU_INTRO_PLOT);
   EXPECT_TRUE(ui.IsShown("TutorialMsg"));
