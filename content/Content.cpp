@@ -6,6 +6,7 @@
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/maps/Maps.h"
 #include "content/templates/Templates.h"
 #include "core/GameClock.h"
 #include "content/MenuServicesLocal.h"
@@ -38,6 +39,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), BuildMainMenuScene);
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_GAME), BuildGameScene);
     engine::SceneManager::RegisterScene("PlayerTestMap", BuildPlayerTestMapScene);
+    RegisterMapScenes();
     PlayerTags::Register();
     RegisterPlayerTemplates();
     RegisterWeaponTemplates();
