@@ -2,12 +2,13 @@
 
 #include "backend/CloudManager.h"
 #include "backend/UIUserAccountManager.h"
+#include "core/Helpers.h"
+#include "core/ThreadSafeRandom.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "frontend/MenuMapButton.h"
 #include "frontend/UILoadingPanel.h"
 #include "missions/GameManager.h"
 #include "missions/LevelManager.h"
@@ -45,19 +46,11 @@ BotGoal GoalOf(QuestType type) {
   return BotGoal::KILL;
 }
 
-BotGoal GoalOf(MenuQuest::Type type) {
-  if (type == MenuQuest::Type::SURVIVE_TIME) return BotGoal::SURVIVE;
-  if (type == MenuQuest::Type::COLLECT) return BotGoal::COLLECT;
-  return BotGoal::KILL;
-}
-
 std::vector<QuestButton> QuestButtons() {
   std::vector<QuestButton> buttons;
   for (UIMapElement* element : engine::FindObjectsOfType<UIMapElement>(true))
     if (element->ButtonType == MapElementType::QUEST && !element->MissionID.empty())
       buttons.push_back({&element->gameObject(), element->MissionID, GoalOf(element->Quest)});
-  for (MenuMapButton* button : engine::FindObjectsOfType<MenuMapButton>(true))
-    if (!button->MissionID.empty()) buttons.push_back({&button->gameObject(), button->MissionID, GoalOf(button->Quest)});
   return buttons;
 }
 
@@ -94,6 +87,7 @@ HeadlessRoad::HeadlessRoad(ui::UiDriver& ui, RoadOptions options) : ui_(ui), opt
     if (entry.text == "(New account)") pendingStages_.push_back("load: new account, starting from the title data");
     if (entry.text == "(Existing account)") pendingStages_.push_back("load: existing account, loading its data");
     if (entry.text == "Successfully updated user data") pendingStages_.push_back("push: changed keys sent");
+    if (entry.text.starts_with("ShowFinished: no results popup")) noResultsPopup_ = true;
     if (entry.level == engine::LogLevel::Error && (entry.text.starts_with("CLOUD ERROR") || !errors_.empty()))
       errors_.push_back(entry.text);
   });
@@ -175,6 +169,15 @@ void HeadlessRoad::Stall(float seconds, const std::string& waitingFor) {
   if (bot_) bot_->Release();
 }
 
+void HeadlessRoad::Reseed() {
+  // The quest's set-up and then the mission itself begin from the run's seed, whatever the menu
+  // and the loading drew while the backend answered in its own time. The game's two other
+  // generators start from the clock otherwise.
+  engine::Random::InitState(options_.seed);
+  Helpers::SeedRandom(options_.seed);
+  ThreadSafeRandom::ThisThreadsRandom().seed(options_.seed);
+}
+
 bool HeadlessRoad::Retry() {
   if (retrySeconds_ > 0.0f) {
     retrySeconds_ -= engine::Time::unscaledDeltaTime();
@@ -231,8 +234,7 @@ void HeadlessRoad::BotFrame() {
       if (!click) return Stall(kBriefingSeconds, "the briefing's fight button refused the click: " + click.reason);
       const std::string title = ui_.LabelText("lblMissionTitle").value_or("");
       Stage("briefing: " + (title.empty() ? questId_ : title) + "; fight");
-      // The mission begins from the run's seed, whatever the menu drew while the backend answered.
-      engine::Random::InitState(options_.seed);
+      Reseed();
       Enter(Leg::LOADING);
       return;
     }
@@ -253,6 +255,7 @@ void HeadlessRoad::BotFrame() {
       PlayerManager* player = engine::FindObjectOfType<PlayerManager>();
       if (game && game->wasInit && player && player->wasInit) {
         Stage("mission: started on " + engine::SceneManager::GetActiveSceneName());
+        Reseed();
         bot_ = std::make_unique<BotPilot>(ui_, goal_, options_.seed);
         Enter(Leg::MISSION);
         return;
@@ -284,22 +287,35 @@ void HeadlessRoad::BotFrame() {
     }
 
     case Leg::RESULTS: {
-      if (!ui_.IsShown("btnComplete")) return Stall(kResultsSeconds, "the results popup never finished counting up");
-      kills_ = Count(ui_, "lblZombies");
-      const auto found = Count(ui_, "lblMoneyFound");
-      const auto reward = Count(ui_, "lblMissionReward");
-      if (found || reward) cash_ = found.value_or(0) + reward.value_or(0);
-      experience_ = Count(ui_, "lblXpReward");
-      Stage("results: " + Field(kills_) + " kills, " + Field(cash_) + " cash, " + Field(experience_) + " experience");
-      Enter(Leg::PUSH);
-      return;
+      // The results popup and the save's push come in either order.
+      if (!resultsShown_ && ui_.IsShown("btnComplete")) {
+        resultsShown_ = true;
+        kills_ = Count(ui_, "lblZombies");
+        const auto found = Count(ui_, "lblMoneyFound");
+        const auto reward = Count(ui_, "lblMissionReward");
+        if (found || reward) cash_ = found.value_or(0) + reward.value_or(0);
+        experience_ = Count(ui_, "lblXpReward");
+        Stage("results: " + Field(kills_) + " kills, " + Field(cash_) + " cash, " + Field(experience_) + " experience");
+      }
+      if (!savePushed_ && pushes_ > pushesAtEnd_) {
+        savePushed_ = true;
+        Stage("save: results saved and pushed");
+      }
+      if (resultsShown_ && savePushed_) {
+        Enter(Leg::MENU);
+        return;
+      }
+      bool noPopup = false;
+      {
+        std::lock_guard lock(mutex_);
+        noPopup = noResultsPopup_;
+      }
+      // Without a popup there is nothing more to wait for once the save is through.
+      if (noPopup && savePushed_) return Stall(0.0f, "the gameplay scene has no results popup to open");
+      if (!savePushed_) return Stall(kResultsSeconds, "the mission's save never pushed its keys");
+      return Stall(kResultsSeconds, noPopup ? "the gameplay scene has no results popup to open"
+                                            : "the results popup never finished counting up");
     }
-
-    case Leg::PUSH:
-      if (pushes_ <= pushesAtEnd_) return Stall(kResultsSeconds, "the mission's save never pushed its keys");
-      Stage("save: results saved and pushed");
-      Enter(Leg::MENU);
-      return;
 
     case Leg::MENU:
       if (LevelManager::IsMainMenu()) {

@@ -44,8 +44,9 @@ class HeadlessRoad {
   bool Done() const;
   // Nothing more will happen: the road is done, failed, or waits for a piece the game lacks.
   bool Finished() const { return Done() || failed_ || stalled_; }
-  // Frames may run as fast as they go: nothing waits on the backend's answers in wall time.
-  bool FlatOut() const { return options_.bot ? leg_ == Leg::MISSION : Done(); }
+  // Frames may run as fast as they go: the mission waits on no answer, and the save's one push
+  // comes well within the results' time in game seconds.
+  bool FlatOut() const { return options_.bot ? leg_ == Leg::MISSION || leg_ == Leg::RESULTS : Done(); }
   // A real failure past the start-up (a quest that is not on the map, say).
   bool Failed() const { return failed_; }
   // The backend error lines seen since the last stage was reached.
@@ -56,7 +57,7 @@ class HeadlessRoad {
   std::string StopReason() const { return stopReason_; }
 
  private:
-  enum class Leg { START_UP, CHOOSE_QUEST, BRIEFING, LOADING, MISSION_START, MISSION, RESULTS, PUSH, MENU, DONE };
+  enum class Leg { START_UP, CHOOSE_QUEST, BRIEFING, LOADING, MISSION_START, MISSION, RESULTS, MENU, DONE };
 
   void Stage(const std::string& line);
   void StartUpFrame();
@@ -65,6 +66,7 @@ class HeadlessRoad {
   // Gives up on the current leg after `seconds` of unscaled time, naming what never came.
   void Stall(float seconds, const std::string& waitingFor);
   bool Retry();
+  void Reseed();
 
   ui::UiDriver& ui_;
   RoadOptions options_;
@@ -97,5 +99,8 @@ class HeadlessRoad {
   long long missionFrames_ = 0;
   double missionSeconds_ = 0.0;
   int pushesAtEnd_ = 0;
+  bool resultsShown_ = false;
+  bool savePushed_ = false;
+  bool noResultsPopup_ = false;  // guarded by mutex_: the log may speak from a worker
   std::unique_ptr<BotPilot> bot_;
 };

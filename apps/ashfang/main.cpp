@@ -7,6 +7,8 @@
 #include "apps/ashfang/HeadlessRoad.h"
 #include "backend/CloudBackend.h"
 #include "content/Content.h"
+#include "core/Helpers.h"
+#include "core/ThreadSafeRandom.h"
 #include "content/EmbeddedBackend.h"
 #include "core/save/SaveManager.h"
 #include "engine/Application.h"
@@ -38,7 +40,7 @@ constexpr const char* kUsage =
     "usage: ashfang [options]\n"
     "  --headless       run without a window (the default when no display is set)\n"
     "  --frames N       stop after N frames (default: run until quit)\n"
-    "  --seed N         seed the engine's random numbers (default: from the clock)\n"
+    "  --seed N         seed the game's random numbers (default: from the clock)\n"
     "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
     "  --bot            play a solo mission from the menu and come back (headless)\n"
     "  --quest ID       the quest the bot plays (default: the mission map's first)\n"
@@ -232,6 +234,11 @@ int main(int argc, char** argv) {
     // The test driver owns the engine so that the bot's clicks go through the widgets' own
     // dispatch, as a finger's would.
     engine::TestDriver driver(engineOptions);
+    if (options.seed) {
+      // The game's own generators start from the clock unless told otherwise.
+      Helpers::SeedRandom(*options.seed);
+      ThreadSafeRandom::ThisThreadsRandom().seed(*options.seed);
+    }
     engine::Engine& engine = driver.engine();
     ui::UiDriver ui(driver);
     InstallGameHooks();
@@ -243,7 +250,7 @@ int main(int argc, char** argv) {
     // Free-running frames are paced to the target frame rate. Deterministic ones are paced at
     // their own rate while the backend may be answering, so that its answers arrive within the
     // frames asked for, and run flat out where nothing waits on it: after the start-up, and
-    // with the bot only during the mission.
+    // with the bot only during the mission and its results.
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     auto nextFrame = started;
