@@ -2,6 +2,8 @@
 
 #include "core/player/UserInfo.h"
 #include "frontend/MenuServices.h"
+#include "missions/GameManager.h"
+#include "player/PlayerManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
@@ -21,5 +23,19 @@ void InstallMenuServices() {
     player.AchievementMan->IncrementProgress(GameType::LOCAL, kills ? P::KILL_ZOMBIES : P::COMPLETE_MISSIONS, amount);
     player.AchievementMan->IncrementProgress(GameType::NETWORK, kills ? P::KILL_ENEMIES : P::COMPLETE_MISSIONS, amount);
     player.AchievementMan->SaveInstance();
+  };
+  // The mission scene's controller and player, reached while a mission runs.
+  services.isNetworkGame = [] {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsNetworkGame();
+  };
+  services.exitToMainMenu = [] {
+    if (GameManager* game = GameManager::Instance()) game->ExitToMainMenu();
+  };
+  services.invokeMissionEnd = [](bool failed) {
+    if (GameManager* game = GameManager::Instance()) game->InvokeMissionEnd(failed);
+  };
+  services.selectNoWeapon = [] {
+    if (PlayerManager* player = PlayerManager::Instance()) player->SelectNoWeapon();
   };
 }

@@ -498,6 +498,17 @@ void MenuManager::FillMissionHooks() {
     const UITutorialManager* tutorial = UITutorialManager::Instance();
     return !tutorial || tutorial->tutFinished;
   };
+  hooks.continueTutorial = [] {
+    if (UITutorialManager* tutorial = UITutorialManager::Instance()) tutorial->ContinueTutorial();
+  };
+  hooks.restoreTutorialPanel = [] {
+    if (UITutorialManager* tutorial = UITutorialManager::Instance(); tutorial && tutorial->WasPanelActive)
+      tutorial->ShowPanel();
+  };
+  hooks.designEvent = [](std::string_view event) {
+    MenuServices& services = MenuServices::Current();
+    if (services.designEvent) services.designEvent(std::string(event), std::nullopt);
+  };
   hooks.tutorialAction = [](std::string_view action) {
     if (action == MissionMenuHooks::IN_MENU_BEGIN_MISSION)
       UITutorialManager::Report(Tazmir::Tutorial::TutorialID::IN_MENU_BEGIN_MISSION);

@@ -6,7 +6,10 @@
 #include "frontend/MenuManager.h"
 #include "frontend/PopupWindow.h"
 #include "frontend/UITutorialManager.h"
+#include "missions/GameManager.h"
 #include "missions/LevelManager.h"
+#include "missions/MissionMenuHooks.h"
+#include "missions/mission/MissionResults.h"
 
 #include <utility>
 
@@ -139,6 +142,27 @@ void PopupManager::ShowPopupFinished(const std::string& title, std::deque<PopupW
   if (PopupWindow* window = Open(PopupFinished, "PopupFinished is null"))
     window->ShowPopupFinished(title, std::move(queue), failed);
 }
+
+void PopupManager::FillMissionHooks() {
+  MissionMenuHooks& hooks = MissionMenuHooks::Current();
+  hooks.showConfirmExit = [](bool fromPause) {
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowPopupConfirmExit(PopupType::CONFIRM_EXIT, fromPause);
+  };
+  hooks.showMissionResults = [] {
+    PopupManager* popups = PopupManager::Instance();
+    const GameManager* game = GameManager::Instance();
+    if (!popups || !game) {
+      engine::Log::Error("ShowMissionResults: no popup manager or mission controller in this scene");
+      return;
+    }
+    std::deque<PopupWindow::IntCounter> queue;
+    for (const MissionResultCounter& counter : game->Results.Counters)
+      queue.emplace_back(counter.ID, counter.DivideBy, counter.CountValue);
+    popups->ShowPopupFinished(game->Results.Title, std::move(queue), game->Results.Failed);
+  };
+}
+
+void PopupManager::Awake() { FillMissionHooks(); }
 
 void PopupManager::HideNotice() {
   PopupWindow* window = PopupNotice.Get();

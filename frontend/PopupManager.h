@@ -77,6 +77,10 @@ class PopupManager : public Singleton<PopupManager> {
   // In the main menu the store views hide their 3D previews while a popup is up.
   static void HideWeaponOverlay();
 
+  // Points the mission's results at the live manager's results window.
+  static void FillMissionHooks();
+
+  void Awake() override;
   const engine::MessageTable* Messages() const override;
 
  private:

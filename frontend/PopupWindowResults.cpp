@@ -52,10 +52,14 @@ void PopupWindow::ShowPopupFinished(const std::string& /*title*/, std::deque<Int
   SetShown(vip2, vip);
 
   if (FPSPlayer* player = engine::FindObjectOfType<FPSPlayer>()) player->SetCrosshairActive(false);
-  if (GameManager* game = engine::FindObjectOfType<GameManager>()) game->ShowCursorFlag = true;
+  GameManager* game = engine::FindObjectOfType<GameManager>();
+  if (game) {
+    game->HideMissionCompleted();
+    game->ShowCursorFlag = true;
+  }
 
   MenuServices& services = MenuServices::Current();
-  const std::optional<QuestInfo> quest = QuestManager::GetCurrentQuest();
+  const std::optional<QuestInfo> quest = game ? game->CurrentQuest : QuestManager::GetCurrentQuest();
   const auto progression = [&](bool completed) {
     if (!services.progressionEvent || !quest) return;
     const auto& titles = QuestManager::QUEST_TO_LOCALE_TITLE();

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MenuServices.h"
+#include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
 #include "missions/quests/QuestManager.h"
 #include "missions/LevelManager.h"
@@ -138,7 +139,18 @@ void UILoadingPanel::LoadMultiplayerGame(const std::string& picture, const std::
 }
 
 void UILoadingPanel::FillMissionHooks() {
-  MissionMenuHooks::Current().loadMission = [](const std::string& mapScene, const std::string& picture,
+  MissionMenuHooks& hooks = MissionMenuHooks::Current();
+  hooks.loadingGameType = [] { return LoadingGameType; };
+  hooks.setLoadingStatus = [](const std::string& status) {
+    if (UILoadingPanel* panel = UILoadingPanel::Instance()) panel->SetStatus(status);
+  };
+  // The mission controller loads the menu itself once the panel shows its map.
+  hooks.exitToMainMenu = [] {
+    UILoadingPanel* panel = UILoadingPanel::Instance();
+    const GameManager* game = GameManager::Instance();
+    if (panel) panel->ShowExitPicture(game ? game->ExitPicture : std::string());
+  };
+  hooks.loadMission = [](const std::string& mapScene, const std::string& picture,
                                                const std::string& status) {
     UILoadingPanel* panel = UILoadingPanel::Instance();
     if (!panel) throw std::runtime_error("there is no loading screen in this scene");
@@ -171,8 +183,12 @@ void UILoadingPanel::SetProgress(float percent) {
   if (ui::UILabel* label = lblPercent.Get()) label->SetText(Helpers::GetFloatAsString(percent) + "%");
 }
 
-void UILoadingPanel::ExitToMainMenu(const std::string& picture) {
+void UILoadingPanel::ShowExitPicture(const std::string& picture) {
   if (!picture.empty()) SetPicture(picture);
+}
+
+void UILoadingPanel::ExitToMainMenu(const std::string& picture) {
+  ShowExitPicture(picture);
   StartCoroutine(LoadMainMenuLater());
 }
 

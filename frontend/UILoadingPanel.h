@@ -59,10 +59,13 @@ class UILoadingPanel : public Singleton<UILoadingPanel> {
   // Shows the panel and loads the match's scene (in the menu, or for the next game).
   void LoadMultiplayerGame(const std::string& picture, const std::string& scene);
   void ExitToMainMenu(const std::string& picture);
+  // The map picture of the way back to the menu, for a caller that loads the menu itself.
+  void ShowExitPicture(const std::string& picture);
   // The scene the panel may load under that name: a map the level manager lists, or the scene
   // between two matches; none for anything else, which is refused.
   static std::optional<std::string_view> ListedScene(std::string_view name);
-  // Points the briefing's mission start at this panel.
+  // Points the briefing's mission start and the mission's loading status and way back at the
+  // live panel.
   static void FillMissionHooks();
   engine::Routine ReportProgressCoroutine(std::shared_ptr<engine::AsyncOperation> operation);
 

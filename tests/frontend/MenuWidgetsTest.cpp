@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "frontend/UILoadingCircle.h"
 #include "frontend/UILoadingPanel.h"
+#include "frontend/UILocaleWidget.h"
 #include "frontend/UINotification.h"
 #include "frontend/UINotificationRibbons.h"
 #include "frontend/UITab.h"
@@ -137,6 +138,33 @@ TEST_F(DeveloperPanelTest, ReleaseBuildsHaveNoDeveloperPanel) {
   EXPECT_EQ(driver.Find("DebugPanel"), nullptr);
 }
 #endif
+
+TEST_F(MenuWidgetsTest, ALocaleWidgetFillsItsLabelWithTheTrimmedKeysText) {
+  RegisterContent();
+  struct Case {
+    const char* key;
+    bool allCaps;
+    bool firstLetterCap;
+    const char* text;
+  };
+  for (const Case& c : {Case{" UI_MSG_ZOMBIES ", false, false, "zombies"}, Case{"UI_MSG_ZOMBIES", true, false, "ZOMBIES"},
+                        Case{"UI_MSG_ZOMBIES", false, true, "Zombies"}, Case{"UI_MSG_ZOMBIES", true, true, "Zombies"}}) {
+    ui::UILabel& label = UiKit::Label(*root, "lblLocale", "before");
+    label.gameObject().SetActive(false);
+    UILocaleWidget& widget = label.gameObject().AddComponent<UILocaleWidget>();
+    widget.key = c.key;
+    widget.allCaps = c.allCaps;
+    widget.firstLetterCap = c.firstLetterCap;
+    label.gameObject().SetActive(true);
+    driver.Frames(1);
+    EXPECT_EQ(label.text(), c.text) << c.key << c.allCaps << c.firstLetterCap;
+  }
+  // Without a key the label keeps its text.
+  ui::UILabel& label = UiKit::Label(*root, "lblNoKey", "kept");
+  label.gameObject().AddComponent<UILocaleWidget>();
+  driver.Frames(1);
+  EXPECT_EQ(label.text(), "kept");
+}
 
 }  // namespace
 }  // namespace menu_test
