@@ -27,7 +27,8 @@ constexpr float kMenuSeconds = 10.0f;
 constexpr float kBriefingSeconds = 10.0f;
 constexpr float kLoadingSeconds = 60.0f;
 constexpr float kMissionSeconds = 1800.0f;
-constexpr float kResultsSeconds = 120.0f;
+// The end runs in slow motion (down to a hundredth) before the popup opens, some minutes of unscaled time.
+constexpr float kResultsSeconds = 900.0f;
 constexpr float kRetrySeconds = 0.5f;
 // The quest buttons get their quests a little after the menu opens; the choice waits this long
 // after the first one so that the map's order is complete.
@@ -87,7 +88,10 @@ HeadlessRoad::HeadlessRoad(ui::UiDriver& ui, RoadOptions options) : ui_(ui), opt
     if (entry.text == "(New account)") pendingStages_.push_back("load: new account, starting from the title data");
     if (entry.text == "(Existing account)") pendingStages_.push_back("load: existing account, loading its data");
     if (entry.text == "Successfully updated user data") pendingStages_.push_back("push: changed keys sent");
-    if (entry.text.starts_with("ShowFinished: no results popup")) noResultsPopup_ = true;
+    // The mission's end names a missing results popup in one of two ways.
+    if (entry.text.starts_with("ShowFinished: no results popup") ||
+        entry.text.starts_with("ShowMissionResults: no popup manager"))
+      noResultsPopup_ = true;
     if (entry.level == engine::LogLevel::Error && (entry.text.starts_with("CLOUD ERROR") || !errors_.empty()))
       errors_.push_back(entry.text);
   });
