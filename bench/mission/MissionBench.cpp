@@ -6,7 +6,9 @@
 // bot standing still, as a baseline of the same run.
 
 #include "apps/ashfang/BotPilot.h"
+#include "backend/TitleKeys.h"
 #include "content/Content.h"
+#include "content/TitleDataBuilder.h"
 #include "core/GameClock.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -54,6 +56,12 @@ std::unique_ptr<engine::TestDriver> StartMission(std::string& map) {
   TitleData::SetSource({});
   TitleData::SetStartingValuesSource({});
   TitleData::Clear();
+  // The shipped title data, as the backend hands it out, with the tuning the mission reads.
+  std::string error;
+  if (const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error)) {
+    for (const auto& [key, value] : *title) TitleData::Set(key, value);
+    TitleKeys::Parse(*title);
+  }
   TitleData::Set("cash", "500");
   TitleData::Set("gold", "5");
   TitleData::Set("health", "100");
