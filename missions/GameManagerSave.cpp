@@ -73,7 +73,9 @@ void GameManager::Step(std::string step, bool worker) {
 }
 
 engine::Routine GameManager::SaveAll(bool failed) {
-  engine::Ref<PlayerManager> player(PlayerManager::Instance());
+  // The player manager is looked up afresh on the main thread at each step: the routine's frame
+  // also lives on worker threads and keeps no reference to scene objects.
+  PlayerManager* player = PlayerManager::Instance();
   const std::shared_ptr<UserInfo> record = player ? player->CurrentPlayer : nullptr;
   const auto report = [](const std::string& message) {
     engine::Log::Error("SaveAll: " + message);
@@ -100,7 +102,11 @@ engine::Routine GameManager::SaveAll(bool failed) {
   };
 
   // The player's own inventory saves write the same lists; they run one after another.
-  co_await engine::WaitUntil([player] { return !player || !player->IsSaving(); });
+  const auto saving = [] {
+    const PlayerManager* manager = PlayerManager::Instance();
+    return manager && manager->IsSaving();
+  };
+  co_await engine::WaitWhile(saving);
 
   co_await engine::ToWorker();
   try {
@@ -138,6 +144,7 @@ engine::Routine GameManager::SaveAll(bool failed) {
   co_await engine::ToMain();
 
   Step("last weapon", false);
+  player = PlayerManager::Instance();
   if (player && player->playerWeapons && player->playerWeapons->currentWeapon > 0)
     record->SetLastWeapon(player->playerWeapons->currentWeapon);
   co_await engine::ToMain();
@@ -145,15 +152,17 @@ engine::Routine GameManager::SaveAll(bool failed) {
   Step("ammunition", false);
   if (player) player->SaveAmmoCoroutine();
   co_await engine::WaitForSeconds(0.3f);
-  co_await engine::WaitUntil([player] { return !player || !player->IsSaving(); });
+  co_await engine::WaitWhile(saving);
 
   Step("weapon usage", false);
+  player = PlayerManager::Instance();
   if (player) {
     player->StopCountWeaponUsage();
     player->SaveWeaponUsageCoroutine();
   }
   co_await engine::WaitForSeconds(0.3f);
-  co_await engine::WaitUntil([player] { return !player || !player->IsSaving(); });
+  co_await engine::WaitWhile(saving);
+  player = nullptr;
 
   co_await engine::ToWorker();
   bool stored = false;

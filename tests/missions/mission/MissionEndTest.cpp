@@ -1,0 +1,195 @@
+#include "tests/missions/mission/MissionScene.h"
+
+#include "core/player/UserInfo.h"
+#include "core/widgets/CountdownTimer.h"
+#include "missions/objects/CollectableItem.h"
+#include "missions/MissionHooks.h"
+#include "ui/TweenAlpha.h"
+#include "ui/UILabel.h"
+
+#include <gtest/gtest.h>
+
+namespace mission_test {
+namespace {
+
+using Keys = SaveManager::SaveSettings;
+
+class MissionEnd : public MissionScene {
+ protected:
+  void ExpectVictorySaved(const std::string& questId) {
+    ASSERT_TRUE(RunUntilSaved());
+    EXPECT_TRUE(game->IsGameEnded);
+    EXPECT_EQ(saveFailures, 0);
+    const int found = manager->CurrentCash;
+    EXPECT_EQ(SaveManager::GetInt(Keys::CASH), START_CASH + found + 200) << "cash found and the reward";
+    EXPECT_EQ(SaveManager::GetInt(Keys::GOLD), START_GOLD + 2);
+    EXPECT_EQ(Stat("tot_missions_played"), 1u);
+    EXPECT_EQ(Stat("tot_missions_won"), 1u);
+    EXPECT_EQ(Stat("tot_cash"), static_cast<std::uint64_t>(found + 200));
+    const std::vector<std::string> ids = StoredQuestIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), questId), 0) << "the completed quest leaves the list";
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "main_9"), 1);
+    const std::set<std::string> queued = QueuedKeys();
+    for (const std::string_view key : {Keys::CASH, Keys::GOLD, Keys::XP, Keys::TOTAL_PLAYER_STATS, Keys::QUESTS})
+      EXPECT_TRUE(queued.count(std::string(key))) << key;
+  }
+};
+
+TEST_F(MissionEnd, KillQuestIsWonWhenItsKillsAreBookedAndLaterKillsChangeNothing) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 3));
+  ui::UILabel* label = game->lblObjective.Get();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Kill 3 zombies");
+  MissionHooks& hooks = MissionHooks::Current();
+  ASSERT_TRUE(hooks.triggerQuestTask);
+  hooks.triggerQuestTask();
+  EXPECT_EQ(label->text(), "Kill 2 zombies") << "the label counts down";
+  EXPECT_FALSE(game->IsGameEnded);
+  hooks.triggerQuestTask();
+  hooks.triggerQuestTask();
+  EXPECT_TRUE(game->IsGameEnded);
+  hooks.triggerQuestTask();  // after the end
+  EXPECT_EQ(dynamic_cast<KillAmountTask*>(game->CurrentQuest->GetTask())->Killed, 3);
+  ExpectVictorySaved("main_3");
+}
+
+TEST_F(MissionEnd, SurviveQuestIsWonOnItsTimer) {
+  StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 5));
+  ASSERT_TRUE(game->survivalTimer);
+  driver().Seconds(1.5f);
+  EXPECT_NE(game->lblObjective->text().find("Survive 00:0"), std::string::npos) << game->lblObjective->text();
+  EXPECT_FALSE(game->IsGameEnded);
+  ASSERT_TRUE(driver().RunUntil([this] { return game->IsGameEnded; }, 8.0f));
+  ExpectVictorySaved("main_3");
+}
+
+TEST_F(MissionEnd, CollectQuestIsWonByPickingUpItsSupplies) {
+  StartMission(Quest("main_3", QuestType::COLLECT, 3));
+  EXPECT_EQ(game->lblObjective->text(), "Collect 0/3 supplies");
+  ASSERT_TRUE(driver().RunUntil([] { return engine::FindObjectsOfType<CollectableItem>().size() == 3; }, 4.0f))
+      << "the supplies stand at the item spawn points 2 s after the start";
+  for (int picked = 1; picked <= 3; ++picked) {
+    CollectableItem* item = engine::FindObjectsOfType<CollectableItem>().front();
+    item->transform().SetPosition(body->transform().position());
+    ASSERT_TRUE(driver().RunUntil([&] { return engine::FindObjectsOfType<CollectableItem>().size() == 3u - picked; }, 2.0f));
+    if (picked < 3) {
+      EXPECT_EQ(game->lblObjective->text(), "Collect " + std::to_string(picked) + "/3 supplies");
+    }
+  }
+  EXPECT_TRUE(game->IsGameEnded);
+  ExpectVictorySaved("main_3");
+}
+
+TEST_F(MissionEnd, DeathIsADefeatThatKeepsAFifthOfTheCashAndTheQuest) {
+  StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 120));
+  manager->CurrentCash = 7;
+  const std::vector<std::string> before = StoredQuestIds();
+  body->ApplyDamage(10000.0f);
+  EXPECT_TRUE(game->IsGameEnded);
+  EXPECT_FALSE(game->survivalTimer->IsRunning()) << "the timer stops with the death";
+  ASSERT_TRUE(RunUntilSaved());
+  EXPECT_EQ(saveFailures, 0);
+  EXPECT_EQ(SaveManager::GetInt(Keys::CASH), START_CASH + 1) << "7 / 5";
+  EXPECT_EQ(SaveManager::GetInt(Keys::GOLD), START_GOLD);
+  EXPECT_EQ(Stat("tot_missions_played"), 1u);
+  EXPECT_EQ(Stat("tot_missions_won"), 0u);
+  EXPECT_EQ(Stat("tot_cash"), 1u);
+  EXPECT_EQ(StoredQuestIds(), before) << "the quest stays open";
+  const std::set<std::string> queued = QueuedKeys();
+  EXPECT_TRUE(queued.count(std::string(Keys::CASH)));
+  EXPECT_TRUE(queued.count(std::string(Keys::TOTAL_PLAYER_STATS)));
+  EXPECT_FALSE(queued.count(std::string(Keys::QUESTS))) << "the quest list was not written";
+  const MissionResults& results = game->Results;
+  EXPECT_TRUE(results.Failed);
+  ASSERT_EQ(results.Counters.size(), 5u);
+  EXPECT_EQ(results.Counters[0].ID, "lblMoneyFound");
+  EXPECT_EQ(results.Counters[0].CountValue, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(results.Counters[i].CountValue, 0) << results.Counters[i].ID;
+}
+
+TEST_F(MissionEnd, EveryPathToTheEndSavesOnce) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  manager->CurrentCash = 40;
+  MissionHooks::Current().triggerQuestTask();
+  game->FailGame();               // a death right after the win
+  game->InvokeMissionEnd(true);   // the failed popup's exit
+  game->ConfirmExit(false);
+  ASSERT_TRUE(RunUntilSaved());
+  driver().Seconds(2.0f);
+  EXPECT_EQ(resultsShown, 1);
+  EXPECT_EQ(SaveManager::GetInt(Keys::CASH), START_CASH + 40 + 200) << "booked once, as a victory";
+  EXPECT_EQ(Stat("tot_missions_played"), 1u);
+  EXPECT_EQ(Stat("tot_missions_won"), 1u);
+}
+
+TEST_F(MissionEnd, EndRunsInGameTimeAndTheSaveHopsInItsFixedOrder) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  const float endedAt = engine::Time::time();
+  MissionHooks::Current().triggerQuestTask();
+  EXPECT_FALSE(game->IsPaused()) << "0.1 s of game time pass first";
+  ASSERT_TRUE(driver().RunUntil([this] { return game->IsPaused(); }, 5.0f));
+  EXPECT_GE(engine::Time::time() - endedAt, 0.1f - 1e-4f);
+  EXPECT_LE(engine::Time::timeScale(), 0.05f + 1e-4f);
+  EXPECT_FALSE(game->tweenMissionComplete->isPlaying());
+  ASSERT_TRUE(driver().RunUntil([this] { return game->tweenMissionComplete->isPlaying(); }, 300.0f));
+  EXPECT_GE(engine::Time::time() - endedAt, 2.1f - 1e-3f) << "the banner after 2 s";
+  EXPECT_EQ(resultsShown, 0);
+  ASSERT_TRUE(RunUntilSaved());
+  ASSERT_TRUE(resultsAt);
+  EXPECT_GE(*resultsAt - endedAt, 4.1f - 1e-3f) << "the results popup after 4 s";
+  const std::vector<std::string> expected{
+      "worker: currencies", "worker: statistics",  "worker: rewards",       "worker: level-up check",
+      "worker: achievements", "main: last weapon", "main: ammunition",      "main: weapon usage",
+      "worker: player record", "worker: completed quest", "main: push"};
+  EXPECT_EQ(game->SaveSteps(), expected);
+  EXPECT_FALSE(manager->IsSaving()) << "the inventory saves ended before the record was written";
+}
+
+TEST_F(MissionEnd, ReviveBringsThePlayerBackAndTheMissionRunsOn) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  manager->CurrentPlayer->Geld = 20;
+  game->FailGame();
+  ASSERT_TRUE(game->IsGameEnded);
+  ASSERT_TRUE(game->Revive());
+  EXPECT_FALSE(game->IsGameEnded) << "the revived player's mission goes on";
+  EXPECT_EQ(static_cast<int>(manager->CurrentPlayer->Geld), 5);
+  driver().Seconds(1.0f);
+  EXPECT_FALSE(game->SaveStarted()) << "the called-off end saves nothing";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  MissionHooks::Current().triggerQuestTask();
+  EXPECT_TRUE(game->IsGameEnded) << "kills count again";
+  ASSERT_TRUE(RunUntilSaved());
+  EXPECT_EQ(Stat("tot_missions_won"), 1u);
+}
+
+TEST_F(MissionEnd, ReviveIsRefusedWithTooLittleGoldAndOnceTheDefeatIsSaved) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  int missing = -1;
+  MissionMenuHooks::Current().showNotEnoughGold = [&](int m) { missing = m; };
+  manager->CurrentPlayer->Geld = 14;
+  game->FailGame();
+  EXPECT_FALSE(game->Revive());
+  EXPECT_EQ(missing, 1);
+  EXPECT_TRUE(game->IsGameEnded);
+  ASSERT_TRUE(driver().RunUntil([this] { return game->SaveStarted(); }, 10.0f));
+  manager->CurrentPlayer->Geld = 30;
+  EXPECT_FALSE(game->Revive());
+  EXPECT_TRUE(game->IsGameEnded);
+}
+
+TEST_F(MissionEnd, ARecordThatCannotBeStoredLeavesTheQuestOpenAndIsReported) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  // A record built without title data refuses to be written back.
+  TitleData::Clear();
+  manager->CurrentPlayer = std::make_shared<UserInfo>();
+  ASSERT_FALSE(manager->CurrentPlayer->IsLoaded());
+  const std::vector<std::string> before = StoredQuestIds();
+  MissionHooks::Current().triggerQuestTask();
+  ASSERT_TRUE(driver().RunUntil([this] { return saveFailures > 0; }, 300.0f));
+  EXPECT_FALSE(game->SaveFinished());
+  EXPECT_EQ(StoredQuestIds(), before);
+  EXPECT_FALSE(QueuedKeys().count(std::string(Keys::QUESTS)));
+}
+
+}  // namespace
+}  // namespace mission_test
