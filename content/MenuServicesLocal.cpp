@@ -2,7 +2,9 @@
 
 #include "core/player/UserInfo.h"
 #include "frontend/MenuServices.h"
+#include "engine/Log.h"
 #include "missions/GameManager.h"
+#include "missions/MissionMenuHooks.h"
 #include "player/PlayerManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
@@ -37,5 +39,22 @@ void InstallMenuServices() {
   };
   services.selectNoWeapon = [] {
     if (PlayerManager* player = PlayerManager::Instance()) player->SelectNoWeapon();
+  };
+
+  // The mission books its achievements into the record's manager, the property named as the
+  // store names it.
+  MissionMenuHooks& mission = MissionMenuHooks::Current();
+  mission.incrementAchievement = [](UserInfo& player, GameType gameType, std::string_view property, int amount) {
+    if (!player.AchievementMan) return;
+    for (int value = 0; value <= static_cast<int>(AchievementRequiredProperty::KILL_ENEMIES); ++value) {
+      const auto candidate = static_cast<AchievementRequiredProperty>(value);
+      if (Achievements::MemberName(candidate) != property) continue;
+      player.AchievementMan->IncrementProgress(gameType, candidate, amount);
+      return;
+    }
+    engine::Log::Warning("incrementAchievement: no achievement property named " + std::string(property));
+  };
+  mission.saveAchievements = [](UserInfo& player) {
+    if (player.AchievementMan) player.AchievementMan->SaveInstance();
   };
 }
