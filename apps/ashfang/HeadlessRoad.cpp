@@ -31,8 +31,9 @@ constexpr float kMissionSeconds = 1800.0f;
 constexpr float kResultsSeconds = 900.0f;
 constexpr float kRetrySeconds = 0.5f;
 // The quest buttons get their quests a little after the menu opens; the choice waits this long
-// after the first one so that the map's order is complete.
-constexpr float kSettleSeconds = 1.0f;
+// after the first one so that the map's order is complete and the menu's own requests to the
+// backend have been answered, which would otherwise land at a wall-clock moment of the mission.
+constexpr float kSettleSeconds = 3.0f;
 
 // The menu's quest buttons, in the map's order, with the quest kind each plays.
 struct QuestButton {
