@@ -1,16 +1,37 @@
 #pragma once
 
+#include "apps/ashfang/BotPilot.h"
+
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+namespace ui {
+class UiDriver;
+}
+
+struct RoadOptions {
+  // Past the menu: a quest, its briefing, the mission played by the bot, the results and the
+  // way back to the menu.
+  bool bot = false;
+  // The quest to play; the mission map's first quest when unset.
+  std::optional<std::string> quest;
+  std::uint32_t seed = 0;
+};
+
 // The unattended road of a headless run: it plays the account panel as a guest when it opens,
 // prints one line per stage of the start-up (login, load, main menu, push) and remembers the
-// backend's last error. It prints no ticket, password or id: its lines are fixed texts and the
-// error handler's own (already redacted) lines.
+// backend's last error. With the bot it goes on as a player would, through clicks and injected
+// input only: the first quest of the mission map, its briefing, the loading screen, the mission,
+// the results, the save's push and the main menu again, then a summary line. It prints no
+// ticket, password or id: its lines are fixed texts, quest ids and the error handler's own
+// (already redacted) lines.
 class HeadlessRoad {
  public:
-  HeadlessRoad();
+  HeadlessRoad(ui::UiDriver& ui, RoadOptions options);
   ~HeadlessRoad();
   HeadlessRoad(const HeadlessRoad&) = delete;
   HeadlessRoad& operator=(const HeadlessRoad&) = delete;
@@ -19,13 +40,36 @@ class HeadlessRoad {
   void Frame();
   bool ReachedMenu() const { return menu_; }
   bool Pushed() const { return pushed_; }
-  bool Done() const { return menu_ && pushed_; }
+  // The start-up is through (menu and push); with the bot, the whole road is.
+  bool Done() const;
+  // Nothing more will happen: the road is done, failed, or waits for a piece the game lacks.
+  bool Finished() const { return Done() || failed_ || stalled_; }
+  // Frames may run as fast as they go: the mission waits on no answer, and the save's one push
+  // comes well within the results' time in game seconds.
+  bool FlatOut() const { return options_.bot ? leg_ == Leg::MISSION || leg_ == Leg::RESULTS : Done(); }
+  // A real failure past the start-up (a quest that is not on the map, say).
+  bool Failed() const { return failed_; }
   // The backend error lines seen since the last stage was reached.
   std::vector<std::string> Errors() const;
+  // The closing summary; the same seed gives the same line. Empty before the bot's road began.
+  std::string Summary() const;
+  // Where the bot's road stopped and what it waited for, when it stopped early.
+  std::string StopReason() const { return stopReason_; }
 
  private:
-  void Stage(const std::string& line);
+  enum class Leg { START_UP, CHOOSE_QUEST, BRIEFING, LOADING, MISSION_START, MISSION, RESULTS, MENU, DONE };
 
+  void Stage(const std::string& line);
+  void StartUpFrame();
+  void BotFrame();
+  void Enter(Leg leg);
+  // Gives up on the current leg after `seconds` of unscaled time, naming what never came.
+  void Stall(float seconds, const std::string& waitingFor);
+  bool Retry();
+  void Reseed();
+
+  ui::UiDriver& ui_;
+  RoadOptions options_;
   int sink_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> pendingStages_;
@@ -36,4 +80,27 @@ class HeadlessRoad {
   bool loading_ = false;
   bool menu_ = false;
   bool pushed_ = false;
+  int pushes_ = 0;
+
+  Leg leg_ = Leg::START_UP;
+  float legSeconds_ = 0.0f;
+  float retrySeconds_ = 0.0f;
+  float settleSeconds_ = 0.0f;
+  bool failed_ = false;
+  bool stalled_ = false;
+  std::string stopReason_;
+  std::string lastStage_;
+
+  std::string questId_;
+  std::string questObject_;
+  BotGoal goal_ = BotGoal::KILL;
+  std::string outcome_ = "-";
+  std::optional<long long> kills_, cash_, experience_;
+  long long missionFrames_ = 0;
+  double missionSeconds_ = 0.0;
+  int pushesAtEnd_ = 0;
+  bool resultsShown_ = false;
+  bool savePushed_ = false;
+  bool noResultsPopup_ = false;  // guarded by mutex_: the log may speak from a worker
+  std::unique_ptr<BotPilot> bot_;
 };

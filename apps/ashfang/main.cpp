@@ -1,11 +1,14 @@
 // The game client. Headless, it runs the road from start-up to the main menu: the embedded
 // backend (unless --cloud names one), a guest login, the load of the player's data, the push
-// of changed keys, one line per stage.
+// of changed keys, one line per stage. With --bot it goes on through a solo mission played by
+// the bot and back to the menu, and closes with a summary line.
 
 #include "apps/ashfang/EmbeddedServices.h"
 #include "apps/ashfang/HeadlessRoad.h"
 #include "backend/CloudBackend.h"
 #include "content/Content.h"
+#include "core/Helpers.h"
+#include "core/ThreadSafeRandom.h"
 #include "content/EmbeddedBackend.h"
 #include "core/save/SaveManager.h"
 #include "engine/Application.h"
@@ -14,8 +17,10 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
+#include "engine/TestDriver.h"
 #include "social/BackendFrontLocal.h"
 #include "store/StoreStartup.h"
+#include "ui/UiDriver.h"
 
 #include <charconv>
 #include <chrono>
@@ -36,8 +41,10 @@ constexpr const char* kUsage =
     "usage: ashfang [options]\n"
     "  --headless       run without a window (the default when no display is set)\n"
     "  --frames N       stop after N frames (default: run until quit)\n"
-    "  --seed N         seed the engine's random numbers (default: from the clock)\n"
+    "  --seed N         seed the game's random numbers (default: from the clock)\n"
     "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
+    "  --bot            play a solo mission from the menu and come back (headless)\n"
+    "  --quest ID       the quest the bot plays (default: the mission map's first)\n"
     "  --data-dir DIR   folder for the player's files\n"
     "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
     "  --rooms H:P      talk to the room service at H:P instead of starting one inside\n"
@@ -55,6 +62,8 @@ struct ClientOptions {
   std::optional<std::string> cloud;
   std::optional<std::string> rooms;
   std::optional<std::string> chat;
+  bool bot = false;
+  std::optional<std::string> quest;
   bool help = false;
 };
 
@@ -90,6 +99,13 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--bot") {
+      options.bot = true;
+    } else if (arg == "--quest") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) return bad(*text, "a quest id");
+      options.quest = std::string(*text);
     } else if (arg == "--frames") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -130,6 +146,11 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  if (options.quest && !options.bot) {
+    std::fprintf(stderr, "ashfang: --quest needs --bot (try --help)\n");
+    return std::nullopt;
+  }
+  if (options.bot) options.headless = true;
   return options;
 }
 
@@ -200,6 +221,10 @@ int main(int argc, char** argv) {
     engineOptions.fixedFrameDelta = *options.fixedDelta;
   }
   if (options.seed) engineOptions.randomSeed = *options.seed;
+  RoadOptions roadOptions;
+  roadOptions.bot = options.bot;
+  roadOptions.quest = options.quest;
+  roadOptions.seed = engineOptions.randomSeed;
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -207,25 +232,43 @@ int main(int argc, char** argv) {
   RegisterContent();
   int exitCode = 0;
   {
-    engine::Engine engine(engineOptions);
+    // The test driver owns the engine so that the bot's clicks go through the widgets' own
+    // dispatch, as a finger's would.
+    engine::TestDriver driver(engineOptions);
+    if (options.seed) {
+      // The game's own generators start from the clock unless told otherwise.
+      Helpers::SeedRandom(*options.seed);
+      ThreadSafeRandom::ThisThreadsRandom().seed(*options.seed);
+    }
+    engine::Engine& engine = driver.engine();
+    ui::UiDriver ui(driver);
     InstallGameHooks();
     BackendFrontLocal::Install();
     StoreStartup::Install();
-    HeadlessRoad road;
+    HeadlessRoad road(ui, roadOptions);
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");
 
-    // Free-running frames are paced to the target frame rate; deterministic ones run flat out
-    // once the start-up is through, and at their own rate before, so that the backend's
-    // answers arrive within the frames asked for.
+    // Free-running frames are paced to the target frame rate. Deterministic ones are paced at
+    // their own rate while the backend may be answering, so that its answers arrive within the
+    // frames asked for, and run flat out where nothing waits on it: after the start-up, and
+    // with the bot only during the mission and its results.
     using Clock = std::chrono::steady_clock;
-    auto nextFrame = Clock::now();
-    for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    const auto started = Clock::now();
+    auto nextFrame = started;
+    long long frames = 0;
+    for (; options.frames == 0 || frames < options.frames; ++frames) {
       if (g_stopSignal) engine::Application::Quit();
       engine.Step();
       road.Frame();
+      // The driver keeps every log line for tests to read; the client reads none of them.
+      if (frames % 600 == 0) driver.logs().Clear();
       if (engine.quitRequested()) break;
-      if (!engineOptions.deterministic || !road.Done()) {
+      if (options.bot && road.Finished()) {
+        ++frames;
+        break;
+      }
+      if (!engineOptions.deterministic || !road.FlatOut()) {
         const int rate = engineOptions.deterministic ? static_cast<int>(1.0f / engineOptions.fixedFrameDelta)
                                                      : engine::Application::targetFrameRate();
         nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
@@ -236,6 +279,7 @@ int main(int argc, char** argv) {
           nextFrame = now;
       }
     }
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     // The frame limit ends the run as a quit does, so components get to save on the way out.
     if (!engine.quitRequested()) engine.Quit();
     road.Frame();
@@ -243,8 +287,24 @@ int main(int argc, char** argv) {
       std::printf("failed: the start-up did not reach the main menu and push its keys\n");
       for (const std::string& line : road.Errors()) std::printf("backend: %s\n", line.c_str());
       exitCode = 1;
-    } else {
+    } else if (!options.bot) {
       std::printf("done: main menu reached and keys pushed\n");
+    } else if (road.Failed()) {
+      std::printf("failed: %s\n", road.StopReason().c_str());
+      exitCode = 1;
+    } else if (road.Done()) {
+      std::printf("done: a solo mission played and back in the main menu\n");
+    } else if (!road.StopReason().empty()) {
+      // A piece of the road the game does not have yet: said plainly, not a failure.
+      std::printf("incomplete: %s\n", road.StopReason().c_str());
+    } else {
+      std::printf("failed: the frame limit of %lld came before the road's end\n", options.frames);
+      exitCode = 1;
+    }
+    if (options.bot) {
+      const std::string summary = road.Summary();
+      if (!summary.empty()) std::printf("%s\n", summary.c_str());
+      std::printf("wall time: %.2f s for %lld frames\n", wallSeconds, frames);
     }
     std::fflush(stdout);
   }

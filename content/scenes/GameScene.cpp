@@ -13,6 +13,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "missions/GameManager.h"
 #include "missions/mission/GameOnClick.h"
+#include "content/scenes/ResultsWindow.h"
+#include "frontend/PopupManager.h"
+#include "frontend/PopupWindow.h"
 #include "multiplayer/NetworkManager.h"
 #include "player/CameraKick.h"
 #include "player/CharacterManager.h"
@@ -222,6 +225,9 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");
   if (engine::GameObject* pools = engine::Instantiate("Pools")) pools->SetName("Pools");
   BuildMissionHud(hud, game);
+  // The results of the mission; its complete button leads back to the menu.
+  PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());
+  results.btnComplete->AddComponent<GameOnClick>();
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;

@@ -13,6 +13,7 @@
 #include "engine/TestDriver.h"
 #include "engine/Time.h"
 #include "frontend/MenuServices.h"
+#include "content/scenes/ResultsWindow.h"
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
 #include "missions/GameManager.h"
@@ -37,22 +38,7 @@ constexpr std::string_view kScene = "ResultsTestScene";
 // five value labels and the complete button, on a window that takes clicks.
 void BuildResultsScene(engine::Scene&) {
   engine::GameObject& root = UiKit::Root();
-  PopupManager& popups = UiKit::Empty(root, "PopupManager").AddComponent<PopupManager>();
-  PopupWindow& window = UiKit::Window(popups.gameObject(), "PopupFinished", false);
-  window.gameObject().AddComponent<ui::UIBoxCollider>().size = {1280, 720, 0};
-  window.gameObject().AddComponent<ui::UIButton>();
-  window.lblMission = UiKit::Label(window.gameObject(), "lblMission");
-  window.sprLeftIconCompl = UiKit::Empty(window.gameObject(), "sprLeft").AddComponent<ui::UISprite>();
-  window.sprRightIconCompl = UiKit::Empty(window.gameObject(), "sprRight").AddComponent<ui::UISprite>();
-  window.vip1 = UiKit::Empty(window.gameObject(), "vip1");
-  window.vip2 = UiKit::Empty(window.gameObject(), "vip2");
-  window.lblMoneyFound = UiKit::Label(window.gameObject(), "lblMoneyFound");
-  window.lblGoldReward = UiKit::Label(window.gameObject(), "lblGoldReward");
-  window.lblMissionReward = UiKit::Label(window.gameObject(), "lblMissionReward");
-  window.lblXpReward = UiKit::Label(window.gameObject(), "lblXpReward");
-  window.lblZombies = UiKit::Label(window.gameObject(), "lblZombies");
-  window.btnComplete = UiKit::Button(window.gameObject(), "btnComplete", "OK");
-  popups.PopupFinished = window;
+  BuildResultsWindow(UiKit::Empty(root, "PopupManager").AddComponent<PopupManager>());
 }
 
 constexpr std::string_view kGameScene = "ResultsGameTestScene";

@@ -129,6 +129,13 @@ class MissionScene : public player_test::PlayerScene {
     // Only what the mission itself changes is looked at.
     while (SaveManager::TakeModifiedKey()) {
     }
+    ASSERT_TRUE(driver_->LoadScene(MAP));
+    ASSERT_TRUE(driver_->RunUntil([] {
+      PlayerManager* m = PlayerManager::Instance();
+      GameManager* g = GameManager::Instance();
+      return m && m->wasInit && g && g->wasInit;
+    }, 3.0f));
+    // After the load: the gameplay scene's own popups fill these hooks as they wake.
     MissionMenuHooks& menu = MissionMenuHooks::Current();
     menu.showMissionResults = [this] {
       ++resultsShown;
@@ -137,12 +144,6 @@ class MissionScene : public player_test::PlayerScene {
     };
     menu.exitToMainMenu = [this] { ++exits; };
     menu.showSaveFailed = [this] { ++saveFailures; };
-    ASSERT_TRUE(driver_->LoadScene(MAP));
-    ASSERT_TRUE(driver_->RunUntil([] {
-      PlayerManager* m = PlayerManager::Instance();
-      GameManager* g = GameManager::Instance();
-      return m && m->wasInit && g && g->wasInit;
-    }, 3.0f));
     manager = PlayerManager::Instance();
     body = manager->fpsPlayer.Get();
     network = NetworkManager::Instance();

@@ -1,0 +1,191 @@
+#include "apps/ashfang/BotPilot.h"
+
+#include "engine/GameObject.h"
+#include "engine/TagManager.h"
+#include "engine/Transform.h"
+#include "engine/input/InputInjector.h"
+#include "missions/objects/CollectableItem.h"
+#include "missions/zombies/AIZombie.h"
+#include "missions/zombies/BodyParts.h"
+#include "player/SmoothMouseLook.h"
+#include "ui/UiDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using engine::GameObject;
+using engine::InputInjector;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The share of the aim error turned per frame. The look eases the view toward where it is
+// told, so the bot asks for part of the way and lets the next frame see the rest.
+constexpr float kTurnGain = 0.3f;
+// The most look input per frame, so a target behind the bot is turned to over a few frames.
+constexpr float kMaxLookInput = 8.0f;
+constexpr float kScanInput = 1.5f;
+constexpr float kMinAimTolerance = 1.0f;  // degrees
+constexpr float kHeadRadius = 0.12f;       // metres
+constexpr float kWalkToleranceDegrees = 30.0f;
+
+bool LiveZombie(const GameObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  const AIZombie* brain = object.GetComponent<AIZombie>();
+  return !brain || !brain->IsDead;
+}
+
+float Sqr(const Vector3& a, const Vector3& b) { return engine::SqrMagnitude(a - b); }
+
+}  // namespace
+
+BotPilot::BotPilot(ui::UiDriver& ui, BotGoal goal, std::uint32_t seed) : ui_(ui), goal_(goal), random_(seed + 1) {}
+
+BotPilot::~BotPilot() { Release(); }
+
+GameObject* BotPilot::NearestZombie(const Vector3& from) {
+  std::vector<GameObject*> candidates;
+  for (AIZombie* brain : engine::FindObjectsOfType<AIZombie>())
+    if (!brain->IsDead) candidates.push_back(&brain->gameObject());
+  // Maps that tag no one define no such tag, and asking for it would only warn.
+  if (engine::TagManager::Exists(NPC_TAG))
+    for (GameObject* tagged : GameObject::FindGameObjectsWithTag(NPC_TAG))
+      if (std::find(candidates.begin(), candidates.end(), tagged) == candidates.end()) candidates.push_back(tagged);
+  GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  for (GameObject* candidate : candidates) {
+    if (!LiveZombie(*candidate)) continue;
+    const float distance = Sqr(candidate->transform().position(), from);
+    if (!best || distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Vector3 BotPilot::HeadOf(GameObject& zombie) {
+  BodyParts* body = nullptr;
+  if (AIZombie* brain = zombie.GetComponent<AIZombie>()) body = brain->bodyParts.Get();
+  if (!body) body = zombie.GetComponentInChildren<BodyParts>();
+  if (body && body->Head) return body->Head->position();
+  return zombie.transform().position() + Vector3(0.0f, HEAD_HEIGHT, 0.0f);
+}
+
+GameObject* BotPilot::NearestSupply(const Vector3& from) {
+  GameObject* best = nullptr;
+  float bestDistance = 0.0f;
+  for (CollectableItem* item : engine::FindObjectsOfType<CollectableItem>()) {
+    if (item->pickedUp) continue;
+    const float distance = Sqr(item->transform().position(), from);
+    if (!best || distance < bestDistance) {
+      best = &item->gameObject();
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+Vector2 BotPilot::AngleTo(const engine::Transform& view, const Vector3& point) {
+  const Vector3 local = view.InverseTransformDirection(point - view.position());
+  const float flat = std::sqrt(local.x * local.x + local.z * local.z);
+  if (flat < 1e-6f && std::fabs(local.y) < 1e-6f) return {0.0f, 0.0f};
+  return {std::atan2(local.x, local.z) * engine::Mathf::Rad2Deg, std::atan2(local.y, flat) * engine::Mathf::Rad2Deg};
+}
+
+Vector2 BotPilot::Steer(const engine::Transform& view, const Vector3& point) {
+  const Vector2 error = AngleTo(view, point);
+  const SmoothMouseLook* look = view.gameObject().GetComponent<SmoothMouseLook>();
+  const float sensitivity = look && look->sensitivityAmt > 0.0f ? look->sensitivityAmt : 1.0f;
+  const auto input = [&](float degrees) {
+    return std::clamp(degrees * kTurnGain / sensitivity, -kMaxLookInput, kMaxLookInput);
+  };
+  InputInjector::SetAxis(LOOK_X, input(error.x));
+  InputInjector::SetAxis(LOOK_Y, input(error.y));
+  return error;
+}
+
+void BotPilot::SetFire(bool on) {
+  if (on) ++fireFrames_;
+  if (on == firing_) return;
+  firing_ = on;
+  // The shoot button is what a phone player holds; where the HUD has none, the engine's fire
+  // button stands in.
+  if (on) {
+    hudFire_ = static_cast<bool>(ui_.Press(SHOOT_BUTTON, true));
+    if (!hudFire_) InputInjector::PressButton(FIRE_BUTTON);
+  } else {
+    if (hudFire_) ui_.Press(SHOOT_BUTTON, false);
+    else InputInjector::ReleaseButton(FIRE_BUTTON);
+    hudFire_ = false;
+  }
+}
+
+void BotPilot::SetMove(float x, float y) {
+  InputInjector::SetAxis(MOVE_X, x);
+  InputInjector::SetAxis(MOVE_Y, y);
+}
+
+void BotPilot::Frame() {
+  SmoothMouseLook* look = engine::FindObjectOfType<SmoothMouseLook>();
+  if (!look) {
+    Release();
+    return;
+  }
+  const engine::Transform& view = look->transform();
+  const Vector3 eye = view.position();
+
+  target_ = NearestZombie(eye);
+  supply_ = goal_ == BotGoal::COLLECT ? NearestSupply(eye) : nullptr;
+  GameObject* zombie = target_.Get();
+  GameObject* supply = supply_.Get();
+  const float zombieDistance = zombie ? engine::Magnitude(zombie->transform().position() - eye) : 0.0f;
+  const bool threat = zombie && zombieDistance < THREAT_RANGE;
+
+  if (supply && !threat) {
+    // Walk to the supply, facing it at eye height so the walk goes straight.
+    Vector3 point = supply->transform().position();
+    point.y = eye.y;
+    aimError_ = Steer(view, point);
+    SetFire(false);
+    SetMove(0.0f, std::fabs(aimError_.x) < kWalkToleranceDegrees ? 1.0f : 0.0f);
+    return;
+  }
+
+  if (!zombie) {
+    // Nothing in sight: turn slowly to look around, one way or the other for a while.
+    if (scanFrames_-- <= 0) {
+      scanDirection_ = (random_() & 1u) ? 1.0f : -1.0f;
+      scanFrames_ = 60 + static_cast<int>(random_() % 120u);
+    }
+    InputInjector::SetAxis(LOOK_X, kScanInput * scanDirection_);
+    InputInjector::SetAxis(LOOK_Y, 0.0f);
+    aimError_ = {0.0f, 0.0f};
+    SetFire(false);
+    SetMove(0.0f, 0.0f);
+    return;
+  }
+
+  aimError_ = Steer(view, HeadOf(*zombie));
+  const float tolerance =
+      std::max(kMinAimTolerance, std::atan2(kHeadRadius, std::max(zombieDistance, 0.01f)) * engine::Mathf::Rad2Deg);
+  SetFire(zombieDistance < FIRE_RANGE && std::fabs(aimError_.x) < tolerance && std::fabs(aimError_.y) < tolerance);
+
+  if (goal_ == BotGoal::SURVIVE && threat) {
+    // Back away while shooting, sliding to one side so a wall behind does not pin it.
+    if (strafeFrames_-- <= 0) {
+      strafe_ = (random_() & 1u) ? 1.0f : -1.0f;
+      strafeFrames_ = 90 + static_cast<int>(random_() % 120u);
+    }
+    SetMove(0.5f * strafe_, -1.0f);
+  } else {
+    SetMove(0.0f, 0.0f);
+  }
+}
+
+void BotPilot::Release() {
+  SetFire(false);
+  for (const char* axis : {LOOK_X, LOOK_Y, MOVE_X, MOVE_Y}) InputInjector::ClearAxis(axis);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace ui {
+class UiDriver;
+}
+
+// What the bot plays for: the quest kind decides whether it stands and shoots, fetches supplies
+// or keeps its distance.
+enum class BotGoal { KILL, COLLECT, SURVIVE };
+
+// Plays the local player as a person at the controls would: each frame it reads the scene (the
+// view, the zombies, the supplies), turns the look through the injected look axes, walks through
+// the injected move stick and fires through the HUD's shoot button. Nothing else is touched, so
+// the game sees only input. Its choices come from the scene and its own seeded random source, so
+// a run at a fixed time step repeats exactly.
+class BotPilot {
+ public:
+  // Names the input it drives.
+  static constexpr const char* LOOK_X = "Mouse X";
+  static constexpr const char* LOOK_Y = "Mouse Y";
+  static constexpr const char* MOVE_X = "Joystick Move X";
+  static constexpr const char* MOVE_Y = "Joystick Move Y";
+  static constexpr const char* SHOOT_BUTTON = "btnShoot";
+  static constexpr const char* FIRE_BUTTON = "Fire";
+  static constexpr const char* NPC_TAG = "NPC";
+  // Above the feet, where a head stands on a body without bones.
+  static constexpr float HEAD_HEIGHT = 1.6f;
+  // Zombies nearer than this are fought before a supply is fetched, and fled in survival.
+  static constexpr float THREAT_RANGE = 10.0f;
+  static constexpr float FIRE_RANGE = 60.0f;
+
+  BotPilot(ui::UiDriver& ui, BotGoal goal, std::uint32_t seed);
+  ~BotPilot();
+  BotPilot(const BotPilot&) = delete;
+  BotPilot& operator=(const BotPilot&) = delete;
+
+  // Once a frame, after the engine stepped; its input lands at the next frame edge.
+  void Frame();
+  // Lets go of every control it holds.
+  void Release();
+
+  // The zombie it aims at this frame, or none.
+  engine::GameObject* Target() const { return target_.Get(); }
+  // The supply it walks to this frame, or none.
+  engine::GameObject* Supply() const { return supply_.Get(); }
+  bool Firing() const { return firing_; }
+  // The last aim error in degrees: yaw (positive to the right) and pitch (positive up).
+  engine::Vector2 AimError() const { return aimError_; }
+  // Frames it held fire.
+  long long FireFrames() const { return fireFrames_; }
+
+  // The nearest live zombie from `from`: objects with a live zombie brain, and "NPC"-tagged ones,
+  // the first created winning a tie. None when there is none.
+  static engine::GameObject* NearestZombie(const engine::Vector3& from);
+  // Where to aim on a zombie: its head bone when it has one, else the head's height above it.
+  static engine::Vector3 HeadOf(engine::GameObject& zombie);
+  // The nearest supply not yet picked up.
+  static engine::GameObject* NearestSupply(const engine::Vector3& from);
+  // Yaw (positive right) and pitch (positive up) in degrees from the view's facing to `point`.
+  static engine::Vector2 AngleTo(const engine::Transform& view, const engine::Vector3& point);
+
+ private:
+  // Turns the look toward `point`; returns the error before this frame's turn.
+  engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
+  void SetFire(bool on);
+  void SetMove(float x, float y);
+
+  ui::UiDriver& ui_;
+  BotGoal goal_;
+  std::minstd_rand random_;
+  engine::Ref<engine::GameObject> target_;
+  engine::Ref<engine::GameObject> supply_;
+  engine::Vector2 aimError_{0.0f, 0.0f};
+  bool firing_ = false;
+  bool hudFire_ = false;
+  long long fireFrames_ = 0;
+  // Searching: which way it scans while nothing is in sight, and how long it keeps that way.
+  float scanDirection_ = 1.0f;
+  int scanFrames_ = 0;
+  float strafe_ = 1.0f;
+  int strafeFrames_ = 0;
+};

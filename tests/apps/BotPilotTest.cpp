@@ -1,0 +1,163 @@
+#include "apps/ashfang/BotPilot.h"
+
+#include "engine/GameObject.h"
+#include "engine/TagManager.h"
+#include "engine/TestDriver.h"
+#include "engine/Transform.h"
+#include "engine/input/InputInjector.h"
+#include "missions/objects/CollectableItem.h"
+#include "missions/zombies/AIZombie.h"
+#include "player/SmoothMouseLook.h"
+#include "tests/player/PlayerScene.h"
+#include "ui/UiDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+GameObject& Npc(const std::string& name, const Vector3& at) {
+  GameObject& object = GameObject::Create(name);
+  object.SetTag(BotPilot::NPC_TAG);
+  object.transform().SetPosition(at);
+  return object;
+}
+
+class BotTargets : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::TagManager::Add(BotPilot::NPC_TAG); }
+  engine::TestDriver driver;
+};
+
+TEST_F(BotTargets, NearestLiveZombieWinsAndTheFirstCreatedBreaksATie) {
+  EXPECT_EQ(BotPilot::NearestZombie({0, 0, 0}), nullptr);
+  GameObject& far = Npc("far", {0, 0, 20});
+  GameObject& deadNear = Npc("deadNear", {0, 0, 2});
+  deadNear.AddComponent<AIZombie>().IsDead = true;
+  GameObject& hidden = Npc("hidden", {0, 0, 1});
+  hidden.SetActive(false);
+  // A zombie brain without the tag counts too.
+  GameObject& brain = GameObject::Create("brain");
+  brain.AddComponent<AIZombie>();
+  brain.transform().SetPosition({0, 0, 10});
+  driver.Frames(1);
+  EXPECT_EQ(BotPilot::NearestZombie({0, 0, 0}), &brain);
+  EXPECT_EQ(BotPilot::NearestZombie({0, 0, 30}), &far);
+
+  GameObject& twinA = Npc("twinA", {5, 0, 0});
+  Npc("twinB", {-5, 0, 0});
+  EXPECT_EQ(BotPilot::NearestZombie({0, 0, 0}), &twinA);
+}
+
+TEST_F(BotTargets, HeadIsAboveTheFeetWithoutBonesAndSuppliesSkipThePickedUp) {
+  GameObject& zombie = Npc("zombie", {3, 0, 4});
+  const Vector3 head = BotPilot::HeadOf(zombie);
+  EXPECT_FLOAT_EQ(head.y, BotPilot::HEAD_HEIGHT);
+  EXPECT_FLOAT_EQ(head.x, 3.0f);
+
+  GameObject& taken = GameObject::Create("taken");
+  taken.AddComponent<CollectableItem>().pickedUp = true;
+  taken.transform().SetPosition({1, 0, 0});
+  GameObject& open = GameObject::Create("open");
+  open.AddComponent<CollectableItem>();
+  open.transform().SetPosition({6, 0, 0});
+  EXPECT_EQ(BotPilot::NearestSupply({0, 0, 0}), &open);
+}
+
+// The real player on the test yard: the bot must turn the view onto a head through injected
+// look input alone, then fire.
+class BotAim : public player_test::PlayerScene {
+ protected:
+  void SetUp() override {
+    PlayerScene::SetUp();
+    engine::TagManager::Add(BotPilot::NPC_TAG);
+  }
+  void TearDown() override {
+    bot.reset();
+    ui.reset();
+    engine::InputInjector::ReleaseAll();
+    PlayerScene::TearDown();
+  }
+
+  void StartBot(BotGoal goal) {
+    Start();
+    ASSERT_NE(body, nullptr);
+    driver().Seconds(2.5f);  // on the floor, weapon drawn
+    ui = std::make_unique<ui::UiDriver>(driver());
+    bot = std::make_unique<BotPilot>(*ui, goal, 1);
+  }
+
+  engine::Transform& View() { return engine::FindObjectOfType<SmoothMouseLook>()->transform(); }
+
+  // Plays up to `seconds`, stopping once the aim is within `degrees` of the target's head.
+  bool AimWithin(float degrees, float seconds) {
+    return driver().RunUntil([&] {
+      bot->Frame();
+      const engine::Vector2 error = bot->AimError();
+      return bot->Target() && std::fabs(error.x) < degrees && std::fabs(error.y) < degrees;
+    }, seconds);
+  }
+
+  std::unique_ptr<ui::UiDriver> ui;
+  std::unique_ptr<BotPilot> bot;
+};
+
+TEST_F(BotAim, TurnsOntoTheNearestHeadOnEitherSideAndFires) {
+  StartBot(BotGoal::KILL);
+  const Vector3 eye = View().position();
+  const Vector3 right = View().right();
+  const Vector3 forward = View().forward();
+  // Off to the right and a little up: the turn must go that way, not the long way round.
+  GameObject& first = Npc("first", eye + right * 6.0f + forward * 8.0f + Vector3(0, 1.0f - BotPilot::HEAD_HEIGHT, 0));
+  Npc("farther", eye + forward * 30.0f);
+  ASSERT_TRUE(AimWithin(0.5f, 3.0f)) << bot->AimError().x << ", " << bot->AimError().y;
+  EXPECT_EQ(bot->Target(), &first);
+  const engine::Vector2 toHead = BotPilot::AngleTo(View(), BotPilot::HeadOf(first));
+  EXPECT_LT(std::fabs(toHead.x), 0.6f);
+  EXPECT_LT(std::fabs(toHead.y), 0.6f);
+  driver().Frames(1);
+  bot->Frame();
+  EXPECT_TRUE(bot->Firing());
+
+  // The first one goes away; the bot turns round to the one left, on the other side.
+  first.SetActive(false);
+  GameObject& behind = Npc("behind", eye - forward * 12.0f - right * 3.0f);
+  ASSERT_TRUE(AimWithin(0.5f, 5.0f)) << bot->AimError().x << ", " << bot->AimError().y;
+  EXPECT_EQ(bot->Target(), &behind);
+}
+
+TEST_F(BotAim, HoldsFireWhileOffTargetAndLetsGoOnRelease) {
+  StartBot(BotGoal::KILL);
+  Npc("side", View().position() - View().right() * 10.0f);
+  bot->Frame();
+  EXPECT_FALSE(bot->Firing()) << "a zombie 90 degrees off is not shot at";
+  ASSERT_TRUE(AimWithin(0.5f, 3.0f));
+  driver().Frames(1);
+  bot->Frame();
+  EXPECT_TRUE(bot->Firing());
+  bot->Release();
+  EXPECT_FALSE(bot->Firing());
+}
+
+TEST_F(BotAim, WalksToTheSupplyWhenNoZombieIsNear) {
+  StartBot(BotGoal::COLLECT);
+  const Vector3 start = body->transform().position();
+  GameObject& supply = GameObject::Create("supply");
+  supply.AddComponent<CollectableItem>();
+  supply.transform().SetPosition(start + View().right() * 8.0f);
+  const float before = engine::Magnitude(supply.transform().position() - body->transform().position());
+  driver().RunUntil([&] {
+    bot->Frame();
+    return false;
+  }, 3.0f);
+  EXPECT_EQ(bot->Supply(), &supply);
+  const float after = engine::Magnitude(supply.transform().position() - body->transform().position());
+  EXPECT_LT(after, before - 2.0f);
+}
+
+}  // namespace
