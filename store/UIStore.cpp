@@ -158,7 +158,7 @@ const char* UIStore::DefaultCard(StoreScreenView view) {
 
 void UIStore::OnEnable() {
   if (IsEquipPanel) {
-    if (characters.empty()) InitCharacter();
+    EnableEquipPanel();
     return;
   }
   if (scrollViewItems.empty()) FillScrollView();
@@ -166,6 +166,7 @@ void UIStore::OnEnable() {
 }
 
 void UIStore::OnDisable() {
+  isRefreshing = false;
   if (!IsEquipPanel) InitialView.reset();
   currentView.reset();
 }
@@ -272,6 +273,10 @@ bool InView(const BaseItem& item, StoreScreenView view) {
 }  // namespace
 
 void UIStore::ShowView(StoreScreenView view) {
+  if (IsEquipPanel) {
+    ShowEquipView(view);
+    return;
+  }
   if (currentView == view) return;
   // The store keeps the previous view's cards for melee weapons.
   if (view != StoreScreenView::MELEE) {
@@ -300,7 +305,10 @@ std::vector<UIStoreItem*> UIStore::VisibleCards() const {
 // ---- The detail panel ----
 
 void UIStore::LateUpdate() {
-  if (IsEquipPanel) return;
+  if (IsEquipPanel) {
+    LateUpdateEquip();
+    return;
+  }
   RefreshList();
   RefreshItems();
 }
@@ -763,86 +771,6 @@ bool UIStore::FinishBuyItem(engine::Transform* button, CoinType coin, const Pick
   SubtractSaveStats(*player, coin, price, true);
   return true;
 }
-
-// ---- Characters and slots ----
-
-void UIStore::InitCharacter() {
-  characters = PlayerCharacter::GetAllCharacters();
-  const auto active = std::find_if(characters.begin(), characters.end(),
-                                   [](const PlayerCharacter& c) { return c.IsActive && !c.IsLocked; });
-  // A list without an active, unlocked character opens on the first unlocked one.
-  auto shown = active != characters.end()
-                   ? active
-                   : std::find_if(characters.begin(), characters.end(), [](const PlayerCharacter& c) { return !c.IsLocked; });
-  if (shown == characters.end()) return;
-  characterIndex = static_cast<int>(shown - characters.begin());
-  ShowCharacterModel(*shown);
-}
-
-void UIStore::ShowCharacterModel(const PlayerCharacter& character) {
-  if (ui::UILabel* name = lblCharacterName.Get()) name->SetText(LocMan::Get(character.CharacterName));
-  if (engine::GameObject* overlay = lockedCharacterObj.Get()) overlay->SetActive(character.IsLocked);
-  if (ui::UILabel* price = lblCharUnlockPrice.Get(); price && character.IsLocked)
-    price->SetText(Helpers::GetStringWithCommas(character.UnlockPriceGold));
-  if (!character.IsLocked)
-    for (PlayerCharacter& c : characters) c.IsActive = c.Type == character.Type;
-  currentCharacter = character;
-}
-
-namespace {
-
-void Browse(UIStore& store, int step) {
-  SoundManagerWrapper::PlayClickSound();
-  if (store.characters.empty()) store.characters = PlayerCharacter::GetAllCharacters();
-  if (store.characters.empty()) return;
-  const int count = static_cast<int>(store.characters.size());
-  store.characterIndex = ((store.characterIndex + step) % count + count) % count;
-  const PlayerCharacter character = store.characters[static_cast<std::size_t>(store.characterIndex)];
-  store.ShowCharacterModel(character);
-  if (!character.IsLocked) PlayerCharacter::SetActiveCharacter(character.Type);
-}
-
-}  // namespace
-
-void UIStore::NextCharacter() { Browse(*this, 1); }
-void UIStore::PreviousCharacter() { Browse(*this, -1); }
-
-void UIStore::UnlockCharacter() {
-  UserInfo* player = Player();
-  if (!player || !currentCharacter || !currentCharacter->IsLocked) return;
-  if (!CheckPurse(*player, CoinType::GOLD, currentCharacter->UnlockPriceGold)) return;
-  if (PopupManager* popups = Popups()) {
-    const std::string message = StoreText::Format(LocMan::Get("UI_MSG_CONFIRM_UNLOCK_SLOT"),
-                                                  {LocMan::Get(currentCharacter->CharacterName)});
-    popups->ShowPopupUnlock(PopupType::CONFIRM_UNLOCK, LocMan::Get("UI_TITLE_CONF_UNLOCK_SLOT"), message,
-                            std::make_shared<PlayerCharacter>(*currentCharacter));
-  }
-}
-
-bool UIStore::CompleteCharacterUnlock(const PlayerCharacter& character) {
-  UserInfo* player = Player();
-  if (!player) return false;
-  if (characters.empty()) characters = PlayerCharacter::GetAllCharacters();
-  const auto it = std::find_if(characters.begin(), characters.end(),
-                               [&](const PlayerCharacter& c) { return c.Type == character.Type; });
-  if (it == characters.end() || !it->IsLocked) return false;
-  if (!CheckPurse(*player, CoinType::GOLD, it->UnlockPriceGold)) return false;
-  for (PlayerCharacter& other : characters) other.IsActive = false;
-  it->IsActive = true;
-  it->IsLocked = false;
-  PlayerCharacter::SaveCharacters(characters);
-  if (currentCharacter && currentCharacter->Type == it->Type) ShowCharacterModel(*it);
-  SubtractSaveStats(*player, CoinType::GOLD, it->UnlockPriceGold, true);
-  return true;
-}
-
-bool UIStore::BeginUnlockSlot(PopupSlotItem*) {
-  UserInfo* player = Player();
-  if (!player) return false;
-  return CheckPurse(*player, CoinType::GOLD, static_cast<int>(SaveManager::DefaultValues::HUD_SLOT_UNLOCK));
-}
-
-void UIStore::CompleteSlotUnlock(int price) { SubtractSaveStats(CoinType::GOLD, price, true); }
 
 void UIStore::Equip(bool equip) {
   UserInfo* player = Player();

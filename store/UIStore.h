@@ -9,6 +9,7 @@
 #include "core/widgets/StoreView.h"
 #include "frontend/StoreScreenView.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/TimeSpan.h"
 
 #include <functional>
@@ -134,6 +135,27 @@ class UIStore : public StoreView {
   bool FinishBuyItem(engine::Transform* button, CoinType coin, const PickupInfo& item, engine::TimeSpan span, int price,
                      int amount);
 
+  // ---- The item cache ----
+  // Copies of every inventory item followed by every customisation item. The detail refreshes
+  // read it instead of the stored lists, and rebuild it on a worker when it is absent or the
+  // player's inventory-modified flag is raised.
+  std::shared_ptr<const ItemList> itemsCache;
+  bool isRefreshing = false;
+  // True when the cache must be rebuilt before a refresh can read it (a rebuild is requested).
+  bool CacheNeedsRefresh();
+  ItemPtr FindCached(const std::string& id) const;
+  void RefreshCache();
+  // The copy at once, on the main thread.
+  void OpCacheRefresh();
+  // A nested routine: copies on a worker, replaces the cache on the main thread.
+  engine::Routine RebuildCache();
+
+  // ---- Equipment panel (the instance with IsEquipPanel) ----
+  // The equipment instance's steps of enabling, of showing a view and of the frame's end.
+  void EnableEquipPanel();
+  void ShowEquipView(StoreScreenView view);
+  void LateUpdateEquip();
+
   // ---- Characters and slots ----
   // The equipment panel's character on show: name, lock overlay and price.
   engine::Ref<ui::UILabel> lblCharacterName;
@@ -188,6 +210,8 @@ class UIStore : public StoreView {
   void AmmoClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   // The purse check of every paying path: the not-enough notice on a shortfall.
   bool CheckPurse(UserInfo& player, CoinType coin, int price);
+  engine::Routine CacheRefreshRoutine();
+  engine::RoutineHandle t;
   void ResourceEvent(CoinType coin, int amount, const std::string& type, const std::string& id);
 
   std::weak_ptr<BaseItem> lastCompleted_;
