@@ -1,14 +1,13 @@
-#include "store/UIStore.h"
-
 #include "core/player/UserInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "store/UIStore.h"
 
 namespace {
 
-// Lowers the flag before the copy, so an item operation that lands during it raises the flag
-// again and the next refresh copies once more.
-std::shared_ptr<const ItemList> CopyItems(UserInfo& player) {
+// Lowers the flag before the copy, so an item operation that lands during it
+// raises the flag again and the next refresh copies once more.
+std::shared_ptr<const ItemList> CopyItems(UserInfo &player) {
   player.SetWasInventoryModified(false);
   auto cache = std::make_shared<ItemList>(player.Inventory.AsList().value_or(ItemList{}));
   const ItemList customs = player.Customization.AsList().value_or(ItemList{});
@@ -19,15 +18,15 @@ std::shared_ptr<const ItemList> CopyItems(UserInfo& player) {
 }  // namespace
 
 bool UIStore::CacheNeedsRefresh() {
-  const UserInfo* player = Player();
+  const UserInfo *player = Player();
   if (itemsCache && (!player || !player->WasInventoryModified())) return false;
   RefreshCache();
   return true;
 }
 
-ItemPtr UIStore::FindCached(const std::string& id) const {
+ItemPtr UIStore::FindCached(const std::string &id) const {
   if (!itemsCache) return nullptr;
-  for (const ItemPtr& item : *itemsCache)
+  for (const ItemPtr &item : *itemsCache)
     if (item && item->ID == id) return item;
   return nullptr;
 }
@@ -44,9 +43,10 @@ engine::Routine UIStore::CacheRefreshRoutine() {
   co_await RebuildCache();
 }
 
-// The copy runs on a worker; the cache is replaced on the main thread, where it is read.
+// The copy runs on a worker; the cache is replaced on the main thread, where it
+// is read.
 engine::Routine UIStore::RebuildCache() {
-  UserInfo* player = Player();
+  UserInfo *player = Player();
   if (!player) {
     isRefreshing = false;
     co_return;
@@ -56,12 +56,12 @@ engine::Routine UIStore::RebuildCache() {
   co_await engine::ToMain();
   itemsCache = std::move(fresh);
   engine::Log::Info(std::string("OpCacheRefresh WasInventoryModified: ") +
-                     (player->WasInventoryModified() ? "True" : "False"));
+                    (player->WasInventoryModified() ? "True" : "False"));
   isRefreshing = false;
 }
 
 void UIStore::OpCacheRefresh() {
-  UserInfo* player = Player();
+  UserInfo *player = Player();
   if (player) itemsCache = CopyItems(*player);
   isRefreshing = false;
 }

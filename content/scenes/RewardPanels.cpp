@@ -1,0 +1,94 @@
+#include "content/scenes/RewardPanels.h"
+
+#include <mutex>
+#include <string>
+
+#include "content/scenes/StoreWidgets.h"
+#include "content/scenes/UiKit.h"
+#include "core/text/LocMan.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "frontend/MenuManager.h"
+#include "frontend/UITabManager.h"
+#include "store/AdsManager.h"
+#include "store/UIAchievementItem.h"
+#include "store/UIAchievementsPanel.h"
+#include "store/UIVIPUpdate.h"
+#include "ui/UIGrid.h"
+#include "ui/UILabel.h"
+#include "ui/UIPanel.h"
+#include "ui/UIScrollView.h"
+#include "ui/UISprite.h"
+#include "ui/UITools.h"
+
+namespace {
+
+constexpr const char *kAchievementCard = "AchievementCard";
+
+void AchievementCardTemplate(engine::GameObject &card) {
+  card.AddComponent<ui::UISprite>().SetDimensions(900, 110);
+  UIAchievementItem &item = card.AddComponent<UIAchievementItem>();
+  item.sprAchievIcon = StoreWidgets::Sprite(card, "sprAchievIcon", "", 80, 80).GetComponent<ui::UISprite>();
+  item.lblAchievTitle = UiKit::Label(card, "lblAchievTitle");
+  item.lblDescription = UiKit::Label(card, "lblDescription");
+  item.sprProgress = StoreWidgets::Sprite(card, "sprProgress", "xp_bar", 300, 16).GetComponent<ui::UISprite>();
+  engine::GameObject &cash = StoreWidgets::Sprite(card, "sprRewardCash", "cash", 32, 32);
+  item.sprRewardCash = cash;
+  item.lblRewardCash = UiKit::Label(cash, "lblRewardCash");
+  engine::GameObject &gold = StoreWidgets::Sprite(card, "sprRewardGold", "gold", 32, 32);
+  item.sprRewardGold = gold;
+  item.lblRewardGold = UiKit::Label(gold, "lblRewardGold");
+  engine::GameObject &claim = UiKit::Button(card, "btnClaimReward", LocMan::Get("UI_CLAIM_REWARD"),
+                                            [ref = engine::Ref<UIAchievementItem>(item)] {
+                                              if (UIAchievementItem *card = ref.Get()) card->CollectReward();
+                                            });
+  item.btnClaimReward = claim;
+  if (engine::Transform *caption = claim.transform().Find("Label"))
+    item.lblBtnClaimReward = caption->gameObject().GetComponent<ui::UILabel>();
+  claim.SetActive(false);
+  engine::GameObject &done = UiKit::Label(card, "lblCompleted", LocMan::Get("UI_COMPLETED")).gameObject();
+  done.SetActive(false);
+  item.lblCompleted = done;
+  engine::GameObject &stars = UiKit::Empty(card, "stars");
+  item.sprStar = StoreWidgets::Sprite(stars, "sprStar", "star", 32, 32).GetComponent<ui::UISprite>();
+}
+
+void AchievementPanel(engine::GameObject *window, bool challenges) {
+  if (!window) return;
+  static std::once_flag once;
+  std::call_once(once, [] { engine::Resources::RegisterTemplate(kAchievementCard, AchievementCardTemplate); });
+  engine::GameObject &view = UiKit::Empty(*window, "scrollView");
+  view.AddComponent<ui::UIPanel>();
+  view.AddComponent<ui::UIScrollView>();
+  engine::GameObject &gridObject = UiKit::Empty(view, "grid");
+  gridObject.AddComponent<ui::UIGrid>().cellHeight = 120;
+  engine::GameObject *card = ui::UITools::AddChild(gridObject, kAchievementCard);
+  UIAchievementsPanel &panel = window->AddComponent<UIAchievementsPanel>();
+  panel.IsChallengePanel = challenges;
+  if (card) {
+    card->SetName("baseItem");
+    card->SetActive(false);
+    panel.baseItem = *card;
+  }
+  if (!challenges) {
+    panel.lblCompleted = UiKit::Label(*window, "lblCompleted");
+    if (engine::Transform *bar = window->transform().Find("tabsAchievements"))
+      panel.tabs = bar->gameObject().GetComponent<UITabManager>();
+  }
+}
+
+}  // namespace
+
+void BuildRewardPanels(engine::GameObject &root, MenuManager &menu) {
+  AchievementPanel(menu.AchievementWindow.Get(), false);
+  AchievementPanel(menu.DailyChallengeWindow.Get(), true);
+
+  UiKit::Empty(root, "AdsManager").AddComponent<AdsManager>();
+  engine::GameObject &vipObject = UiKit::Empty(root, "VIPUpdate");
+  UIVIPUpdate &vip = vipObject.AddComponent<UIVIPUpdate>();
+  ui::UILabel &expiration = UiKit::Label(root, "lblVipExpiration");
+  expiration.gameObject().SetActive(false);
+  vip.lblExpiration = expiration;
+  if (engine::Transform *buy = root.transform().Find("btnBuyVip")) vip.btnBuyVip = buy->gameObject();
+}
