@@ -278,19 +278,27 @@ void AIZombie::RestartHideTimer() {
   Invoke("HideHealthBar", 2.0f);
 }
 
-void AIZombie::ApplyDamage(int dmg, const Vector3& direction, const Vector3& attackerPos, std::string_view colliderName,
-                           std::string_view playerId) {
-  if (!wasInit) return;
-  MissionHooks& hooks = Hooks();
+bool AIZombie::AcceptsHit(MissionHooks& hooks, std::string_view playerId) {
+  if (!wasInit) return false;
   if (hooks.NetworkGame()) {
-    if (IsDead) return;
+    if (IsDead) return false;
     lastHitByPlayer = std::string(playerId);
-  } else if (hooks.Paused() || hooks.PlayerDead() || IsDead) {
-    return;
+    return true;
   }
+  return !hooks.Paused() && !hooks.PlayerDead() && !IsDead;
+}
+
+void AIZombie::NoteHit(const Vector3& direction, const Vector3& attackerPos) {
   LastAttackPos = attackerPos;
   LastAttackDir = direction;
   RestartHideTimer();
+}
+
+void AIZombie::ApplyDamage(int dmg, const Vector3& direction, const Vector3& attackerPos, std::string_view colliderName,
+                           std::string_view playerId) {
+  MissionHooks& hooks = Hooks();
+  if (!AcceptsHit(hooks, playerId)) return;
+  NoteHit(direction, attackerPos);
   EndAnimation();
   PlayRandomGotHitAnimation();
   const BodyPartType zone = bodyParts ? bodyParts->GetHitReaction(colliderName) : BodyPartType::SPINE;
@@ -318,9 +326,7 @@ void AIZombie::ApplyDamage(float dmg, const Vector3& direction, const Vector3& a
   MissionHooks& hooks = Hooks();
   if (!hooks.NetworkGame() && (hooks.Paused() || hooks.PlayerDead())) return;
   if (IsDead) return;
-  LastAttackPos = attackerPos;
-  LastAttackDir = direction;
-  RestartHideTimer();
+  NoteHit(direction, attackerPos);
   PlayRandomGotHitAnimation();
   CanExplode = canExplode;
   currentHealth = std::max(currentHealth - dmg, 0.0f);
@@ -331,17 +337,9 @@ void AIZombie::ApplyDamage(float dmg, const Vector3& direction, const Vector3& a
 
 void AIZombie::ApplyDamage(float dmg, const Vector3& direction, const Vector3& attackerPos, bool canExplode,
                            std::string_view playerId) {
-  if (!wasInit) return;
   MissionHooks& hooks = Hooks();
-  if (hooks.NetworkGame()) {
-    if (IsDead) return;
-    lastHitByPlayer = std::string(playerId);
-  } else if (hooks.Paused() || hooks.PlayerDead() || IsDead) {
-    return;
-  }
-  LastAttackPos = attackerPos;
-  LastAttackDir = direction;
-  RestartHideTimer();
+  if (!AcceptsHit(hooks, playerId)) return;
+  NoteHit(direction, attackerPos);
   PlayRandomGotHitAnimation();
   CanExplode = canExplode;
   currentHealth = std::max(currentHealth - dmg, 0.0f);

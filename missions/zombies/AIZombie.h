@@ -24,6 +24,7 @@ class UISlider;
 }
 class BodyParts;
 class RemoteAIController;
+struct MissionHooks;
 
 // The zombie: set-up from a spawn record, target choice, the decision loop (chase or attack),
 // attacks timed by its animator, sounds, health bar, damage by body part, death as a ragdoll
@@ -152,4 +153,7 @@ class AIZombie : public engine::Component {
   void SetParentInChildren();
   void Score(int kind);
   void RestartHideTimer();
+  // Whether a hit counts now; a network hit remembers who landed it.
+  bool AcceptsHit(MissionHooks& hooks, std::string_view playerId);
+  void NoteHit(const engine::Vector3& direction, const engine::Vector3& attackerPos);
 };
