@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "apps/ashfang-server/ServerPaths.h"
+#include "apps/ashfang-server/ServiceCommandLine.h"
 #include "services/cloud/server/CloudServer.h"
 #include "services/cloud/server/CloudServerSettings.h"
 #include "services/cloud/server/OperatorCommands.h"
@@ -48,23 +49,6 @@ bool ParseFlags(const std::vector<std::string>& args, std::size_t first, const s
     }
     flags[flag.substr(2)] = args[++i];
   }
-  return true;
-}
-
-// "ADDR:PORT", with IPv6 addresses in brackets: "[::1]:8080".
-bool ParseListen(const std::string& text, std::string& address, int& port) {
-  const std::size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-  std::string host = text.substr(0, colon);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  int value = 0;
-  for (const char c : text.substr(colon + 1)) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-    if (value > 65535) return false;
-  }
-  address = host;
-  port = value;
   return true;
 }
 
@@ -136,7 +120,7 @@ int CloudCommand::Run(const std::vector<std::string>& args) {
   settings.outboxPath = (fs::path(dataFolder) / "outbox").string();
   settings.titleDataPath = ServerPaths::DefaultTitleData();
   if (flags.contains("settings") && !settings.ApplyFile(flags["settings"], error)) return Fail(error);
-  if (flags.contains("listen") && !ParseListen(flags["listen"], settings.listenAddress, settings.port))
+  if (flags.contains("listen") && !ServiceCommandLine::ParseListen(flags["listen"], settings.listenAddress, settings.port))
     return Usage("--listen wants ADDR:PORT");
   if (flags.contains("db")) settings.databasePath = flags["db"];
   if (flags.contains("title-data")) settings.titleDataPath = flags["title-data"];

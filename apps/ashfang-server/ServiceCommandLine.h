@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// What the service commands other than `cloud` share: "--name value" flags, "ADDR:PORT"
-// addresses, and running until SIGINT or SIGTERM.
+// What the service commands share: "ADDR:PORT" addresses; and, for the commands other than
+// `cloud` (which has switches and its own stop), "--name value" flags and running until SIGINT or
+// SIGTERM.
 class ServiceCommandLine {
  public:
   using Flags = std::map<std::string, std::string>;
