@@ -1,5 +1,6 @@
 // Our navigation layer beside the bare Detour calls in the same run: "ratio" is ours / raw.
 
+#include "bench/common/DetourCrowdBaseline.h"
 #include "engine/GameObject.h"
 #include "engine/TestDriver.h"
 #include "engine/nav/NavMesh.h"
@@ -88,24 +89,7 @@ void BM_AgentsFrame(benchmark::State& state) {
     agents.push_back(&agent);
   }
 
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(kAgents, 0.5f, &mesh->mesh());
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(&mesh->mesh(), 2048);
-  const dtQueryFilter filter;
-  const float extents[3] = {2, 4, 2};
-  std::vector<int> ids;
-  for (const Vector3& start : starts) {
-    dtCrowdAgentParams params{};
-    params.radius = 0.5f;
-    params.height = 2.0f;
-    params.maxAcceleration = 8.0f;
-    params.maxSpeed = 3.5f;
-    params.collisionQueryRange = 6.0f;
-    params.pathOptimizationRange = 15.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
-    ids.push_back(crowd->addAgent(&start.x, &params));
-  }
+  DetourCrowdBaseline crowd(mesh->mesh(), starts, {0.5f, 2.0f, 3.5f, 6.0f});
 
   std::vector<Vector3> ourLast(kAgents, Vector3(1e9f)), rawLast(kAgents, Vector3(1e9f));
   Clock::duration rawTime{}, ourTime{};
@@ -117,12 +101,9 @@ void BM_AgentsFrame(benchmark::State& state) {
       const Vector3 target = Target(centres[static_cast<std::size_t>(i)], i, frame);
       if (engine::Distance(target, rawLast[static_cast<std::size_t>(i)]) <= 1.0f) continue;
       rawLast[static_cast<std::size_t>(i)] = target;
-      dtPolyRef ref = 0;
-      float nearest[3];
-      query->findNearestPoly(&target.x, extents, &filter, &ref, nearest);
-      if (ref) crowd->requestMoveTarget(ids[static_cast<std::size_t>(i)], ref, nearest);
+      crowd.MoveTo(i, target);
     }
-    crowd->update(kFrame, nullptr);
+    crowd.Update(kFrame);
     const auto t1 = Clock::now();
     for (int i = 0; i < kAgents; ++i) {
       const Vector3 target = Target(centres[static_cast<std::size_t>(i)], i, frame);
@@ -136,8 +117,6 @@ void BM_AgentsFrame(benchmark::State& state) {
     ourTime += t2 - t1;
   }
   Report(state, rawTime, ourTime, 1.0, "ms");
-  dtFreeNavMeshQuery(query);
-  dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_AgentsFrame)->Unit(benchmark::kMillisecond);
 

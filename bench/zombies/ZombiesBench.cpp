@@ -2,6 +2,7 @@
 // animator, navigation and physics (the whole engine frame), beside a bare Detour crowd stepping
 // 100 agents on the same mesh in the same run: "ratio" is zombies / crowd.
 
+#include "bench/common/DetourCrowdBaseline.h"
 #include "content/MissionTemplates.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -18,9 +19,6 @@
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
 
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -101,24 +99,7 @@ void BM_ZombiesFrame(benchmark::State& state) {
 
   // The baseline: a Detour crowd on the baked mesh, its agents chasing the same player.
   const std::shared_ptr<engine::NavMeshData> mesh = engine::NavWorld::Current()->mesh();
-  dtCrowd* crowd = dtAllocCrowd();
-  crowd->init(kZombies, 0.5f, &mesh->mesh());
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(&mesh->mesh(), 2048);
-  const dtQueryFilter filter;
-  const float extents[3] = {2, 4, 2};
-  std::vector<int> ids;
-  for (const Vector3& start : starts) {
-    dtCrowdAgentParams params{};
-    params.radius = 0.35f;
-    params.height = 1.8f;
-    params.maxAcceleration = 8.0f;
-    params.maxSpeed = 2.0f;
-    params.collisionQueryRange = 4.0f;
-    params.pathOptimizationRange = 15.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
-    ids.push_back(crowd->addAgent(&start.x, &params));
-  }
+  DetourCrowdBaseline crowd(mesh->mesh(), starts, {0.35f, 1.8f, 2.0f, 4.0f});
   Vector3 crowdTarget(1e9f);
 
   Clock::duration zombiesTime{}, crowdTime{};
@@ -130,13 +111,9 @@ void BM_ZombiesFrame(benchmark::State& state) {
     const Vector3 target = player.transform().position();
     if (engine::Distance(target, crowdTarget) > 1.0f) {
       crowdTarget = target;
-      dtPolyRef ref = 0;
-      float nearest[3];
-      query->findNearestPoly(&target.x, extents, &filter, &ref, nearest);
-      if (ref)
-        for (const int id : ids) crowd->requestMoveTarget(id, ref, nearest);
+      crowd.MoveTo(-1, target);
     }
-    crowd->update(kFrame, nullptr);
+    crowd.Update(kFrame);
     const auto t2 = Clock::now();
     zombiesTime += t1 - t0;
     crowdTime += t2 - t1;
@@ -147,8 +124,6 @@ void BM_ZombiesFrame(benchmark::State& state) {
   state.counters["ratio"] =
       crowdTime.count() > 0 ? static_cast<double>(zombiesTime.count()) / static_cast<double>(crowdTime.count()) : 0;
   state.counters["alive"] = EnemyRegistry::Current().LiveEnemies();
-  dtFreeNavMeshQuery(query);
-  dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_ZombiesFrame)->Unit(benchmark::kMillisecond);
 
