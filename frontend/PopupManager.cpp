@@ -160,6 +160,10 @@ void PopupManager::FillMissionHooks() {
       queue.emplace_back(counter.ID, counter.DivideBy, counter.CountValue);
     popups->ShowPopupFinished(game->Results.Title, std::move(queue), game->Results.Failed);
   };
+  hooks.showSaveFailed = [] {
+    if (PopupManager* popups = PopupManager::Instance())
+      popups->ShowPopupNotice(PopupType::NOTICE, LocMan::Get("UI_MSG_SAVE_FAILED"), LocMan::Get("UI_TITLE_ERROR"), true);
+  };
 }
 
 void PopupManager::Awake() { FillMissionHooks(); }

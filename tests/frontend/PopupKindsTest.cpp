@@ -1,6 +1,7 @@
 #include "tests/frontend/MenuFixture.h"
 
 #include "core/player/PlayerCharacter.h"
+#include "missions/MissionMenuHooks.h"
 #include "engine/Time.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -113,6 +114,9 @@ TEST_F(PopupKindsTest, NoticesHintsAndLevelRequirements) {
   popups->PopupHint.Reset();
   popups->ShowPopupHint("MSG_TUT_EQUIP");
   EXPECT_FALSE(driver.logs().Contains(engine::LogLevel::Error, "PopupHint"));
+  MissionMenuHooks::Current().showSaveFailed();
+  EXPECT_EQ(ui.LabelText("PopupNotice/lblMessage"), LocMan::Get("UI_MSG_SAVE_FAILED"));
+  EXPECT_EQ(ui.LabelText("PopupNotice/lblTitle"), LocMan::Get("UI_TITLE_ERROR"));
   popups->PopupExit.Reset();
   popups->ShowPopupConfirmExit(PopupType::CONFIRM_EXIT, true);
   EXPECT_TRUE(driver.logs().Contains(engine::LogLevel::Error, "PopupExit is null"));
