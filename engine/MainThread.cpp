@@ -1,5 +1,6 @@
 #include "engine/MainThread.h"
 
+#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <atomic>
@@ -26,6 +27,16 @@ Queue& TheQueue() {
 }
 
 std::atomic<std::thread::id> mainThread{};
+
+// Work a run left posted belongs to that run's objects.
+[[maybe_unused]] const bool kReset = GlobalState::Register("main-thread queue", [] {
+  Queue& q = TheQueue();
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(q.mutex);
+    dropped.swap(q.work);
+  }
+});
 
 }  // namespace
 

@@ -107,6 +107,7 @@ CloudClient::CloudClient(std::string baseUrl, Poster poster, int workerThreads)
 }
 
 CloudClient::~CloudClient() {
+  alive_.reset();
   {
     std::lock_guard lock(queueMutex_);
     stopping_ = true;
@@ -159,7 +160,9 @@ int CloudClient::Poll() {
 
 void CloudClient::Deliver(std::function<void()> callback) {
   if (poster_) {
-    poster_(std::move(callback));
+    poster_([alive = std::weak_ptr<const bool>(alive_), callback = std::move(callback)] {
+      if (alive.lock()) callback();
+    });
     return;
   }
   std::lock_guard lock(pollMutex_);

@@ -149,6 +149,8 @@ class CloudClient {
 
   const std::string baseUrl_;
   Poster poster_;
+  // Handed to the poster with each handler, which runs only while the client lives.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 
   mutable std::mutex sessionMutex_;
   std::string sessionTicket_;

@@ -112,6 +112,18 @@ TEST_F(CloudClientTest, HandlersRunWhereThePosterRunsThem) {
   EXPECT_TRUE(posted.HasSession());
 }
 
+TEST_F(CloudClientTest, PostedHandlersOfADestroyedClientNeverRun) {
+  std::deque<std::function<void()>> mainQueue;
+  auto posted = std::make_unique<CloudClient>(server_->BaseUrl(),
+                                              [&](std::function<void()> f) { mainQueue.push_back(std::move(f)); });
+  Outcome<CloudStringMap> data;
+  posted->GetUserData({}, data.OnResult(), data.OnError());
+  ASSERT_EQ(mainQueue.size(), 1u);
+  posted.reset();
+  for (auto& f : mainQueue) f();
+  EXPECT_FALSE(data.Done());
+}
+
 TEST_F(CloudClientTest, LogoutEndsTheSessionHereAndOnTheBackend) {
   Outcome<LoginResult> login;
   client_->Register("Leaver", "leaver@example.com", "Correct-Horse-1", true, login.OnResult(), login.OnError());
