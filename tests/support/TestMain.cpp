@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Every test starts from the process's starting state, whatever the test before it left.
@@ -13,6 +15,8 @@ class ResetGlobalState : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // CTest sets it; a program started by hand finds the tree it was built from.
+  setenv("ASHFANG_SOURCE_DIR", ASHFANG_SOURCE_DIR_DEFAULT, 0);
   if (const test_support::ChildMain child = test_support::SelectedChildMode()) return child();
   ::testing::InitGoogleTest(&argc, argv);
   // The listener list owns what it is given.
