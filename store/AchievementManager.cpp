@@ -197,8 +197,7 @@ std::optional<std::vector<Achievement>> AchievementManager::LoadAchievementsFrom
   std::optional<std::string> text = SaveManager::LoadData(RESOURCE_NAME, SaveManager::SaveTo::RES);
   if (!text) {
     // Nothing registered under the name yet: the packaged file.
-    static std::once_flag once;
-    std::call_once(once, RegisterResource);
+    RegisterResource();
     text = SaveManager::LoadData(RESOURCE_NAME, SaveManager::SaveTo::RES);
   }
   std::optional<std::vector<Achievement>> list = SaveManager::Deserialize<std::vector<Achievement>>(text);
