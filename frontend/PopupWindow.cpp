@@ -261,7 +261,8 @@ void PopupWindow::ShowPopupDailyRewards(::PopupType kind, std::vector<Reward> re
   SetParent(gameObject());
   if (kind != ::PopupType::DAILY_REWARDS) return;
   if (ui::UILabel* title = lblTitle.Get()) title->SetText(LocMan::Get("UI_DAILY_REWARDS"));
-  if (UIDateCountdown* next = lblNextReward.Get()) next->StartCountdown(date + engine::TimeSpan(23, 59, 59), "UI_NEXT_REWARD");
+  if (UIDateCountdown* next = lblNextReward.Get())
+    next->StartCountdown(date + engine::TimeSpan(23, 59, 59), "UI_NEXT_REWARD");
   ShownRewards = rewards;
   StartCoroutine(AddDailyRewardItems(std::move(rewards), false));
 }

@@ -188,7 +188,8 @@ void BuildPopups(engine::GameObject& root) {
   popups.PopupLevlReached = level;
 
   PopupWindow& daily = Window(popupObject, "PopupDailyReward", false);
-  UIDateCountdown& nextReward = UiKit::Label(daily.gameObject(), "lblNextReward").gameObject().AddComponent<UIDateCountdown>();
+  UIDateCountdown& nextReward =
+      UiKit::Label(daily.gameObject(), "lblNextReward").gameObject().AddComponent<UIDateCountdown>();
   daily.lblNextReward = nextReward;
   RewardGrid(daily);
   nextReward.scroll = daily.scrollView;

@@ -68,9 +68,8 @@ void AchievementTabs(engine::GameObject &window) {
     engine::GameObject &tab = UiKit::Button(bar, name, "");
     tab.transform().SetLocalPosition({x, 0, 0});
     StoreWidgets::Sprite(tab, "Background", "tab_bg", 150, 50);
-    if (engine::Transform *caption = tab.transform().Find("Label"))
-      caption->gameObject().GetComponent<ui::UILabel>()->SetText(
-          LocMan::Get(std::string(name) == "btnTabSingleAchivs" ? "UI_TAB_SINGLEACHIVS" : "UI_TAB_MULTIACHIVS"));
+    UiKit::Label(tab, "lblTab",
+                 LocMan::Get(std::string(name) == "btnTabSingleAchivs" ? "UI_TAB_SINGLEACHIVS" : "UI_TAB_MULTIACHIVS"));
     tab.AddComponent<UITab>();
     x += 160;
   }
@@ -114,10 +113,14 @@ void BuildRewardPanels(engine::GameObject &root, MenuManager &menu) {
   AchievementPanel(menu.DailyChallengeWindow.Get(), true);
 
   UiKit::Empty(root, "AdsManager").AddComponent<AdsManager>();
-  // The rewarded-video button, captioned with the gold a video pays.
-  engine::GameObject &video = UiKit::Button(root, std::string(UIAdButton::BTN_REWARDED_VIDEO), "");
-  video.transform().SetLocalPosition({300, 250, 0});
-  if (engine::Transform *caption = video.transform().Find("Label")) caption->gameObject().SetName(std::string(UIAdButton::LBL_TITLE));
+  // The rewarded-video button, captioned with the gold a video pays; it sits below the free-gold
+  // button and hides with it while a panel is open.
+  engine::GameObject *freeGold = menu.freeGoldButton.Get();
+  engine::GameObject &video =
+      UiKit::Button(freeGold ? *freeGold : root, std::string(UIAdButton::BTN_REWARDED_VIDEO), "");
+  video.transform().SetLocalPosition(freeGold ? engine::Vector3{0, -70, 0} : engine::Vector3{300, 250, 0});
+  if (engine::Transform *caption = video.transform().Find("Label"))
+    caption->gameObject().SetName(std::string(UIAdButton::LBL_TITLE));
   engine::GameObject &glow = UiKit::Empty(video, "glow", false);
   engine::ParticleSystem &particle = glow.AddComponent<engine::ParticleSystem>();
   particle.main().loop = true;

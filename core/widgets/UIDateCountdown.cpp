@@ -42,11 +42,12 @@ void UIDateCountdown::OnDisable() { update = false; }
 void UIDateCountdown::Refresh() {
   const engine::TimeSpan span = dateEnd - GameClock::Now();
   const engine::Culture& culture = engine::Culture::Current();
-  Helpers::DebugLogWarning("Daily reward next remianing: " + span.ToString() + " HOURS: " + culture.FormatInt(span.Hours()) +
-                           " tot hours: " + culture.FormatGeneral(span.TotalHours()));
+  Helpers::DebugLogWarning("Daily reward next remianing: " + span.ToString() + " HOURS: " +
+                           culture.FormatInt(span.Hours()) + " tot hours: " + culture.FormatGeneral(span.TotalHours()));
   // Past the end the reward is due: the label rests at zero instead of counting into negatives.
   const engine::TimeSpan left = span < engine::TimeSpan::Zero() ? engine::TimeSpan::Zero() : span;
-  if (ui::UILabel* label = lblTimer.Get()) label->SetText(WithTimeLeft(LocMan::Get(toAdd), Helpers::GetSpanToString(left)));
+  if (ui::UILabel* label = lblTimer.Get())
+    label->SetText(WithTimeLeft(LocMan::Get(toAdd), Helpers::GetSpanToString(left)));
   if (engine::GameObject* cards = scroll.Get()) {
     for (UIStoreItem* card : cards->GetComponentsInChildren<UIStoreItem>(true))
       card->SetEquipped(card->Reward && card->Reward->IsCollected);

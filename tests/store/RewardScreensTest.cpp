@@ -56,7 +56,8 @@ class RewardScreensTest : public MenuFixture {
 
 TEST_F(RewardScreensTest, TheDailyCalendarCountsDownToTheNextRewardOnTheGameClock) {
   SaveManager::DeleteKey(Keys::DAILY_LAST_DATE);
-  std::vector<Reward> list{Reward("day_1", 0, 100, 0, ""), Reward("day_2", 0, 0, 5, ""), Reward("day_3", 0, 200, 0, "")};
+  std::vector<Reward> list{Reward("day_1", 0, 100, 0, ""), Reward("day_2", 0, 0, 5, ""),
+                           Reward("day_3", 0, 200, 0, "")};
   TitleData::Set("daily_rew", *SaveManager::Serialize(list));
   list[0].IsCollected = true;
   SaveManager::SetString(Keys::DAILY_REWARDS, *SaveManager::Serialize(list));
@@ -99,6 +100,11 @@ TEST_F(RewardScreensTest, TheRewardedVideoButtonShowsTheGoldAVideoPays) {
                           [](const engine::AudioRecord& r) { return r.group == "ShotgunUIClick"; }));
   driver.Seconds(0.5f);
   EXPECT_EQ(menu->CurrentPlayer->Geld, gold + 10) << "a watched video pays the gold of the caption";
+
+  menu->ShowHideAchievemntPanel();
+  EXPECT_FALSE(ui.IsShown("btnRewardedVideo")) << "hidden while a panel is open";
+  menu->ShowHideAchievemntPanel();
+  EXPECT_TRUE(ui.IsShown("btnRewardedVideo"));
 }
 
 TEST_F(RewardScreensTest, WithoutATitleValueTheCaptionShowsTheThreeGoldPaid) {
