@@ -1,7 +1,6 @@
 #include "frontend/PopupWindow.h"
 
 #include "backend/TextFormat.h"
-#include "core/GameClock.h"
 #include "core/Helpers.h"
 #include "core/SoundManagerWrapper.h"
 #include "core/items/PickupInfo.h"
@@ -10,6 +9,7 @@
 #include "core/save/SaveManager.h"
 #include "core/save/SaveManagerConstants.h"
 #include "core/text/LocMan.h"
+#include "core/widgets/UIDateCountdown.h"
 #include "core/widgets/UIStoreItem.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -261,11 +261,8 @@ void PopupWindow::ShowPopupDailyRewards(::PopupType kind, std::vector<Reward> re
   SetParent(gameObject());
   if (kind != ::PopupType::DAILY_REWARDS) return;
   if (ui::UILabel* title = lblTitle.Get()) title->SetText(LocMan::Get("UI_DAILY_REWARDS"));
-  if (ui::UILabel* next = lblNextReward.Get()) {
-    const engine::DateTime due = date + engine::TimeSpan(23, 59, 59);
-    const engine::TimeSpan left = due - GameClock::Now();
-    next->SetText(Formatted("UI_NEXT_REWARD", Helpers::GetTimeFormat(left)));
-  }
+  if (UIDateCountdown* next = lblNextReward.Get())
+    next->StartCountdown(date + engine::TimeSpan(23, 59, 59), "UI_NEXT_REWARD");
   ShownRewards = rewards;
   StartCoroutine(AddDailyRewardItems(std::move(rewards), false));
 }

@@ -28,6 +28,7 @@ class TweenAlpha;
 }  // namespace ui
 class PlayerCharacter;
 class PopupSlotItem;
+class UIDateCountdown;
 
 // The component of every popup window object. A fill records the kind and what the window's
 // buttons need later, initialises those buttons for the kind and fills the labels and cards.
@@ -80,7 +81,7 @@ class PopupWindow : public engine::Component {
   engine::Ref<ui::UILabel> lblTime;
   engine::Ref<ui::UISprite> sprTime;
   engine::Ref<ui::UILabel> lblRevive;
-  engine::Ref<ui::UILabel> lblNextReward;
+  engine::Ref<UIDateCountdown> lblNextReward;
   engine::Ref<engine::GameObject> scrollView;
   engine::Ref<engine::GameObject> baseItem;
   engine::Ref<ui::UICenterOnChild> centerOn;

@@ -14,6 +14,9 @@ namespace Achievements {
 
 namespace {
 
+// The upgrade level an upgrade achievement asks for.
+constexpr int kUpgradeRequiredLevel = 5;
+
 int Times(int a, int b) {
   const std::int64_t product = static_cast<std::int64_t>(a) * b;
   return static_cast<int>(std::clamp<std::int64_t>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -44,6 +47,16 @@ Achievement::Achievement(std::string id, AchievementRequiredProperty property, i
                          int requiredValue, std::string title, std::string description, std::string itemID, bool daily) {
   Init(std::move(id), property, rewardGold, tiers, requiredValue, std::move(title), std::move(description),
        std::move(itemID), daily);
+}
+
+Achievement::Achievement(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers,
+                         std::string title, std::string description, std::string itemID) {
+  if (property != AchievementRequiredProperty::UPGRADE_WEAPON_TO_LVL) {
+    engine::Log::Error("Achievement constructor: No required value specifed for upgrade property.");
+    return;
+  }
+  Init(std::move(id), property, rewardGold, tiers, kUpgradeRequiredLevel, std::move(title), std::move(description),
+       std::move(itemID), false);
 }
 
 void Achievement::Init(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers,

@@ -7,9 +7,11 @@
 #include "engine/Obscured.h"
 #include "store/AchievementRequiredProperty.h"
 
+#include <concepts>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Achievements {
@@ -40,6 +42,18 @@ class Achievement {
   Achievement() = default;
   Achievement(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers, int requiredValue,
               std::string title, std::string description, std::string itemID = {}, bool daily = false);
+  // The daily flag without an item id; only a real bool picks this form, so an item id given as a
+  // string literal still reaches the form above.
+  template <class Flag>
+    requires std::same_as<Flag, bool>
+  Achievement(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers, int requiredValue,
+              std::string title, std::string description, Flag daily)
+      : Achievement(std::move(id), property, rewardGold, tiers, requiredValue, std::move(title), std::move(description),
+                    std::string(), daily) {}
+  // An upgrade achievement, which always asks for level 5; any other property is refused (logged)
+  // and the achievement stays empty.
+  Achievement(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers, std::string title,
+              std::string description, std::string itemID);
 
   void Init(std::string id, AchievementRequiredProperty property, int rewardGold, int tiers, int requiredValue,
             std::string title, std::string description, std::string itemID, bool daily);
@@ -60,6 +74,7 @@ class Achievement {
   bool IsCurrentTierCompleted();
   bool IsTierCompleted(int tier);
   bool IsAllTiersCompleted();
+  const std::string& GetRequiredItemID() const { return _itemID; }
 
   static void RegisterType();
 };

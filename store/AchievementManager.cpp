@@ -6,6 +6,7 @@
 #include "core/TitleData.h"
 #include "core/items/WeaponInfo.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
 #include <memory>
@@ -81,6 +82,12 @@ std::vector<Achievement>& AchievementManager::InitAchivs(std::vector<Achievement
     achievement.RequiredValue = static_cast<int>(achievement.BaseRequiredValue);
   }
   return list;
+}
+
+void AchievementManager::InitAchivs() { InitAchivs(CurrentList); }
+
+void AchievementManager::InitTiers(std::vector<Achievement>& list) {
+  for (Achievement& achievement : list) achievement.InitTierDict(achievement.TotalTiers);
 }
 
 std::vector<Achievement> AchievementManager::GetAllAchievements() {
@@ -179,6 +186,28 @@ void AchievementManager::SaveInstance() const {
 
 void AchievementManager::SaveAchievements(const std::vector<Achievement>& list) {
   if (const auto text = SaveManager::Serialize(list)) SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, *text);
+}
+
+void AchievementManager::RegisterResource() {
+  engine::Resources::RegisterTextFile(std::string(RESOURCE_NAME), std::string(RESOURCE_FILE));
+}
+
+std::optional<std::vector<Achievement>> AchievementManager::LoadAchievementsFromResources() {
+  Achievement::RegisterType();
+  std::optional<std::string> text = SaveManager::LoadData(RESOURCE_NAME, SaveManager::SaveTo::RES);
+  if (!text) {
+    // Nothing registered under the name yet: the packaged file.
+    RegisterResource();
+    text = SaveManager::LoadData(RESOURCE_NAME, SaveManager::SaveTo::RES);
+  }
+  std::optional<std::vector<Achievement>> list = SaveManager::Deserialize<std::vector<Achievement>>(text);
+  // A resource that is no list would overwrite the player's progress with nothing to read.
+  if (!list) {
+    engine::Log::Error("LoadAchievementsFromResources: the resource \"achivs\" holds no achievement list");
+    return std::nullopt;
+  }
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, *text);
+  return list;
 }
 
 void AchievementManager::OrderCompletedOnTop() {

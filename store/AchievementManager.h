@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class WeaponInfo;
@@ -37,6 +38,10 @@ class AchievementManager {
   std::vector<Achievement> GetAllAchievements();
   // Fresh tier maps and queues, tier 1, the base as the first required value.
   static std::vector<Achievement>& InitAchivs(std::vector<Achievement>& list);
+  // The same for the current list: every achievement starts again.
+  void InitAchivs();
+  // Fresh tier maps and queues only; tiers, thresholds and progress stay.
+  static void InitTiers(std::vector<Achievement>& list);
 
   // The first achievement of that property and game type receives the amount (50 times that in
   // debug builds).
@@ -50,6 +55,15 @@ class AchievementManager {
   // for the push).
   void SaveInstance() const;
   static void SaveAchievements(const std::vector<Achievement>& list);
+
+  // The packaged definitions: the resource "achivs" (the file below the content root).
+  static constexpr std::string_view RESOURCE_NAME = "achivs";
+  static constexpr std::string_view RESOURCE_FILE = "data/achivs.json";
+  // Makes "achivs" name the packaged file.
+  static void RegisterResource();
+  // The packaged definitions replace the saved list under "achivs" (queued for the push) and are
+  // returned; none, with the saved list left as it is, when the resource holds no list.
+  static std::optional<std::vector<Achievement>> LoadAchievementsFromResources();
   int GetUncollectedCount() const;
   // With waiting rewards anywhere: those achievements first; else by progress, highest first.
   void OrderCompletedOnTop();

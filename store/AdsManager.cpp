@@ -157,6 +157,11 @@ void AdsManager::SaveVideoReward(int gold) {
   if (const auto& event = MenuServices::Current().designEvent) event("CompleteRewardedVideo", std::nullopt);
 }
 
+int AdsManager::MenuVideoReward() {
+  const int gold = static_cast<int>(TitleKeys::CachedActionReward);
+  return gold > 0 ? gold : 3;
+}
+
 void AdsManager::OnInitializationComplete() {
   Helpers::DebugLog("Init Success");
   LoadAllAds();
@@ -198,11 +203,7 @@ void AdsManager::OnAdsShowComplete(const std::string& placement, ShowCompletionS
   if (placement != GetPlacementId(PlacementType::Rewarded)) return;
   Helpers::DebugLog("Ad Finished. Rewarding player...");
   switch (currentResult) {
-    case RewardedResult::MENU: {
-      const int gold = static_cast<int>(TitleKeys::CachedActionReward);
-      SaveVideoReward(gold > 0 ? gold : 3);
-      break;
-    }
+    case RewardedResult::MENU: SaveVideoReward(MenuVideoReward()); break;
     case RewardedResult::DAILY: ClaimDaily(true); break;
     case RewardedResult::GAME_END: break;
   }

@@ -42,6 +42,8 @@ class AdsManager : public Singleton<AdsManager>, public services::ads::AdsListen
   static void SaveLastDateIntersitialEndMission();
   void UIRewardVideoClick();
   void SaveVideoReward(int gold);
+  // The gold a menu video pays: the title value "action_rew", or 3 when that is 0 or less.
+  static int MenuVideoReward();
 
   // AdsListener
   void OnInitializationComplete() override;

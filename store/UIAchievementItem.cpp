@@ -114,7 +114,7 @@ void UIAchievementItem::BuildStars(int tiers) {
   if (!first) return;
   stars->emplace_back(*first);
   if (tiers < 2) return;
-  engine::Vector3 lastpos = first->transform().localPosition();
+  lastpos = first->transform().localPosition();
   engine::GameObject* holder = first->transform().parent() ? &first->transform().parent()->gameObject() : nullptr;
   if (!holder) return;
   for (int tier = 2; tier <= tiers; ++tier) {

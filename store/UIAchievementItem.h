@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 #include "store/Achievement.h"
 
@@ -34,6 +35,8 @@ class UIAchievementItem : public engine::Component {
   engine::Ref<engine::GameObject> lblCompleted;
   engine::Ref<ui::UISprite> sprStar;
   std::optional<std::vector<engine::Ref<ui::UISprite>>> stars;
+  // Local position of the last star placed.
+  engine::Vector3 lastpos{0, 0, 0};
 
   PanelView View() const { return view_; }
 

@@ -5,6 +5,7 @@
 #include "core/text/LocMan.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "frontend/MenuManager.h"
 #include "frontend/MenuServices.h"
 #include "frontend/UITabManager.h"
@@ -57,6 +58,7 @@ void UIAchievementsPanel::Clear() {
   for (const auto& card : *scrollViewItems)
     if (UIAchievementItem* item = card.Get()) engine::Destroy(&item->gameObject());
   scrollViewItems->clear();
+  if (engine::GameObject* row = baseItem.Get(); row && grid) row->transform().SetParent(&grid->transform());
 }
 
 void UIAchievementsPanel::Fill(::GameType gameType) {
@@ -116,7 +118,6 @@ void UIAchievementsPanel::RefreshAchievements() {
     card->SetItem(*found, IsChallengePanel);
   }
   RecenterGrid(0.4f);
-  UpdateHeader();
 }
 
 void UIAchievementsPanel::CollectReward(UIAchievementItem* sender, engine::Transform* anchor) {

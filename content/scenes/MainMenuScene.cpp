@@ -5,6 +5,7 @@
 #include "content/scenes/UiKit.h"
 #include "core/items/HUDSlot.h"
 #include "core/text/LocMan.h"
+#include "core/widgets/UIDateCountdown.h"
 #include "core/widgets/UIRank.h"
 #include "core/widgets/UIStoreItem.h"
 #include "engine/GameObject.h"
@@ -187,8 +188,11 @@ void BuildPopups(engine::GameObject& root) {
   popups.PopupLevlReached = level;
 
   PopupWindow& daily = Window(popupObject, "PopupDailyReward", false);
-  daily.lblNextReward = UiKit::Label(daily.gameObject(), "lblNextReward");
+  UIDateCountdown& nextReward =
+      UiKit::Label(daily.gameObject(), "lblNextReward").gameObject().AddComponent<UIDateCountdown>();
+  daily.lblNextReward = nextReward;
   RewardGrid(daily);
+  nextReward.scroll = daily.scrollView;
   engine::GameObject* claim = daily.gameObject().transform().Find("btnPositive") ?
                                   &daily.gameObject().transform().Find("btnPositive")->gameObject() : nullptr;
   if (claim) claim->GetComponent<PopupButton>()->BtnType = PopupButtonType::CLAIM_REWARD;

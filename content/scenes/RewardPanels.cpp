@@ -9,12 +9,16 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "frontend/MenuManager.h"
+#include "frontend/UITab.h"
 #include "frontend/UITabManager.h"
 #include "store/AdsManager.h"
+#include "store/UIAdButton.h"
 #include "store/UIAchievementItem.h"
 #include "store/UIAchievementsPanel.h"
 #include "store/UIVIPUpdate.h"
+#include "ui/TweenAlpha.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"
 #include "ui/UIPanel.h"
@@ -54,12 +58,36 @@ void AchievementCardTemplate(engine::GameObject &card) {
   item.sprStar = StoreWidgets::Sprite(stars, "sprStar", "star", 32, 32).GetComponent<ui::UISprite>();
 }
 
+// The solo and multiplayer tabs above the achievements list.
+void AchievementTabs(engine::GameObject &window) {
+  engine::GameObject &bar = UiKit::Empty(window, "tabsAchievements");
+  bar.transform().SetLocalPosition({0, 250, 0});
+  bar.AddComponent<UITabManager>();
+  float x = -80;
+  for (const char *name : {"btnTabSingleAchivs", "btnTabMultiAchivs"}) {
+    engine::GameObject &tab = UiKit::Button(bar, name, "");
+    tab.transform().SetLocalPosition({x, 0, 0});
+    StoreWidgets::Sprite(tab, "Background", "tab_bg", 150, 50);
+    UiKit::Label(tab, "lblTab",
+                 LocMan::Get(std::string(name) == "btnTabSingleAchivs" ? "UI_TAB_SINGLEACHIVS" : "UI_TAB_MULTIACHIVS"));
+    tab.AddComponent<UITab>();
+    x += 160;
+  }
+}
+
 void AchievementPanel(engine::GameObject *window, bool challenges) {
   if (!window) return;
   static std::once_flag once;
   std::call_once(once, [] { engine::Resources::RegisterTemplate(kAchievementCard, AchievementCardTemplate); });
+  if (!challenges) AchievementTabs(*window);
   engine::GameObject &view = UiKit::Empty(*window, "scrollView");
   view.AddComponent<ui::UIPanel>();
+  // The list fades in each time the panel opens.
+  ui::TweenAlpha &fade = view.AddComponent<ui::TweenAlpha>();
+  fade.from = 0;
+  fade.to = 1;
+  fade.duration = 0.3f;
+  fade.SetEnabled(false);
   view.AddComponent<ui::UIScrollView>();
   engine::GameObject &gridObject = UiKit::Empty(view, "grid");
   gridObject.AddComponent<ui::UIGrid>().cellHeight = 120;
@@ -85,6 +113,19 @@ void BuildRewardPanels(engine::GameObject &root, MenuManager &menu) {
   AchievementPanel(menu.DailyChallengeWindow.Get(), true);
 
   UiKit::Empty(root, "AdsManager").AddComponent<AdsManager>();
+  // The rewarded-video button, captioned with the gold a video pays; it sits below the free-gold
+  // button and hides with it while a panel is open.
+  engine::GameObject *freeGold = menu.freeGoldButton.Get();
+  engine::GameObject &video =
+      UiKit::Button(freeGold ? *freeGold : root, std::string(UIAdButton::BTN_REWARDED_VIDEO), "");
+  video.transform().SetLocalPosition(freeGold ? engine::Vector3{0, -70, 0} : engine::Vector3{300, 250, 0});
+  if (engine::Transform *caption = video.transform().Find("Label"))
+    caption->gameObject().SetName(std::string(UIAdButton::LBL_TITLE));
+  engine::GameObject &glow = UiKit::Empty(video, "glow", false);
+  engine::ParticleSystem &particle = glow.AddComponent<engine::ParticleSystem>();
+  particle.main().loop = true;
+  particle.main().playOnAwake = false;
+  video.AddComponent<UIAdButton>();
   engine::GameObject &vipObject = UiKit::Empty(root, "VIPUpdate");
   UIVIPUpdate &vip = vipObject.AddComponent<UIVIPUpdate>();
   ui::UILabel &expiration = UiKit::Label(root, "lblVipExpiration");

@@ -2,10 +2,12 @@
 #include "core/TitleData.h"
 #include "core/items/WeaponInfo.h"
 #include "engine/Culture.h"
+#include "engine/Resources.h"
 #include "store/AchievementManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -250,6 +252,84 @@ TEST_F(AchievementTest, WaitingRewardsGoToTheTopForThePanel) {
   EXPECT_EQ(manager.CurrentList[0].ID, "c");
   EXPECT_EQ(manager.CurrentList[1].ID, "a");
   EXPECT_EQ(manager.GetUncollectedCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ContentFile(const char* relative) {
+  std::ifstream in(std::filesystem::path(ASHFANG_SOURCE_DIR_FOR_TESTS) / "content" / relative);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(AchievementTest, ThePackagedAchievementsReplaceTheSavedList) {
+  engine::Resources::ClearForTests();
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, Serialize({Tiered("old", 10, 1)}));
+  const auto list = AchievementManager::LoadAchievementsFromResources();
+  ASSERT_TRUE(list);
+  const std::string packaged = ContentFile("data/achivs.json");
+  EXPECT_EQ(SaveManager::GetString(SaveManager::SaveSettings::ACHIEVEMENTS), packaged);
+  const std::vector<std::string> queued = SaveManager::ModifiedKeys();
+  EXPECT_NE(std::find(queued.begin(), queued.end(), SaveManager::SaveSettings::ACHIEVEMENTS), queued.end())
+      << "queued for the push";
+
+  // The packaged definitions are those of the title data.
+  const auto title = SaveManager::Deserialize<std::vector<Achievement>>(ContentFile("data/title/achivs.json"));
+  ASSERT_TRUE(title);
+  ASSERT_EQ(list->size(), title->size());
+  for (std::size_t i = 0; i < list->size(); ++i) EXPECT_EQ((*list)[i].ID, (*title)[i].ID);
+}
+
+TEST_F(AchievementTest, APackagedTextThatIsNoListGivesNoneAndKeepsTheSavedList) {
+  const std::string saved = Serialize({Tiered("kills", 100, 3)});
+  SaveManager::SetString(SaveManager::SaveSettings::ACHIEVEMENTS, saved);
+  for (const char* text : {"{\"ID\":\"kills\"}", "not json", ""}) {
+    engine::Resources::RegisterText(std::string(AchievementManager::RESOURCE_NAME), text);
+    EXPECT_FALSE(AchievementManager::LoadAchievementsFromResources()) << text;
+    EXPECT_EQ(SaveManager::GetString(SaveManager::SaveSettings::ACHIEVEMENTS), saved) << text;
+  }
+  engine::Resources::ClearForTests();
+}
+
+TEST_F(AchievementTest, TheConstructorFormsSetUpTheirAchievement) {
+  const Achievement daily("d", P::DAILY_KILL, 1, 1, 400, "T", "D", true);
+  EXPECT_TRUE(daily.IsDailyChallenge);
+  EXPECT_TRUE(daily.GetRequiredItemID().empty());
+  const Achievement bound("k", P::KILL_USING_WEAPON, 1, 3, 50, "T", "D", "ak47");
+  EXPECT_FALSE(bound.IsDailyChallenge);
+  EXPECT_EQ(bound.GetRequiredItemID(), "ak47") << "an item id given as a literal is an item id";
+
+  const Achievement upgrade("u", P::UPGRADE_WEAPON_TO_LVL, 2, 1, "T", "D", "ak47");
+  EXPECT_EQ(upgrade.RequiredValue, 5);
+  EXPECT_EQ(upgrade.CurrentTier, 1);
+  EXPECT_EQ(upgrade.GetRequiredItemID(), "ak47");
+  const Achievement refused("x", P::TOTAL_KILLS, 2, 1, "T", "D", "ak47");
+  EXPECT_TRUE(refused.ID.empty()) << "only an upgrade property takes the upgrade form";
+  EXPECT_EQ(refused.RequiredValue, 0);
+}
+
+TEST_F(AchievementTest, TheCurrentListStartsAgainOrGetsFreshTiers) {
+  Achievement a = Tiered("kills", 100, 3);
+  a.IncrementProgress(100);
+  a.IncrementProgress(1);
+  ASSERT_EQ(a.CurrentTier, 2);
+  std::vector<Achievement> list{a};
+  AchievementManager::InitTiers(list);
+  EXPECT_FALSE(list[0].IsTierCompleted(1));
+  EXPECT_FALSE(list[0].HasUncollectedRewards());
+  EXPECT_EQ(list[0].CurrentTier, 2) << "tiers keep their place";
+  EXPECT_EQ(list[0].RequiredValue, 600);
+
+  TitleData::Set("achivs", Serialize({}));
+  AchievementManager manager;
+  manager.CurrentList = {a};
+  manager.InitAchivs();
+  EXPECT_EQ(manager.CurrentList[0].CurrentTier, 1);
+  EXPECT_EQ(manager.CurrentList[0].RequiredValue, 100);
+  EXPECT_FALSE(manager.CurrentList[0].HasUncollectedRewards());
 }
 
 }  // namespace
