@@ -330,9 +330,9 @@ void UIStore::RefreshEquip() {
   else if (item->ID == FIRST_PICKUPS) UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
   if (item->IsRecentlyUnlocked) {
     if (UserInfo *player = Player()) {
-      EncryptedList &stored = dynamic_cast<const CustomizationInfo *>(item.get()) ? player->Customization
-                                                                                   : player->Inventory;
-      player->UpdateItem(stored, item->ID, ItemOperation(ItemOperationType::SET_RECENTLY_UNLOCKED, false));
+      const ItemOperation seen(ItemOperationType::SET_RECENTLY_UNLOCKED, false);
+      if (dynamic_cast<const CustomizationInfo *>(item.get())) player->UpdateItem(player->Customization, item->ID, seen);
+      else player->UpdateItem(item->ID, seen);
     }
     card->SetRibbon(LocMan::Get("UI_NEW"), false);
   }
