@@ -234,10 +234,10 @@ void BuildEquipPanel(engine::GameObject & /*root*/, MenuManager &menu) {
     const char *name;
     HUDSlot slot;
   } cells[] = {
-      {"slotWeapon1", HUDSlot::WEAPON_FIRST},       {"slotWeapon2", HUDSlot::WEAPON_SECOND},
-      {"slotMelee", HUDSlot::MELEE_FIRST},          {"slotItem1", HUDSlot::ITEM_PRIMARY},
-      {"slotItem2", HUDSlot::ITEM_SECONDARY},       {"slotHead", HUDSlot::CUSTOMIZATION_HEAD},
-      {"slotFace", HUDSlot::CUSTOMIZATION_FACE},
+      {"cellWeapon1", HUDSlot::WEAPON_FIRST},       {"cellWeapon2", HUDSlot::WEAPON_SECOND},
+      {"cellMelee", HUDSlot::MELEE_FIRST},          {"cellItem1", HUDSlot::ITEM_PRIMARY},
+      {"cellItem2", HUDSlot::ITEM_SECONDARY},       {"cellHead", HUDSlot::CUSTOMIZATION_HEAD},
+      {"cellFace", HUDSlot::CUSTOMIZATION_FACE},
   };
   float x = 0;
   for (const auto &cell : cells) {

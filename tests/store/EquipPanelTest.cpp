@@ -229,12 +229,12 @@ TEST_F(EquipPanelTest, TheViewIsRecordedAndTheSlotsLitOnlyOnceTheListIsCentred) 
   driver.Seconds(0.6f);
   EXPECT_EQ(equip->CurrentView(), StoreScreenView::WEAPONS);
   EXPECT_EQ(Cards(), (std::vector<std::string>{"medkit", "frag_grenade"})) << "the cards change at once";
-  EXPECT_TRUE(ui.IsShown("SlotItems/slotWeapon1/sprHighlight"));
+  EXPECT_TRUE(ui.IsShown("SlotItems/cellWeapon1/sprHighlight"));
   driver.Seconds(0.5f);
   EXPECT_EQ(equip->CurrentView(), StoreScreenView::ITEMS);
   driver.Frames(1);
-  for (const char* cell : {"slotItem1", "slotItem2"}) EXPECT_TRUE(ui.IsShown(std::string("SlotItems/") + cell + "/sprHighlight"));
-  for (const char* cell : {"slotWeapon1", "slotWeapon2", "slotMelee", "slotHead", "slotFace"})
+  for (const char* cell : {"cellItem1", "cellItem2"}) EXPECT_TRUE(ui.IsShown(std::string("SlotItems/") + cell + "/sprHighlight"));
+  for (const char* cell : {"cellWeapon1", "cellWeapon2", "cellMelee", "cellHead", "cellFace"})
     EXPECT_FALSE(ui.IsShown(std::string("SlotItems/") + cell + "/sprHighlight")) << cell;
   EXPECT_EQ(equip->SelectedItem(), Card("frag_grenade"));
 }
@@ -242,30 +242,30 @@ TEST_F(EquipPanelTest, TheViewIsRecordedAndTheSlotsLitOnlyOnceTheListIsCentred) 
 TEST_F(EquipPanelTest, SlotCellsShowWhatTheirSlotHoldsAndEquipTheSelectedCard) {
   StartMenu(3.0f);
   // A cell left locked by the scene is shown unlocked.
-  engine::GameObject& lock = menu->CharacterWindow->transform().Find("SlotItems/slotItem1/LockedSlot")->gameObject();
+  engine::GameObject& lock = menu->CharacterWindow->transform().Find("SlotItems/cellItem1/LockedSlot")->gameObject();
   lock.SetActive(true);
   menu->ShowHideCharacter();
   equip = menu->EquipCharacter.Get();
   driver.Seconds(1.5f);
-  EXPECT_EQ(Slot("slotWeapon2"), "BERETTA");
-  EXPECT_TRUE(ui.IsShown("SlotItems/slotWeapon2/EquipItem/sprIcon"));
-  EXPECT_EQ(Slot("slotWeapon1"), LocMan::Get("UI_EMPTY"));
-  EXPECT_FALSE(ui.IsShown("SlotItems/slotWeapon1/EquipItem/sprIcon"));
-  EXPECT_EQ(Slot("slotHead"), "BOONIE");
-  for (const char* cell : {"slotWeapon1", "slotWeapon2", "slotMelee", "slotItem1", "slotItem2", "slotHead", "slotFace"}) {
+  EXPECT_EQ(Slot("cellWeapon2"), "BERETTA");
+  EXPECT_TRUE(ui.IsShown("SlotItems/cellWeapon2/EquipItem/sprIcon"));
+  EXPECT_EQ(Slot("cellWeapon1"), LocMan::Get("UI_EMPTY"));
+  EXPECT_FALSE(ui.IsShown("SlotItems/cellWeapon1/EquipItem/sprIcon"));
+  EXPECT_EQ(Slot("cellHead"), "BOONIE");
+  for (const char* cell : {"cellWeapon1", "cellWeapon2", "cellMelee", "cellItem1", "cellItem2", "cellHead", "cellFace"}) {
     EXPECT_FALSE(ui.IsShown(std::string("SlotItems/") + cell + "/LockedSlot")) << cell;
     EXPECT_TRUE(ui.IsShown(std::string("SlotItems/") + cell + "/EquipItem")) << cell;
   }
 
   Select("ak47");
-  ASSERT_TRUE(ui.Click("SlotItems/slotWeapon1/btnSlot"));
+  ASSERT_TRUE(ui.Click("SlotItems/cellWeapon1/btnSlot"));
   driver.Seconds(0.5f);
   EXPECT_EQ(UserInfo::GetEquippedBySlot(menu->CurrentPlayer->Inventory, HUDSlot::WEAPON_FIRST)->ID, "ak47");
-  EXPECT_EQ(Slot("slotWeapon1"), "AK-47");
+  EXPECT_EQ(Slot("cellWeapon1"), "AK-47");
   EXPECT_TRUE(Card("ak47")->sprEquipped->gameObject().activeSelf()) << "the card's mark follows";
 
   // A cell of another kind first switches the list to its view.
-  ASSERT_TRUE(ui.Click("SlotItems/slotMelee/btnSlot"));
+  ASSERT_TRUE(ui.Click("SlotItems/cellMelee/btnSlot"));
   driver.Seconds(1.5f);
   EXPECT_EQ(equip->CurrentView(), StoreScreenView::MELEE);
   EXPECT_EQ(Cards(), std::vector<std::string>{"Kabar"});
@@ -343,7 +343,7 @@ TEST_F(EquipPanelTest, HeadWearIsWornWhereTheCharactersPlacementSays) {
   // Glasses put on the face are shown on whichever character is on show.
   Show(StoreScreenView::CUSTOMIZATION);
   Select("Aviator");
-  ASSERT_TRUE(ui.Click("SlotItems/slotFace/btnSlot"));
+  ASSERT_TRUE(ui.Click("SlotItems/cellFace/btnSlot"));
   driver.Seconds(0.5f);
   placed(CharType::Soldier, "Aviator");
   ASSERT_TRUE(ui.Click("CharacterWindow/btnNextCharacter"));
