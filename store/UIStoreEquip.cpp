@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/GameClock.h"
 #include "core/Helpers.h"
@@ -65,24 +67,36 @@ bool SameModelName(std::string_view a, std::string_view b) {
   return engine::AsciiText::EqualsIgnoreCase(Trimmed(a), Trimmed(b));
 }
 
-// The models under the anchor: every object whose parent is named like the anchor, except the
-// anchor's non-model child.
-void CollectModels(UIStore &store) {
-  if (!store.weaponObjects.empty()) return;
+using Models = std::vector<engine::Ref<engine::GameObject>>;
+
+// The store's preview may keep the collection as "not yet collected" apart from "none found".
+[[maybe_unused]] bool Collected(const Models &models) { return !models.empty(); }
+[[maybe_unused]] bool Collected(const std::optional<Models> &models) { return models.has_value(); }
+[[maybe_unused]] Models &Collection(Models &models) { return models; }
+[[maybe_unused]] Models &Collection(std::optional<Models> &models) {
+  if (!models) models.emplace();
+  return *models;
+}
+
+// The models under the anchor, collected once: every object whose parent is named like the
+// anchor, except the anchor's non-model child.
+Models &CollectModels(UIStore &store) {
+  if (Collected(store.weaponObjects)) return Collection(store.weaponObjects);
+  Models &models = Collection(store.weaponObjects);
   engine::GameObject *anchor = store.WeaponAnchor.Get();
-  if (!anchor) return;
+  if (!anchor) return models;
   const engine::GameObject *rotate = store.Rotate.Get();
   for (engine::Transform *node : anchor->GetComponentsInChildren<engine::Transform>(true)) {
     const engine::Transform *parent = node->parent();
     if (!parent || parent->gameObject().name() != anchor->name()) continue;
     if (rotate && node->gameObject().name() == rotate->name()) continue;
-    store.weaponObjects.emplace_back(node->gameObject());
+    models.emplace_back(node->gameObject());
   }
+  return models;
 }
 
 void HideModels(UIStore &store) {
-  CollectModels(store);
-  for (const auto &model : store.weaponObjects)
+  for (const auto &model : CollectModels(store))
     if (engine::GameObject *object = model.Get()) object->SetActive(false);
 }
 
@@ -185,7 +199,7 @@ void UIStore::EnableEquipPanel() {
     if (engine::GameObject *holder = SlotItems.Get())
       for (PopupButton *button : holder->GetComponentsInChildren<PopupButton>(true)) button->InitLocale();
   }
-  ShowView(StoreScreenView::WEAPONS);
+  ShowEquipView(StoreScreenView::WEAPONS);
   if (SlotItems) StartCoroutine(PopulateCollection(SlotItems));
 }
 
@@ -496,7 +510,7 @@ void UIStore::HideAllCharacters() {
 }
 
 void UIStore::ShowCustomization(const BaseItem &item) {
-  CollectModels(*this);
+  const Models &models = CollectModels(*this);
   engine::GameObject *character = GetActiveCharacterModel();
   engine::GameObject *worn = currentEquipObj.Get();
   if (worn && currentEquipID == item.ID && character && worn->transform().IsChildOf(character->transform())) return;
@@ -520,7 +534,7 @@ void UIStore::ShowCustomization(const BaseItem &item) {
   currentEquipObj = nullptr;
   currentEquipID = item.ID;
   engine::GameObject *copy = nullptr;
-  for (const auto &ref : weaponObjects) {
+  for (const auto &ref : models) {
     engine::GameObject *model = ref.Get();
     if (!model || !SameModelName(model->name(), item.ID)) continue;
     copy = engine::Instantiate(*model, model->transform().parent(), false);

@@ -106,7 +106,7 @@ class EquipPanelTest : public MenuFixture {
     driver.Seconds(1.5f);
   }
   void Show(StoreScreenView view) {
-    equip->ShowView(view);
+    equip->ShowEquipView(view);
     driver.Seconds(1.5f);
   }
 
@@ -225,7 +225,7 @@ TEST_F(EquipPanelTest, EachViewListsItsItemsAndIsRebuiltOnEveryRequest) {
 
 TEST_F(EquipPanelTest, TheViewIsRecordedAndTheSlotsLitOnlyOnceTheListIsCentred) {
   Open();
-  equip->ShowView(StoreScreenView::ITEMS);
+  equip->ShowEquipView(StoreScreenView::ITEMS);
   driver.Seconds(0.6f);
   EXPECT_EQ(equip->CurrentView(), StoreScreenView::WEAPONS);
   EXPECT_EQ(Cards(), (std::vector<std::string>{"medkit", "frag_grenade"})) << "the cards change at once";
