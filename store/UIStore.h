@@ -19,24 +19,30 @@
 #include <vector>
 
 namespace ui {
+class TweenAlpha;
+class UICenterOnChild;
 class UILabel;
+class UIPanel;
+class UIScrollView;
 class UISprite;
-}
+class UIWidget;
+}  // namespace ui
 namespace engine {
 class ParticleSystem;
 class Transform;
 }  // namespace engine
 class EncryptedList;
 class IUpgradable;
-struct MenuServices;
+class UIRankStars;
+class UIStats;
+class UITabManager;
 class PickupInfo;
 class PopupSlotItem;
 class StoreButton;
-class UIRankStars;
-class UIStats;
 class UIStoreItem;
 class UserInfo;
 class WeaponInfo;
+struct MenuServices;
 struct PendingPurchase;
 
 // The store and equipment screen: every buy, unlock, ammunition, upgrade and equip button ends
