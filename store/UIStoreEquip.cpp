@@ -467,11 +467,12 @@ void UIStore::InitCharacter() {
   characters = PlayerCharacter::GetAllCharacters();
   const auto active = std::find_if(characters.begin(), characters.end(),
                                    [](const PlayerCharacter &c) { return c.IsActive && !c.IsLocked; });
-  // A list without an active, unlocked character opens on the first unlocked
-  // one.
+  // A list without an active, unlocked character opens on the first unlocked one; a list with
+  // none unlocked on its first character, which the player can then unlock.
   auto shown = active != characters.end() ? active
                                           : std::find_if(characters.begin(), characters.end(),
                                                          [](const PlayerCharacter &c) { return !c.IsLocked; });
+  if (shown == characters.end()) shown = characters.begin();
   if (shown == characters.end()) return;
   // Browsing goes on from the character shown.
   characterIndex = static_cast<int>(shown - characters.begin());

@@ -196,6 +196,16 @@ TEST_F(EquipPanelTest, OpensOnTheActiveUnlockedCharacterAndBrowsingKeepsALockedO
   EXPECT_EQ(ShownCharacters(), std::vector<std::string>{"survivalist"});
 }
 
+TEST_F(EquipPanelTest, AListWithNoneUnlockedOpensOnItsFirstCharacterForSale) {
+  SaveCharacters({{false, true}, {true, true}, {false, true}});
+  Open();
+  ASSERT_TRUE(equip->currentCharacter);
+  EXPECT_EQ(equip->currentCharacter->Type, CharType::Survivor);
+  EXPECT_EQ(ShownCharacters(), std::vector<std::string>{"survivor"});
+  EXPECT_TRUE(ui.IsShown("CharacterWindow/lockedCharacter"));
+  EXPECT_EQ(equip->currentEquipObj.Get(), nullptr) << "nothing is worn by a character not owned";
+}
+
 TEST_F(EquipPanelTest, EachViewListsItsItemsAndIsRebuiltOnEveryRequest) {
   Open();
   EXPECT_EQ(equip->CurrentView(), StoreScreenView::WEAPONS);
