@@ -215,7 +215,8 @@ class UIStore : public StoreView {
   std::vector<engine::Ref<engine::GameObject>> characterModels;
   engine::Ref<engine::GameObject> currentEquipObj;
   std::string currentEquipID;
-  // Loads the characters and shows the player's active one (the first active and unlocked).
+  // Loads the characters and shows the player's active one (the first active and unlocked; else
+  // the first unlocked, else the first); browsing goes on from there.
   void InitCharacter();
   void ShowCharacterModel(const PlayerCharacter& character);
   // Browse the characters; an unlocked one becomes the player's active character.

@@ -58,6 +58,7 @@ class EquipPanelTest : public MenuFixture {
     boonie->IsEquipped = true;
     boonie->EquipSlot = HUDSlot::CUSTOMIZATION_HEAD;
     auto aviator = Custom("Aviator", CustomizationInfo::CustomItem::EYEWEAR);
+    aviator->IsRecentlyUnlocked = true;
     auto shut = Custom("RedCap", CustomizationInfo::CustomItem::HEADGEAR);
     shut->IsLocked = true;
     TitleData::Set("customization", *EncryptedList::Serialize({boonie, aviator, shut}));
@@ -353,6 +354,9 @@ TEST_F(EquipPanelTest, HeadWearIsWornWhereTheCharactersPlacementSays) {
   // Glasses put on the face are shown on whichever character is on show.
   Show(StoreScreenView::CUSTOMIZATION);
   Select("Aviator");
+  EXPECT_FALSE(menu->CurrentPlayer->Customization.Find([](const BaseItem& i) { return i.ID == "Aviator"; })
+                   ->IsRecentlyUnlocked)
+      << "a customisation item looked at is no longer new either";
   ASSERT_TRUE(ui.Click("SlotItems/cellFace/btnSlot"));
   driver.Seconds(0.5f);
   placed(CharType::Soldier, "Aviator");
