@@ -335,6 +335,8 @@ void UIStore::RefreshEquip() {
     HideStatRows(rows);
     SetLabel(name, "");
     SetLabel(description, "");
+    // Nor is the last item's amount or time left.
+    ShowLabel(owned, false);
     HideStars(stars);
     return;
   }
@@ -392,8 +394,8 @@ void UIStore::RefreshEquip() {
     }
   } else {
     ShowLabel(owned, false);
-    if (rows) PickupStat(*rows, *pickup);
   }
+  if (rows) PickupStat(*rows, *pickup);
   if (pickup->IsUpgradable && !pickup->IsBoost) ShowStars(stars, *pickup);
   else HideStars(stars);
 }

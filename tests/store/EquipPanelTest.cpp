@@ -369,6 +369,28 @@ TEST_F(EquipPanelTest, HeadWearIsWornWhereTheCharactersPlacementSays) {
   EXPECT_EQ(Copies("Boonie"), 0);
 }
 
+TEST_F(EquipPanelTest, HeadWearWithoutAPlacementIsNotWornAtAll) {
+  auto halo = Custom("Halo", CustomizationInfo::CustomItem::EYEWEAR);
+  halo->IsEquipped = true;
+  halo->EquipSlot = HUDSlot::CUSTOMIZATION_FACE;
+  TitleData::Set("customization", *EncryptedList::Serialize({halo}));
+  StartMenu(3.0f);
+  UIStore& panel = *menu->EquipCharacter;
+  engine::GameObject& model = engine::GameObject::Create("Halo", &panel.WeaponAnchor->transform());
+  model.SetActive(false);
+  menu->ShowHideCharacter();
+  equip = &panel;
+  driver.Seconds(1.5f);
+  engine::GameObject* worn = equip->currentEquipObj.Get();
+  ASSERT_NE(worn, nullptr);
+  EXPECT_FALSE(worn->activeSelf()) << "not left floating beside the character";
+  EXPECT_EQ(worn->transform().parent(), &equip->WeaponAnchor->transform());
+  EXPECT_TRUE(driver.logs().Contains(engine::LogLevel::Warning, "no placement of Halo"));
+  driver.Frames(3);
+  EXPECT_EQ(equip->currentEquipObj.Get(), worn) << "nor made again every frame";
+  EXPECT_EQ(Copies("Halo"), 1);
+}
+
 TEST_F(EquipPanelTest, FindsTheLockIconAndTheSelectedItemInAList) {
   Open();
   UIStoreItem* card = Card("Baretta92");
