@@ -132,6 +132,12 @@ void PopupButton::ClickOK(PopupWindow& window) {
 }
 
 void PopupButton::OnClick() {
+  // A slot cell of the equipment view belongs to no window; its click needs none.
+  if (BtnType == PopupButtonType::EQUIP_SLOT) {
+    SoundManagerWrapper::PlayClickSound();
+    if (PopupSlotItem* slot = SlotParent.Get()) slot->ThreadSlotItemClick();
+    return;
+  }
   PopupWindow* window = Parent.Get();
   if (!window) {
     engine::Log::Warning("PopupButton: " + gameObject().name() + " belongs to no window");
@@ -158,10 +164,7 @@ void PopupButton::OnClick() {
         engine::Application::Quit();
       ClosePopup();
       return;
-    case PopupButtonType::EQUIP_SLOT:
-      SoundManagerWrapper::PlayClickSound();
-      if (PopupSlotItem* slot = SlotParent.Get()) slot->ThreadSlotItemClick();
-      return;
+    case PopupButtonType::EQUIP_SLOT: return;
     case PopupButtonType::CONFIRM_EXIT:
       ClickConfirmExit(*window);
       return;

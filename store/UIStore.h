@@ -19,19 +19,30 @@
 #include <vector>
 
 namespace ui {
+class TweenAlpha;
+class UICenterOnChild;
 class UILabel;
-}
+class UIPanel;
+class UIScrollView;
+class UISprite;
+class UIWidget;
+}  // namespace ui
 namespace engine {
 class ParticleSystem;
 class Transform;
 }  // namespace engine
+class EncryptedList;
 class IUpgradable;
+class UIRankStars;
+class UIStats;
+class UITabManager;
 class PickupInfo;
 class PopupSlotItem;
 class StoreButton;
 class UIStoreItem;
 class UserInfo;
 class WeaponInfo;
+struct MenuServices;
 struct PendingPurchase;
 
 // The store and equipment screen: every buy, unlock, ammunition, upgrade and equip button ends
@@ -155,6 +166,43 @@ class UIStore : public StoreView {
   void EnableEquipPanel();
   void ShowEquipView(StoreScreenView view);
   void LateUpdateEquip();
+  // A view change of this panel: the refill, the default card, then the centring on the first
+  // card, which ends with the view recorded as shown.
+  engine::Routine EquipViewRoutine(StoreScreenView view);
+  engine::RoutineHandle equipViewRoutine;
+
+  // The object holding the panel's quick-bar slot cells, and the cells lit for the view on show.
+  engine::Ref<engine::GameObject> SlotItems;
+  std::vector<engine::Ref<PopupSlotItem>> slotItems;
+  // The parent of the 3D models (named by item ID; here the head-wear), its child that is not a
+  // model, and the models found under it, collected once. Shared with the store's preview.
+  engine::Ref<engine::GameObject> WeaponAnchor;
+  engine::Ref<engine::GameObject> Rotate;
+  std::vector<engine::Ref<engine::GameObject>> weaponObjects;
+  // Set while a popup or another panel covers the screen: the 3D models stay hidden.
+  bool hasOverlay = false;
+  // The detail panel's six stat rows and ten rank stars.
+  engine::Ref<UIStats> stats;
+  engine::Ref<UIRankStars> rank;
+
+  // Rebuilds the item cache on a worker, then fills every active slot cell under parent with
+  // what its slot holds, and hides the spinner.
+  engine::Routine PopulateCollection(engine::Ref<engine::GameObject> parent);
+  // The cards of a view, rebuilt: one per item of the list, in list order.
+  void FillEquipView(const ItemList& list);
+  // The items a view lists, freshly read from the player's stored lists.
+  ItemList GetEquipViewItems(StoreScreenView view) const;
+  void HighlightSlotItems(std::optional<StoreScreenView> view);
+  // The details of the selected card and the character on show; run after every frame's updates.
+  void RefreshEquip();
+  void ShowHint();
+  // The first sprite named "lock" in the object's hierarchy, inactive ones included.
+  static ui::UISprite* FindLockIcon(engine::GameObject& object);
+  // The selected card's item as found in the list; items receives the list's fresh copy.
+  ItemPtr GetCurrentItem(const EncryptedList& list, ItemList& items) const;
+  // The menu's hooks into this panel that its slot cells use (selected item, character, refill);
+  // hooks already set are kept.
+  static void FillEquipServices(MenuServices& services);
 
   // ---- Characters and slots ----
   // The equipment panel's character on show: name, lock overlay and price.
@@ -162,7 +210,13 @@ class UIStore : public StoreView {
   engine::Ref<engine::GameObject> lockedCharacterObj;
   engine::Ref<ui::UILabel> lblCharUnlockPrice;
   int characterIndex = 0;
-  // Loads the characters and shows the player's active one (the first active and unlocked).
+  // One 3D model per character, named by its IconName, and the head-wear copy worn by the one
+  // on show (with the ID of the item it copies).
+  std::vector<engine::Ref<engine::GameObject>> characterModels;
+  engine::Ref<engine::GameObject> currentEquipObj;
+  std::string currentEquipID;
+  // Loads the characters and shows the player's active one (the first active and unlocked; else
+  // the first unlocked, else the first); browsing goes on from there.
   void InitCharacter();
   void ShowCharacterModel(const PlayerCharacter& character);
   // Browse the characters; an unlocked one becomes the player's active character.
@@ -170,6 +224,12 @@ class UIStore : public StoreView {
   void PreviousCharacter();
   void UnlockCharacter();
   bool CompleteCharacterUnlock(const PlayerCharacter& character);
+  // The model of the character on show; none before one is chosen.
+  engine::GameObject* GetActiveCharacterModel() const;
+  void HideAllCharacters();
+  // Wears a copy of the item's model on the character on show, placed as the character's
+  // placement table says; the previous copy and any worn part go.
+  void ShowCustomization(const BaseItem& item);
   // Only the price check: nothing in the game unlocks a quick-bar slot.
   bool BeginUnlockSlot(PopupSlotItem* slot);
   void CompleteSlotUnlock(int price);

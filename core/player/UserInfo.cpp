@@ -501,6 +501,7 @@ void UserInfo::UpdateItem(EncryptedList& list, std::string_view id, const ItemOp
     }
     if (op.Type == ItemOperationType::LOCK) item->IsLocked = true;
     if (op.Type == ItemOperationType::UNLOCK) item->IsLocked = false;
+    if (op.Type == ItemOperationType::SET_RECENTLY_UNLOCKED) item->IsRecentlyUnlocked = op.BoolValue;
     return true;
   });
   SetWasInventoryModified(true);

@@ -114,7 +114,8 @@ class UserInfo {
   // ---- Item changes ----
   // Applies one operation to the inventory item with that ID, as one step on the stored list.
   void UpdateItem(std::string_view id, const ItemOperation& operation);
-  // LOCK and UNLOCK on an item of the given list; other kinds change nothing.
+  // LOCK, UNLOCK and SET_RECENTLY_UNLOCKED on an item of the given list (the customisation list's
+  // only way); other kinds change nothing.
   void UpdateItem(EncryptedList& list, std::string_view id, const ItemOperation& operation);
   void EquipItem(EncryptedList& list, const BaseItem& item, HUDSlot slot);
   void UnequipItem(EncryptedList& list, const BaseItem& item);
