@@ -19,6 +19,7 @@
 #include "ui/UIDragScrollView.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
+#include "ui/UITools.h"
 
 #include <mutex>
 
@@ -95,10 +96,12 @@ const char *StoreWidgets::StoreCardTemplate() {
   return kStoreCard;
 }
 
-UIStats &StoreWidgets::StatRows(engine::GameObject &parent, const std::string &name, float x, float y) {
-  engine::GameObject &list = Placed(UiKit::Empty(parent, name), x, y);
-  UIStats &stats = list.AddComponent<UIStats>();
-  engine::GameObject &row = UiKit::Empty(list, "statRow");
+namespace {
+
+constexpr const char *kStatRow = "StoreStatRow";
+constexpr const char *kRankStar = "StoreRankStar";
+
+void BuildStatRow(engine::GameObject &row) {
   ui::UISprite &background = row.AddComponent<ui::UISprite>();
   background.SetSpriteName("stat_bg");
   background.SetDimensions(420, 36);
@@ -108,7 +111,7 @@ UIStats &StoreWidgets::StatRows(engine::GameObject &parent, const std::string &n
   statName.transform().SetLocalPosition({-130, 0, 0});
   item.lblWeapStat = statName;
   for (const char *bar : {"sprPrg", "sprPrgUpg"}) {
-    ui::UISprite &fill = *Placed(Sprite(row, bar, "bar_fill", 160, 14), 40, 0).GetComponent<ui::UISprite>();
+    ui::UISprite &fill = *Placed(StoreWidgets::Sprite(row, bar, "bar_fill", 160, 14), 40, 0).GetComponent<ui::UISprite>();
     fill.SetType(ui::UISprite::Type::Filled);
     fill.SetFillDirection(ui::UISprite::FillDirection::Horizontal);
     if (std::string(bar) == "sprPrg") item.sprPrg = fill;
@@ -125,17 +128,40 @@ UIStats &StoreWidgets::StatRows(engine::GameObject &parent, const std::string &n
   gain.gameObject().SetActive(false);
   item.lblStatUpg = gain;
   item.alphas = {engine::Ref<ui::UIWidget>(background)};
-  stats.baseItem = background;
+}
+
+void BuildRankStar(engine::GameObject &star) {
+  ui::UISprite &sprite = star.AddComponent<ui::UISprite>();
+  sprite.SetSpriteName("star");
+  sprite.SetDimensions(32, 32);
+  star.AddComponent<UIRankStarItem>().starEnabled = sprite;
+}
+
+// The first item of a row, made from its template so that the row can copy it.
+engine::GameObject &FirstItem(engine::GameObject &row, const char *templateName, const std::string &name) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::Resources::RegisterTemplate(kStatRow, BuildStatRow);
+    engine::Resources::RegisterTemplate(kRankStar, BuildRankStar);
+  });
+  engine::GameObject *item = ui::UITools::AddChild(row, templateName);
+  item->SetName(name);
+  return *item;
+}
+
+}  // namespace
+
+UIStats &StoreWidgets::StatRows(engine::GameObject &parent, const std::string &name, float x, float y) {
+  engine::GameObject &list = Placed(UiKit::Empty(parent, name), x, y);
+  UIStats &stats = list.AddComponent<UIStats>();
+  stats.baseItem = FirstItem(list, kStatRow, "statRow").GetComponent<ui::UISprite>();
   return stats;
 }
 
 UIRankStars &StoreWidgets::RankStars(engine::GameObject &parent, const std::string &name, float x, float y) {
   engine::GameObject &row = Placed(UiKit::Empty(parent, name), x, y);
   UIRankStars &stars = row.AddComponent<UIRankStars>();
-  engine::GameObject &star = Sprite(row, "star", "star", 32, 32);
-  UIRankStarItem &item = star.AddComponent<UIRankStarItem>();
-  item.starEnabled = star.GetComponent<ui::UISprite>();
-  stars.baseItem = star.GetComponent<ui::UISprite>();
+  stars.baseItem = FirstItem(row, kRankStar, "star").GetComponent<ui::UISprite>();
   return stars;
 }
 
