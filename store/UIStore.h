@@ -261,6 +261,8 @@ class UIStore : public StoreView {
   bool CheckPurse(UserInfo& player, CoinType coin, int price);
   engine::Routine CacheRefreshRoutine();
   engine::RoutineHandle t;
+  // The record itemsCache was copied from.
+  const UserInfo* cachedFrom_ = nullptr;
   engine::Routine CenterRoutine(engine::Ref<engine::GameObject> target, engine::Ref<UIStoreItem> card,
                                 std::optional<StoreScreenView> view);
   engine::Routine ButtonFade();

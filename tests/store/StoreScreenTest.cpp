@@ -266,6 +266,21 @@ TEST_F(StoreScreenTest, TheCacheIsRebuiltAfterAnItemOperation) {
   EXPECT_EQ(cached->Ammo, 150);
   EXPECT_EQ(ui.LabelText("StoreWindow/lblOwned"), "150");
   EXPECT_NE(store->FindCached("Boonie"), nullptr) << "the customisation list follows the inventory";
+
+  // The menu's start-up can run again and replace the record; its flag starts lowered.
+  {
+    UserInfo stored;
+    stored.UpdateItem("ak47", ItemOperation(ItemOperationType::INCREMENT_AMMO, 50));
+    stored.SaveInstanceToDisk(false);
+  }
+  menu->CurrentPlayer = std::make_shared<UserInfo>();
+  ASSERT_FALSE(menu->CurrentPlayer->WasInventoryModified());
+  const auto replaced = std::dynamic_pointer_cast<WeaponInfo>(
+      menu->CurrentPlayer->Inventory.Find([](const BaseItem& i) { return i.ID == "ak47"; }));
+  ASSERT_NE(replaced, nullptr);
+  ASSERT_NE(replaced->Ammo, 150);
+  driver.Frames(4);
+  EXPECT_EQ(ui.LabelText("StoreWindow/lblOwned"), std::to_string(replaced->Ammo)) << "the cache follows the new record";
 }
 
 TEST_F(StoreScreenTest, StatRowsAndRankStarsOfWeaponsAndPickups) {
