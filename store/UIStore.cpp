@@ -145,7 +145,11 @@ void UIStore::SetSelected(UIStoreItem* card) {
   RefreshItems();
 }
 
-void UIStore::PlayMovingSound() { SoundManagerWrapper::PlaySound(SoundManagerWrapper::UI_CLICK_MOVING, 1.0f); }
+void UIStore::PlayMovingSound() {
+  if (movingSoundFrame_ == engine::Time::frameCount()) return;
+  movingSoundFrame_ = engine::Time::frameCount();
+  SoundManagerWrapper::PlaySound(SoundManagerWrapper::UI_CLICK_MOVING, 1.0f);
+}
 
 ItemPtr UIStore::GetCurrentItem() const {
   const UIStoreItem* card = selItem.Get();

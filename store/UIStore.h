@@ -263,6 +263,8 @@ class UIStore : public StoreView {
   engine::RoutineHandle t;
   // The record itemsCache was copied from.
   const UserInfo* cachedFrom_ = nullptr;
+  // Every card of the list passes the list's drag start on; one drag plays one sound.
+  int movingSoundFrame_ = -1;
   engine::Routine CenterRoutine(engine::Ref<engine::GameObject> target, engine::Ref<UIStoreItem> card,
                                 std::optional<StoreScreenView> view);
   engine::Routine ButtonFade();

@@ -11,6 +11,7 @@
 #include "core/widgets/UIStats.h"
 #include "core/widgets/UIStoreItem.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "store/StoreStartup.h"
@@ -328,6 +329,24 @@ TEST_F(StoreScreenTest, StatRowsAndRankStarsOfWeaponsAndPickups) {
   for (int row = 1; row < 6; ++row) EXPECT_FALSE(store->stats->items[static_cast<std::size_t>(row)]->activeSelf());
   EXPECT_EQ(store->sprAmmo->spriteName(), "158");
   EXPECT_EQ(store->btnBuyWithGold->transform().localPosition().y, 75.0f) << "a pickup's gold button sits higher";
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(StoreScreenTest, DraggingTheListPlaysTheMovingSoundOnce) {
+  engine::AudioManager::RegisterGroup({"ClickZiip", {engine::AudioClip{"click_ziip", 0.3f}}});
+  OpenStore();
+  engine::AudioManager::ClearRecords();
+  ASSERT_TRUE(ui.Drag("StoreWindow/scrollView/grid/ak47", {-80, 0}));
+  driver.Frames(1);
+  int plays = 0;
+  for (const engine::AudioRecord& record : engine::AudioManager::Records())
+    if (record.kind == engine::AudioRecordKind::Play && record.group == "ClickZiip") ++plays;
+  EXPECT_EQ(plays, 1);
 }
 
 }  // namespace
