@@ -32,13 +32,13 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 class IUpgradable;
-class UIRankStars;
-class UIStats;
-class UITabManager;
 class PickupInfo;
 class PopupSlotItem;
 class StoreButton;
+class UIRankStars;
+class UIStats;
 class UIStoreItem;
+class UITabManager;
 class UserInfo;
 class WeaponInfo;
 struct PendingPurchase;
