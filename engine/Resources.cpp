@@ -44,7 +44,10 @@ std::string FindContentFromWorkingDirectory() {
   std::filesystem::path dir = std::filesystem::current_path(error);
   if (error) return {};
   while (true) {
-    if (std::filesystem::is_directory(dir / "content", error) && std::filesystem::exists(dir / "engine", error))
+    // A build folder mirrors the source folders but holds only generated content: it is passed by.
+    const bool buildTree = std::filesystem::exists(dir / "CMakeCache.txt", error);
+    if (!buildTree && std::filesystem::is_directory(dir / "content", error) &&
+        std::filesystem::exists(dir / "engine", error))
       return (dir / "content").string();
     if (!dir.has_parent_path() || dir.parent_path() == dir) return {};
     dir = dir.parent_path();

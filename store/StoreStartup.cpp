@@ -49,7 +49,23 @@ void StoreStartup::Install() {
     return store ? store->CurrentView() : std::nullopt;
   };
   services.showStoreView = [](StoreScreen screen, StoreScreenView view) {
-    if (UIStore* store = screen == StoreScreen::EQUIP ? EquipStore() : MainStore()) store->ShowView(view);
+    if (UIStore* store = screen == StoreScreen::EQUIP ? EquipStore() : MainStore())
+      store->StartCoroutine(store->ShowView(view));
+  };
+  services.setStoreOverlay = [](StoreScreen screen, bool covered) {
+    if (UIStore* store = screen == StoreScreen::EQUIP ? EquipStore() : MainStore()) store->SetOverlay(covered);
+  };
+  services.hideCurrentWeaponModel = [] {
+    if (UIStore* store = MainStore()) store->HideCurrentWeaponModel();
+  };
+  services.centerOnObject = [](engine::Transform& card) {
+    if (UIStore* store = MainStore()) store->CenterOnObject(card);
+  };
+  services.centerOnItem = [](const std::string& itemId) {
+    if (UIStore* store = MainStore()) store->CenterOnObject(itemId);
+  };
+  services.setFreezeUpdate = [](bool frozen) {
+    if (UIStore* store = MainStore()) store->FreezeUpdate = frozen;
   };
   services.setInitialView = [](StoreScreenView view) { UIStore::InitialView = view; };
   services.upgradePrice = [](const BaseItem& item, CoinType coin) {

@@ -31,8 +31,14 @@
 #include "store/StoreText.h"
 #include "store/UIIAPManager.h"
 #include "ui/FloatingTextLog.h"
+#include "ui/TweenAlpha.h"
+#include "ui/UICenterOnChild.h"
+#include "ui/UIGrid.h"
 #include "ui/UILabel.h"
+#include "ui/UIPanel.h"
+#include "ui/UIScrollView.h"
 #include "ui/UITools.h"
+#include "ui/UIWidget.h"
 
 #include <algorithm>
 #include <cctype>
@@ -120,18 +126,30 @@ UserInfo* UIStore::Player() {
 // ---- Selection ----
 
 void UIStore::SetSelected(UIStoreItem* card) {
-  if (UIStoreItem* old = selItem.Get()) old->IsSelected = false;
+  if (UIStoreItem* old = selItem.Get()) {
+    old->IsSelected = false;
+    for (const auto& ref : scrollViewItems)
+      if (UIStoreItem* other = ref.Get()) {
+        other->IsSelected = false;
+        other->SetHighlight(false);
+      }
+    old->SetHighlight(false);
+  }
+  // No card keeps the old selection, unhighlighted.
   if (card) {
     selItem = *card;
     card->IsSelected = true;
+    card->SetHighlight(true);
   }
-  if (!IsEquipPanel) {
-    RefreshList();
-    RefreshItems();
-  }
+  if (!IsEquipPanel) RefreshList();
+  RefreshItems();
 }
 
-void UIStore::PlayMovingSound() { SoundManagerWrapper::PlaySound(SoundManagerWrapper::UI_CLICK_MOVING, 1.0f); }
+void UIStore::PlayMovingSound() {
+  if (movingSoundFrame_ == engine::Time::frameCount()) return;
+  movingSoundFrame_ = engine::Time::frameCount();
+  SoundManagerWrapper::PlaySound(SoundManagerWrapper::UI_CLICK_MOVING, 1.0f);
+}
 
 ItemPtr UIStore::GetCurrentItem() const {
   const UIStoreItem* card = selItem.Get();
@@ -161,14 +179,40 @@ void UIStore::OnEnable() {
     EnableEquipPanel();
     return;
   }
+  HideAllWeaponModels();
+  hasOverlay = false;
+  if (!parentTween) parentTween.Reset(GetComponent<ui::TweenAlpha>());
+  if (ui::TweenAlpha* fade = parentTween.Get()) {
+    fade->ResetToBeginning();
+    fade->PlayForward();
+  }
+  if (!centerChild) centerChild.Reset(GetComponentInChildren<ui::UICenterOnChild>(true));
+  if (!grid)
+    if (ui::UIGrid* layout = GetComponentInChildren<ui::UIGrid>(true)) grid = layout->gameObject();
+  if (!panel) panel.Reset(GetComponentInChildren<ui::UIPanel>(true));
+  if (ui::UIPanel* list = panel.Get()) list->SetAlpha(0);
+  if (!tabs) tabs.Reset(GetComponentInChildren<UITabManager>(true));
   if (scrollViewItems.empty()) FillScrollView();
-  ShowView(InitialView.value_or(StoreScreenView::WEAPONS));
+  else ActivateInitialTab();
 }
 
 void UIStore::OnDisable() {
   isRefreshing = false;
   if (!IsEquipPanel) InitialView.reset();
   currentView.reset();
+  HideAllWeaponModels();
+  StopAllCoroutines();
+}
+
+void UIStore::ActivateInitialTab() {
+  const bool vip = InitialView == StoreScreenView::VIP;
+  if (UITabManager* bar = tabs.Get()) {
+    if (vip) bar->ActivateVip();
+    else bar->ActivateStore();
+    return;
+  }
+  // A screen without a tab bar opens its view itself.
+  StartCoroutine(ShowView(vip ? StoreScreenView::VIP : StoreScreenView::WEAPONS));
 }
 
 UIStoreItem* UIStore::AddItem(const ItemPtr& item, const std::optional<VirtualItem>& variant) {
@@ -252,6 +296,9 @@ void UIStore::FillScrollView() {
   });
   for (const ItemPtr& custom : customs)
     if (dynamic_cast<const CustomizationInfo*>(custom.get())) AddItem(custom, std::nullopt);
+  for (const auto& ref : scrollViewItems)
+    if (UIStoreItem* card = ref.Get()) card->SetHighlight(false);
+  ActivateInitialTab();
 }
 
 namespace {
@@ -272,26 +319,94 @@ bool InView(const BaseItem& item, StoreScreenView view) {
 
 }  // namespace
 
-void UIStore::ShowView(StoreScreenView view) {
+engine::Routine UIStore::ShowView(StoreScreenView view) {
   if (IsEquipPanel) {
     ShowEquipView(view);
-    return;
+    co_return;
   }
-  if (currentView == view) return;
+  if (currentView == view) co_return;
+  if (ui::TweenAlpha* tween = tweenGrid.Get()) tween->SetValue(0);
+  if (ui::UIWidget* holder = buttons.Get()) holder->SetAlpha(0);
+  engine::GameObject* list = grid.Get();
   // The store keeps the previous view's cards for melee weapons.
   if (view != StoreScreenView::MELEE) {
     for (const auto& ref : scrollViewItems) {
       UIStoreItem* card = ref.Get();
-      if (!card || !card->Item) continue;
-      card->gameObject().SetActive(InView(*card->Item, view));
+      if (!card || !card->Item || card->ID.empty()) continue;
+      engine::GameObject& object = card->gameObject();
+      if (InView(*card->Item, view)) {
+        // Re-attached in list order, so the grid lays the cards out in that order.
+        if (list) {
+          object.transform().SetParent(&list->transform(), false);
+          object.transform().SetAsLastSibling();
+        }
+        object.SetActive(true);
+      } else {
+        object.SetActive(false);
+        object.transform().SetParent(&transform(), false);
+      }
     }
   }
-  currentView = view;
-  for (UIStoreItem* card : VisibleCards()) {
-    if (card->ID == DefaultCard(view)) {
+  engine::Ref<UIStoreItem> centreOn;
+  for (const auto& ref : scrollViewItems) {
+    if (UIStoreItem* card = ref.Get(); card && card->ID == DefaultCard(view)) {
+      centreOn = card;
       SetSelected(card);
       break;
     }
+  }
+  co_await engine::WaitForSeconds(0.3f);
+  if (list)
+    if (ui::UIGrid* layout = list->GetComponent<ui::UIGrid>()) layout->Reposition();
+  if (ui::UIScrollView* scroll = baseScrollItem.Get()) scroll->ResetPosition();
+  co_await engine::WaitForSeconds(0.2f);
+  engine::Ref<engine::GameObject> target;
+  if (UIStoreItem* card = centreOn.Get()) target = card->gameObject();
+  StartCoroutine(CenterRoutine(target, centreOn, view));
+  StartCoroutine(ButtonFade());
+}
+
+engine::Routine UIStore::ShowViewCoroutine(StoreScreenView view) {
+  co_await engine::WaitForSeconds(1.0f);
+  StartCoroutine(ShowView(view));
+}
+
+engine::Routine UIStore::CenterRoutine(engine::Ref<engine::GameObject> target, engine::Ref<UIStoreItem> card,
+                                       std::optional<StoreScreenView> view) {
+  if (engine::GameObject* object = target.Get())
+    if (ui::UICenterOnChild* centre = centerChild.Get()) centre->CenterOn(object->transform());
+  co_await engine::WaitForSeconds(0.4f);
+  if (ui::TweenAlpha* tween = tweenGrid.Get()) {
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+  }
+  currentView = view;
+  SetSelected(card.Get());
+  StartCoroutine(ButtonFade());
+}
+
+engine::Routine UIStore::ButtonFade() {
+  co_await engine::WaitForSeconds(1.0f);
+  if (ui::UIWidget* holder = buttons.Get()) holder->SetAlpha(1);
+}
+
+void UIStore::CenterOnObject(const std::string& itemID) {
+  for (const auto& ref : scrollViewItems) {
+    UIStoreItem* card = ref.Get();
+    if (!card || card->ID != itemID) continue;
+    engine::Log::Info("CenterOnObject string gameobject name: " + card->gameObject().name());
+    StartCoroutine(CenterRoutine(engine::Ref<engine::GameObject>(card->gameObject()), {}, currentView));
+    return;
+  }
+}
+
+void UIStore::CenterOnObject(engine::Transform& target) {
+  if (ui::UICenterOnChild* centre = centerChild.Get()) centre->CenterOn(target);
+  if (ui::TweenAlpha* tween = tweenGrid.Get()) {
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
   }
 }
 
@@ -300,203 +415,6 @@ std::vector<UIStoreItem*> UIStore::VisibleCards() const {
   for (const auto& ref : scrollViewItems)
     if (UIStoreItem* card = ref.Get(); card && card->gameObject().activeSelf()) cards.push_back(card);
   return cards;
-}
-
-// ---- The detail panel ----
-
-void UIStore::LateUpdate() {
-  if (IsEquipPanel) {
-    LateUpdateEquip();
-    return;
-  }
-  RefreshList();
-  RefreshItems();
-}
-
-int UIStore::GetUpgradeValueIncrease(float value, double multiplier) {
-  return static_cast<int>(std::nearbyint(value * multiplier - value));
-}
-
-int UIStore::GetPriceForVirtualItem(int basePrice, const UIStoreItem& card, const PickupInfo& item) const {
-  if (!card.IsVirtualItem) return basePrice;
-  return item.IsExpirable ? item.GetMultiplePrice(basePrice, card.VirtualItem.Span)
-                          : item.GetMultiplePrice(basePrice, card.VirtualItem.Amount);
-}
-
-std::string UIStore::GetTitle(const UIStoreItem& card, const PickupInfo& item) const {
-  const engine::Color blue = Helpers::GetColorByTeam(2);
-  if (item.IsExpirable) {
-    if (!card.IsVirtualItem || card.VirtualItem.IsAmountItem()) return {};
-    std::string title;
-    const engine::TimeSpan span = card.VirtualItem.Span;
-    if (span.Hours() > 0)
-      title = LocMan::Get("UI_BUY") + " " +
-              StoreText::Format(LocMan::Get("UI_HOURS"), {Helpers::GetColoredString(blue, std::to_string(span.Hours()))});
-    if (span.Days() > 0)
-      title = LocMan::Get("UI_BUY") + " " +
-              StoreText::Format(LocMan::Get("UI_DAYS"), {Helpers::GetColoredString(blue, std::to_string(span.Days()))});
-    return title;
-  }
-  if (card.IsVirtualItem && card.VirtualItem.IsAmountItem())
-    return LocMan::Get("UI_BUY") +
-           Helpers::GetColoredString(SaveManager::Colors::COLOR_WHITE, " x" + std::to_string(card.VirtualItem.Amount));
-  return LocMan::Get("UI_BUY") + Helpers::GetColoredString(blue, " x1");
-}
-
-namespace {
-
-void Shown(StoreButton* button, bool shown) {
-  if (!button) return;
-  if (shown) button->Aktivierung();
-  else button->Deaktivierung();
-}
-
-// A buy button of an unlock price: hidden below 1, else priced and level-locked while the
-// player's level is below the requirement.
-void UnlockButton(StoreButton* button, int price, int requiredLevel, int level) {
-  if (!button) return;
-  if (price < 1) {
-    button->Deaktivierung();
-    return;
-  }
-  button->Aktivierung();
-  button->SetTitle(LocMan::Get("UI_CONFIRM_UNLOCK"));
-  button->SetPriceLabel(price);
-  if (requiredLevel > 0 && level < requiredLevel) button->LevelLock(requiredLevel);
-  else button->LevelUnlock();
-}
-
-void SetLabel(ui::UILabel* label, const std::string& text) {
-  if (label) label->SetText(text);
-}
-
-}  // namespace
-
-void UIStore::RefreshList() {
-  if (IsEquipPanel || FreezeUpdate) return;
-  UIStoreItem* card = selItem.Get();
-  const UserInfo* player = Player();
-  if (!card || !player) return;
-  const ItemPtr item = GetCurrentItem();
-  if (!item) return;
-  const int level = player->LVL;
-  const engine::DateTime now = GameClock::Now();
-  const auto* weapon = dynamic_cast<const WeaponInfo*>(item.get());
-  const auto* pickup = dynamic_cast<const PickupInfo*>(item.get());
-  const auto* custom = dynamic_cast<const CustomizationInfo*>(item.get());
-
-  SetLabel(lblWeapon.Get(), weapon ? item->Name : LocMan::SetIfHasKey(item->Name));
-  if (item->IsLocked) {
-    if (const auto* unlockable = dynamic_cast<const IUnlockable*>(item.get())) {
-      UnlockButton(btnBuyWithGold.Get(), unlockable->GetUnlockPriceGold(), unlockable->GetUnlockLVLRequired(), level);
-      UnlockButton(btnBuyWithCash.Get(), unlockable->GetUnlockPriceCash(), unlockable->GetUnlockLVLRequired(), level);
-      const bool locked = unlockable->GetUnlockLVLRequired() > 0 && level < unlockable->GetUnlockLVLRequired();
-      if (locked) card->Lock(unlockable->GetUnlockLVLRequired());
-      else card->Unlock();
-    } else {
-      engine::Log::Error("IUnlockable is null but item is locked! Item ID: " + item->ID);
-    }
-    Shown(btnUpgrade.Get(), false);
-    Shown(btnCompleteUpgrade.Get(), false);
-  } else {
-    card->Unlock();
-    if (custom) {
-      Shown(btnBuyWithCash.Get(), false);
-      Shown(btnBuyWithGold.Get(), false);
-    }
-    if (const auto* upgradable = dynamic_cast<const IUpgradable*>(item.get()); upgradable && upgradable->GetIsUpgradable()) {
-      StoreButton* upgrade = btnUpgrade.Get();
-      StoreButton* complete = btnCompleteUpgrade.Get();
-      const bool idle = !upgradable->IsUpgrading(now) && upgradable->HasFinishedUpgrading(now);
-      const bool top = CheckMaxLevelReached(*upgradable);
-      if (idle && upgrade) {
-        upgrade->CompleteUpgrade();
-        Shown(complete, false);
-        Shown(upgrade, !top && !(pickup && pickup->IsBoost));
-        upgrade->SetPriceLabel(upgradable->GetUpgradePrice(CoinType::CASH));
-        upgrade->SetTimeBeforeLabel(Helpers::GetSpanToString(upgradable->GetNextUpgradeSpan()));
-        if (level < upgradable->GetNextUpgradeRequiredLVL()) upgrade->LevelLock(upgradable->GetNextUpgradeRequiredLVL());
-        else upgrade->LevelUnlock();
-      } else if (upgradable->IsUpgrading(now) && upgrade) {
-        upgrade->SetUpgradeTimeRemaining(Helpers::GetSpanToString(upgradable->GetRemainingSpan(now)));
-        Shown(complete, true);
-        if (complete) complete->SetPriceLabel(upgradable->GetUpgradePrice(CoinType::GOLD));
-      }
-    } else {
-      Shown(btnUpgrade.Get(), false);
-      Shown(btnCompleteUpgrade.Get(), false);
-    }
-    if (weapon) {
-      Shown(btnBuyWithCash.Get(), false);
-      Shown(btnBuyWithGold.Get(), false);
-    }
-  }
-  if (weapon) {
-    const bool noAmmo = weapon->IsLocked || weapon->IsMelee || weapon->IsPistol;
-    Shown(btnBuyAmmo.Get(), !noAmmo);
-    Shown(btnBuyInfinite.Get(), !noAmmo);
-    if (!noAmmo) {
-      if (StoreButton* ammo = btnBuyAmmo.Get()) {
-        ammo->SetAmountLabel("+", weapon->AmmoBuyAmount);
-        ammo->SetPriceLabel(weapon->AmmoBuyPrice);
-      }
-      SetLabel(lblOwned.Get(), std::to_string(weapon->Ammo));
-    } else {
-      SetLabel(lblOwned.Get(), "");
-    }
-    SetLabel(lblDesc.Get(), weapon->IsPistol ? LocMan::Get("UI_PISTOLS_INFINITE") : "");
-  } else {
-    Shown(btnBuyAmmo.Get(), false);
-    Shown(btnBuyInfinite.Get(), false);
-    SetLabel(lblDesc.Get(), item->Description.empty() ? "" : LocMan::Get(item->Description));
-  }
-  if (custom) SetLabel(lblOwned.Get(), item->IsLocked ? "" : LocMan::Get("UI_OWNED_2"));
-  if (pickup) {
-    for (StoreButton* button : {btnBuyWithCash.Get(), btnBuyWithGold.Get()})
-      if (button) button->LevelUnlock();
-    const auto offer = [&](StoreButton* button, int base) {
-      if (!button) return;
-      if (base <= 0) {
-        button->Deaktivierung();
-        return;
-      }
-      button->Aktivierung();
-      button->SetTitle(GetTitle(*card, *pickup));
-      button->SetPriceLabel(GetPriceForVirtualItem(base, *card, *pickup));
-    };
-    offer(btnBuyWithCash.Get(), pickup->PriceCash);
-    offer(btnBuyWithGold.Get(), pickup->PriceGold);
-    if (pickup->IsOneTimePurchase && pickup->OwnedAmount >= 1) {
-      Shown(btnBuyWithCash.Get(), false);
-      Shown(btnBuyWithGold.Get(), false);
-    }
-    if (pickup->IsExpirable)
-      SetLabel(lblOwned.Get(), pickup->IsActive(now) ? StoreText::Format(LocMan::Get("UI_EXPIRES_IN"),
-                                                                        {pickup->GetRemainingSpanToString(now)})
-                                                     : LocMan::Get("UI_EXPIRED_2"));
-    else
-      SetLabel(lblOwned.Get(), "x" + std::to_string(pickup->OwnedAmount));
-  }
-}
-
-void UIStore::RefreshItems() {
-  const UserInfo* player = Player();
-  if (!player) return;
-  for (const auto& ref : scrollViewItems) {
-    UIStoreItem* card = ref.Get();
-    if (!card || !card->Item) continue;
-    const ItemPtr item = Stored(*player, *card->Item);
-    if (!item) {
-      Helpers::DebugLogWarning("RefreshItems: item: " + card->Item->ID + " is null!");
-      return;
-    }
-    const auto* unlockable = dynamic_cast<const IUnlockable*>(item.get());
-    if (!unlockable || !item->IsLocked) continue;
-    const bool priced = unlockable->GetUnlockPriceCash() > 0 || unlockable->GetUnlockPriceGold() > 0;
-    if (!priced || unlockable->GetUnlockLVLRequired() <= 0) continue;
-    if (player->LVL < unlockable->GetUnlockLVLRequired()) card->Lock(unlockable->GetUnlockLVLRequired());
-    else card->Unlock();
-  }
 }
 
 // ---- Clicks ----

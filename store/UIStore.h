@@ -39,7 +39,10 @@ class UITabManager;
 class PickupInfo;
 class PopupSlotItem;
 class StoreButton;
+class UIRankStars;
+class UIStats;
 class UIStoreItem;
+class UITabManager;
 class UserInfo;
 class WeaponInfo;
 struct MenuServices;
@@ -87,19 +90,37 @@ class UIStore : public StoreView {
   // ---- The card list ----
   // The view the store opens on (the menu's VIP button sets VIP); reset when the store closes.
   static inline std::optional<StoreScreenView> InitialView;
-  // The object the cards are made under, and the template they are made from.
+  // The list: its centring, the object the cards are made under (its grid lays them out), its
+  // clipping panel, scroll view and tween; taken from the children when the scene leaves them unset.
+  engine::Ref<ui::UICenterOnChild> centerChild;
   engine::Ref<engine::GameObject> grid;
+  engine::Ref<ui::UIPanel> panel;
+  engine::Ref<ui::UIScrollView> baseScrollItem;
+  engine::Ref<ui::TweenAlpha> tweenGrid;
+  // The holder of the detail panel's action buttons, faded in after a view change.
+  engine::Ref<ui::UIWidget> buttons;
+  // The screen's fade-in; the component's own alpha tween when unset.
+  engine::Ref<ui::TweenAlpha> parentTween;
+  engine::Ref<UITabManager> tabs;
   std::string cardTemplate = "RewardCard";
   std::vector<engine::Ref<UIStoreItem>> scrollViewItems;
   std::optional<StoreScreenView> currentView;
 
   std::optional<StoreScreenView> CurrentView() const { return currentView; }
+  UITabManager* Tabs() const { return tabs.Get(); }
   // Weapons by required level, pickups by gold price (one card per price variant),
-  // customisation by gold price.
+  // customisation by gold price; then the opening tab.
   void FillScrollView();
   UIStoreItem* AddItem(const ItemPtr& item, const std::optional<VirtualItem>& variant);
-  // Shows the cards of a view and selects its default card.
-  void ShowView(StoreScreenView view);
+  // Shows the cards of a view, selects its default card, lays the list out again and, 0.9 s
+  // later, centres it; the view counts as shown only then. The same view again does nothing.
+  engine::Routine ShowView(StoreScreenView view);
+  // ShowView after 1 s.
+  engine::Routine ShowViewCoroutine(StoreScreenView view);
+  // Centres the list on the card of an item.
+  void CenterOnObject(const std::string& itemID);
+  // Centres the list on a card and replays the list's tween.
+  void CenterOnObject(engine::Transform& target);
   // The cards on show, in list order.
   std::vector<UIStoreItem*> VisibleCards() const;
   static const char* DefaultCard(StoreScreenView view);
@@ -108,13 +129,35 @@ class UIStore : public StoreView {
   void OnDisable() override;
   void LateUpdate() override;
 
+  // ---- The 3D preview ----
+  // The models' parent (one model per item, named by item ID) and its child that is no model.
+  engine::Ref<engine::GameObject> WeaponAnchor;
+  engine::Ref<engine::GameObject> Rotate;
+  std::optional<std::vector<engine::Ref<engine::GameObject>>> weaponObjects;
+  // The item whose model the preview shows.
+  std::string showWeaponModel;
+  engine::Ref<engine::GameObject> currentWeaponModel;
+  // A popup or another panel covers the screen: the models stay hidden.
+  bool hasOverlay = false;
+  // The large icon shown in place of a model (boosts and VIP).
+  engine::Ref<ui::UISprite> weaponIconBig;
+  void HideCurrentWeaponModel();
+  void HideAllWeaponModels();
+  void SetOverlay(bool covered) { hasOverlay = covered; }
+  // Shows the model of showWeaponModel (hidden under an overlay) and hides the others.
+  void UpdateWeaponModel();
+
   // ---- The detail panel ----
   engine::Ref<StoreButton> btnBuyWithCash, btnBuyWithGold, btnBuyAmmo, btnBuyInfinite, btnUpgrade, btnCompleteUpgrade;
   engine::Ref<ui::UILabel> lblWeapon, lblDesc, lblOwned;
-  // Prices, level locks, upgrade timers and expiry of the selected card, from the player's
-  // current record; run after every frame's updates.
+  engine::Ref<ui::UISprite> sprAmmo;
+  // Six statistic rows and ten rank stars.
+  engine::Ref<UIStats> stats;
+  engine::Ref<UIRankStars> rank;
+  // Prices, level locks, upgrade timers, stats, rank and expiry of the selected card, from the
+  // item cache; run after every frame's updates.
   void RefreshList();
-  // The cards' level locks.
+  // The cards' level locks (store) or equipped marks (equipment panel), from the item cache.
   void RefreshItems();
   std::string GetTitle(const UIStoreItem& card, const PickupInfo& item) const;
   int GetPriceForVirtualItem(int basePrice, const UIStoreItem& card, const PickupInfo& item) const;
@@ -174,16 +217,8 @@ class UIStore : public StoreView {
   // The object holding the panel's quick-bar slot cells, and the cells lit for the view on show.
   engine::Ref<engine::GameObject> SlotItems;
   std::vector<engine::Ref<PopupSlotItem>> slotItems;
-  // The parent of the 3D models (named by item ID; here the head-wear), its child that is not a
-  // model, and the models found under it, collected once. Shared with the store's preview.
-  engine::Ref<engine::GameObject> WeaponAnchor;
-  engine::Ref<engine::GameObject> Rotate;
-  std::vector<engine::Ref<engine::GameObject>> weaponObjects;
-  // Set while a popup or another panel covers the screen: the 3D models stay hidden.
-  bool hasOverlay = false;
-  // The detail panel's six stat rows and ten rank stars.
-  engine::Ref<UIStats> stats;
-  engine::Ref<UIRankStars> rank;
+  // WeaponAnchor, Rotate, weaponObjects, hasOverlay, stats and rank are the store's (above):
+  // here the anchor holds the head-wear models.
 
   // Rebuilds the item cache on a worker, then fills every active slot cell under parent with
   // what its slot holds, and hides the spinner.
@@ -272,6 +307,19 @@ class UIStore : public StoreView {
   bool CheckPurse(UserInfo& player, CoinType coin, int price);
   engine::Routine CacheRefreshRoutine();
   engine::RoutineHandle t;
+  // The record itemsCache was copied from.
+  const UserInfo* cachedFrom_ = nullptr;
+  // Every card of the list passes the list's drag start on; one drag plays one sound.
+  int movingSoundFrame_ = -1;
+  engine::Routine CenterRoutine(engine::Ref<engine::GameObject> target, engine::Ref<UIStoreItem> card,
+                                std::optional<StoreScreenView> view);
+  engine::Routine ButtonFade();
+  // The VIP tab when the store opens on VIP, else the default tab; the tab starts ShowView.
+  void ActivateInitialTab();
+  void ShowDetails(const BaseItem& item, UIStoreItem& card, UserInfo& player);
+  void CollectWeaponObjects();
+  void HideStats();
+  void ReportTutorial(const std::string& itemID) const;
   void ResourceEvent(CoinType coin, int amount, const std::string& type, const std::string& id);
 
   std::weak_ptr<BaseItem> lastCompleted_;

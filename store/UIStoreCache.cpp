@@ -1,6 +1,7 @@
 #include "core/player/UserInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "frontend/MenuManager.h"
 #include "store/UIStore.h"
 
 namespace {
@@ -15,11 +16,28 @@ std::shared_ptr<const ItemList> CopyItems(UserInfo &player) {
   return cache;
 }
 
+// The record the screens act for, kept alive while a worker copies it: the
+// menu replaces its record when its start-up runs again.
+std::shared_ptr<UserInfo> HeldPlayer() {
+  UserInfo *player = UIStore::Player();
+  if (!player) return nullptr;
+  if (MenuManager *menu = engine::FindObjectOfType<MenuManager>(); menu && menu->CurrentPlayer.get() == player)
+    return menu->CurrentPlayer;
+  // A record from a player source belongs to that source.
+  return std::shared_ptr<UserInfo>(std::shared_ptr<UserInfo>(), player);
+}
+
+void LogRefreshed(const UserInfo &player) {
+  engine::Log::Info(std::string("OpCacheRefresh WasInventoryModified: ") +
+                    (player.WasInventoryModified() ? "True" : "False"));
+}
+
 }  // namespace
 
 bool UIStore::CacheNeedsRefresh() {
   const UserInfo *player = Player();
-  if (itemsCache && (!player || !player->WasInventoryModified())) return false;
+  // A new record starts with its flag lowered, so a cache of the previous one is rebuilt too.
+  if (itemsCache && (!player || (player == cachedFrom_ && !player->WasInventoryModified()))) return false;
   RefreshCache();
   return true;
 }
@@ -46,7 +64,7 @@ engine::Routine UIStore::CacheRefreshRoutine() {
 // The copy runs on a worker; the cache is replaced on the main thread, where it
 // is read.
 engine::Routine UIStore::RebuildCache() {
-  UserInfo *player = Player();
+  const std::shared_ptr<UserInfo> player = HeldPlayer();
   if (!player) {
     isRefreshing = false;
     co_return;
@@ -55,13 +73,16 @@ engine::Routine UIStore::RebuildCache() {
   std::shared_ptr<const ItemList> fresh = CopyItems(*player);
   co_await engine::ToMain();
   itemsCache = std::move(fresh);
-  engine::Log::Info(std::string("OpCacheRefresh WasInventoryModified: ") +
-                    (player->WasInventoryModified() ? "True" : "False"));
+  cachedFrom_ = player.get();
+  LogRefreshed(*player);
   isRefreshing = false;
 }
 
 void UIStore::OpCacheRefresh() {
-  UserInfo *player = Player();
-  if (player) itemsCache = CopyItems(*player);
+  if (UserInfo *player = Player()) {
+    itemsCache = CopyItems(*player);
+    cachedFrom_ = player;
+    LogRefreshed(*player);
+  }
   isRefreshing = false;
 }

@@ -140,7 +140,8 @@ class StoreScenarioTest : public MenuFixture {
     store = menu->MainStore.Get();
     ASSERT_NE(store, nullptr);
     menu->ShowHideStore();
-    driver.Frames(2);
+    // The opening tab's view counts as shown once the list is centred.
+    driver.Seconds(1.0f);
   }
 
   // Selects the card of an item (a variant card when one is given).
@@ -156,6 +157,8 @@ class StoreScenarioTest : public MenuFixture {
       card.VirtualItem = *variant;
     }
     store->SetSelected(&card);
+    // The panel reads the item cache, rebuilt on a worker after every item change.
+    driver.Frames(3);
   }
 
   ItemPtr Item(const std::string& id) {
@@ -171,7 +174,7 @@ class StoreScenarioTest : public MenuFixture {
 
   // Clicks a detail button, then the confirmation's BUY.
   void Buy(const std::string& button) {
-    ASSERT_TRUE(ui.Click("StoreWindow/" + button));
+    ASSERT_TRUE(ui.Click("StoreWindow/buttons/" + button));
     ASSERT_TRUE(ui.IsShown("PopupConfirm")) << "a confirmation for " << button;
     ASSERT_TRUE(ui.Click("PopupConfirm/btnPositive"));
   }
@@ -209,6 +212,7 @@ TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
   };
   for (const auto& t : tabs) {
     ASSERT_TRUE(ui.Click(std::string("StoreWindow/tabsStore/") + t.tab)) << t.tab;
+    driver.Seconds(1.0f);
     EXPECT_EQ(store->CurrentView(), t.view) << t.tab;
     EXPECT_EQ(names(), t.cards) << t.tab;
   }
@@ -217,7 +221,7 @@ TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
 TEST_F(StoreScenarioTest, UnlockingAWeaponForCashPaysOnceEquipsAndPushes) {
   OpenStore();
   Select("AS_VAL");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   ASSERT_TRUE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(ui.LabelText("PopupConfirm/lblPrice"), "5,000");
   const int pushesBefore = pushes;
@@ -239,7 +243,7 @@ TEST_F(StoreScenarioTest, UnlockingAWeaponForCashPaysOnceEquipsAndPushes) {
 
   // An unlocked weapon offers no buy button any more.
   Select("AS_VAL");
-  EXPECT_FALSE(ui.Click("StoreWindow/btnBuyCash"));
+  EXPECT_FALSE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(menu->CurrentPlayer->Cash, 3000);
 }
@@ -252,30 +256,30 @@ TEST_F(StoreScenarioTest, TheDetailPanelFollowsLevelAndPurse) {
   menu->CurrentPlayer->Inventory.ReplaceItem(rifle);
   menu->CurrentPlayer->LVL = 10;
   Select("AS_VAL");
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyCash/lblPrice"), "5,000");
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblPrice"), "300");
-  EXPECT_TRUE(ui.IsShown("StoreWindow/btnBuyCash/cashLocked"));
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyCash/cashLocked/lblReqLvl"), "12");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyCash/lblPrice"), "5,000");
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyGold/lblPrice"), "300");
+  EXPECT_TRUE(ui.IsShown("StoreWindow/buttons/btnBuyCash/cashLocked"));
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyCash/cashLocked/lblReqLvl"), "12");
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(ui.LabelText("PopupNotice/lblMessage"), "You need level 12 to unlock this.");
   ASSERT_TRUE(ui.Click("PopupNotice/btnPositive"));
 
   menu->CurrentPlayer->LVL = 12;
   driver.Frames(1);
-  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyCash/cashLocked")) << "the lock lifts on the next frame";
+  EXPECT_FALSE(ui.IsShown("StoreWindow/buttons/btnBuyCash/cashLocked")) << "the lock lifts on the next frame";
 
   Select("double_money", VirtualItem{0, 120, engine::TimeSpan(30, 0, 0, 0)});
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblBuy"), LocMan::Get("UI_BUY") + " " +
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyGold/lblBuy"), LocMan::Get("UI_BUY") + " " +
                                                                StoreText::Format(LocMan::Get("UI_DAYS"), {"30"}));
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyGold/lblPrice"), "120");
-  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyCash")) << "no cash price";
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyGold/lblPrice"), "120");
+  EXPECT_FALSE(ui.IsShown("StoreWindow/buttons/btnBuyCash")) << "no cash price";
 }
 
 TEST_F(StoreScenarioTest, ASecondCompletionOrAShrunkPurseNeverDelivers) {
   OpenStore();
   Select("AS_VAL");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   PopupWindow& window = *popups->PopupConfirm;
   PendingPurchase purchase;
   purchase.Coin = window.CoinType;
@@ -298,7 +302,7 @@ TEST_F(StoreScenarioTest, ASecondCompletionOrAShrunkPurseNeverDelivers) {
 
   // Medkits: two completions of one confirmation deliver one.
   Select("medkit");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   purchase = PendingPurchase{};
   purchase.Coin = CoinType::CASH;
   purchase.Item = window.CurrentItem;
@@ -313,7 +317,7 @@ TEST_F(StoreScenarioTest, ASecondCompletionOrAShrunkPurseNeverDelivers) {
 TEST_F(StoreScenarioTest, AShortfallShowsTheMissingAmount) {
   OpenStore();
   Select("AS_VAL");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyGold"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyGold"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   ASSERT_TRUE(ui.IsShown("PopupNotice"));
   EXPECT_EQ(ui.LabelText("PopupNotice/lblMessage"), "You need 200 gold more.");
@@ -321,7 +325,7 @@ TEST_F(StoreScenarioTest, AShortfallShowsTheMissingAmount) {
 
   menu->CurrentPlayer->Cash = 1000;
   ASSERT_TRUE(ui.Click("PopupNotice/btnPositive"));
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   EXPECT_EQ(ui.LabelText("PopupNotice/lblMessage"), "You need 4,000 cash more.");
 }
 
@@ -350,7 +354,7 @@ TEST_F(StoreScenarioTest, PickupsByAmountAndBySpanAndOneTimePurchases) {
   Select("starter_pack");
   Buy("btnBuyCash");
   const int cash = menu->CurrentPlayer->Cash;
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyCash"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyCash"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm")) << "an owned one-time purchase is not offered";
   PendingPurchase again;
   again.Coin = CoinType::CASH;
@@ -365,14 +369,14 @@ TEST_F(StoreScenarioTest, PickupsByAmountAndBySpanAndOneTimePurchases) {
 TEST_F(StoreScenarioTest, AmmunitionUpToTheCap) {
   OpenStore();
   Select("Baretta92");
-  EXPECT_FALSE(ui.IsShown("StoreWindow/btnBuyAmmo")) << "pistols shoot without end";
+  EXPECT_FALSE(ui.IsShown("StoreWindow/buttons/btnBuyAmmo")) << "pistols shoot without end";
   Select("ak47");
-  EXPECT_EQ(ui.LabelText("StoreWindow/btnBuyAmmo/lblPrice"), "100");
+  EXPECT_EQ(ui.LabelText("StoreWindow/buttons/btnBuyAmmo/lblPrice"), "100");
   Buy(std::string(StoreButton::BTN_BUY_AMMO));
   EXPECT_EQ(As<WeaponInfo>("ak47")->Ammo, 950) << "at 900 the whole pack is added";
   EXPECT_EQ(menu->CurrentPlayer->Cash, 7900);
   Select("ak47");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnBuyAmmo"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyAmmo"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(notices.back(), LocMan::Get("UI_MAX_AMMO"));
 }
@@ -441,7 +445,7 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   OpenStore();
   menu->CurrentPlayer->Cash = 10000;
   Select("Baretta92");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnUpgrade"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnUpgrade"));
   ASSERT_TRUE(ui.IsShown("PopupConfirm"));
   PopupWindow& window = *popups->PopupConfirm;
   const auto item = window.CurrentItem;
@@ -454,14 +458,14 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   // Finished at once for gold (2000 / 1000 = 2, raised to 50).
   menu->CurrentPlayer->Geld = 60;
   Select("Baretta92");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnCompleteUpgrade"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnCompleteUpgrade"));
   EXPECT_EQ(As<WeaponInfo>("Baretta92")->CurrentUpgradeRank, 1);
   EXPECT_EQ(menu->CurrentPlayer->Geld, 10);
 
   // The next one is due while the game is closed and completes on the next menu.
   menu->CurrentPlayer->LVL = 5;
   Select("Baretta92");
-  ASSERT_TRUE(ui.Click("StoreWindow/btnUpgrade"));
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnUpgrade"));
   ASSERT_TRUE(ui.Click("PopupConfirm/btnPositive"));
   EXPECT_EQ(menu->CurrentPlayer->Cash, 4000) << "rank 1 costs 4000";
   driver.Seconds(4.0f);
