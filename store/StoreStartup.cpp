@@ -33,6 +33,7 @@ void StoreStartup::Install() {
   GameHooks::Current().storeButtonClicked = [](StoreButton& button) { UIStore::OnStoreButtonClick(button); };
 
   MenuServices& services = MenuServices::Current();
+  UIStore::FillEquipServices(services);
   services.completePurchase = [](const PendingPurchase& purchase) {
     if (UIStore* store = MainStore()) store->CompletePurchase(purchase);
   };

@@ -38,75 +38,9 @@
 
 namespace {
 
-constexpr const char *kCard = "EquipCard";
-constexpr const char *kStatRow = "EquipStatRow";
-constexpr const char *kRankStar = "EquipRankStar";
-
 engine::GameObject &At(engine::GameObject &object, float x, float y) {
   object.transform().SetLocalPosition({x, y, 0});
   return object;
-}
-
-// A card of the equipment list: what UIStoreItem looks up, a highlight for the selection and a
-// collider, so that a touch selects it and a drag moves the list.
-void CardTemplate(engine::GameObject &card) {
-  card.AddComponent<ui::UISprite>().SetDimensions(160, 200);
-  card.AddComponent<ui::UIBoxCollider>().size = {160, 200, 0};
-  card.AddComponent<ui::UIDragScrollView>();
-  UiKit::Label(card, "lblItemName");
-  UiKit::Label(card, "lblAmount");
-  StoreWidgets::Sprite(card, "icon", "", 97, 85);
-  StoreWidgets::Sprite(card, "sprTime", "167", 32, 32).SetActive(false);
-  StoreWidgets::Sprite(card, "sprEquipped", "check", 48, 48).SetActive(false);
-  StoreWidgets::Sprite(card, "sprHighlight", "highlight", 170, 210).SetActive(false);
-  engine::GameObject &ribbon = StoreWidgets::Sprite(card, "sprRibbon", "ribbon", 120, 30);
-  UiKit::Label(ribbon, "lblNew");
-  ribbon.SetActive(false);
-  engine::GameObject &lock = StoreWidgets::Sprite(card, "lock", "lock", 40, 40);
-  UiKit::Label(lock, "lblRequiredLVL");
-  lock.SetActive(false);
-  card.AddComponent<UIStoreItem>();
-}
-
-void StatRowTemplate(engine::GameObject &row) {
-  row.AddComponent<ui::UIWidget>().SetDimensions(400, 36);
-  UIStatItem &item = row.AddComponent<UIStatItem>();
-  item.lblWeapStat = At(UiKit::Label(row, "lblWeapStat").gameObject(), -120, 0).GetComponent<ui::UILabel>();
-  item.sprPrg = At(StoreWidgets::Sprite(row, "sprPrg", "stat_bar", 160, 14), 40, 0).GetComponent<ui::UISprite>();
-  engine::GameObject &gain = At(StoreWidgets::Sprite(row, "sprPrgUpg", "stat_bar_upg", 160, 14), 40, 0);
-  gain.SetActive(false);
-  item.sprPrgUpg = gain.GetComponent<ui::UISprite>();
-  item.lblStatDesc = At(UiKit::Label(row, "lblStatDesc").gameObject(), 150, 0).GetComponent<ui::UILabel>();
-  ui::UILabel &upgrade = UiKit::Label(row, "lblStatUpg");
-  At(upgrade.gameObject(), 190, 0).SetActive(false);
-  item.lblStatUpg = upgrade;
-  item.alphas.emplace_back(*item.sprPrgUpg);
-}
-
-void RankStarTemplate(engine::GameObject &star) {
-  ui::UISprite &sprite = star.AddComponent<ui::UISprite>();
-  sprite.SetSpriteName("star");
-  sprite.SetDimensions(32, 32);
-  star.AddComponent<UIRankStarItem>().starEnabled = sprite;
-}
-
-void RegisterTemplates() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    engine::Resources::RegisterTemplate(kCard, CardTemplate);
-    engine::Resources::RegisterTemplate(kStatRow, StatRowTemplate);
-    engine::Resources::RegisterTemplate(kRankStar, RankStarTemplate);
-  });
-}
-
-// A row widget (stats or stars) whose first item is made from the template.
-template <class Row>
-Row &Rows(engine::GameObject &parent, const std::string &name, const char *templateName, float x, float y) {
-  engine::GameObject &holder = At(UiKit::Empty(parent, name), x, y);
-  engine::GameObject *first = ui::UITools::AddChild(holder, templateName);
-  Row &row = holder.AddComponent<Row>();
-  if (first) row.baseItem = first->GetComponent<ui::UIWidget>();
-  return row;
 }
 
 // One quick-bar cell, built as the equip window's cells are: the locked and equipped looks,
@@ -164,13 +98,11 @@ void HeadWear(engine::GameObject &anchor) {
 }  // namespace
 
 void BuildEquipPanel(engine::GameObject & /*root*/, MenuManager &menu) {
-  RegisterTemplates();
-  UIStore::FillEquipServices(MenuServices::Current());
   engine::GameObject *window = menu.CharacterWindow.Get();
   if (!window) return;
   UIStore &equip = window->AddComponent<UIStore>();
   equip.IsEquipPanel = true;
-  equip.cardTemplate = kCard;
+  equip.cardTemplate = StoreWidgets::StoreCardTemplate();
   menu.EquipCharacter = equip;
   const engine::Ref<UIStore> ref(equip);
 
@@ -223,8 +155,8 @@ void BuildEquipPanel(engine::GameObject & /*root*/, MenuManager &menu) {
   equip.lblWeapon = UiKit::Label(details, "lblWeapon");
   equip.lblDesc = At(UiKit::Label(details, "lblDesc").gameObject(), 0, -40).GetComponent<ui::UILabel>();
   equip.lblOwned = At(UiKit::Label(details, "lblOwned").gameObject(), 0, -80).GetComponent<ui::UILabel>();
-  equip.stats = Rows<UIStats>(details, "stats", kStatRow, 0, -130);
-  equip.rank = Rows<UIRankStars>(details, "rank", kRankStar, -170, -390);
+  equip.stats = StoreWidgets::StatRows(details, "stats", 0, -130);
+  equip.rank = StoreWidgets::RankStars(details, "rank", -170, -390);
 
   // The quick bar: a touch on a cell equips the selected item there, or switches to the
   // cell's view.
