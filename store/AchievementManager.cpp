@@ -102,7 +102,7 @@ std::vector<Achievement> AchievementManager::GetAllAchievements() {
   if (!saved) {
     list = title;
     InitAchivs(list);
-    if (rebuild) Helpers::DebugLogWarning("Finished upgrading achivs");
+    Helpers::DebugLogWarning("Finished upgrading achivs");
   } else {
     Helpers::DebugLog("GetAllAchievements achivz: " + *saved);
     if (auto read = SaveManager::Deserialize<std::vector<Achievement>>(*saved)) {
@@ -226,7 +226,9 @@ void AchievementManager::OrderCompletedOnTop() {
 
 std::optional<AchievementRequiredProperty> AchievementManager::DailyPropertyFor(AchievementRequiredProperty property) {
   switch (property) {
-    case P::TOTAL_KILLS: return P::DAILY_KILL;
+    // A mission books each zombie it kills as KILL_ZOMBIES; the daily kill challenge counts those.
+    case P::TOTAL_KILLS:
+    case P::KILL_ZOMBIES: return P::DAILY_KILL;
     case P::HEADSHOTS: return P::DAILY_HEADSHOT;
     case P::CASH_EARNED: return P::DAILY_CASH_EARN;
     default: return std::nullopt;
@@ -236,7 +238,7 @@ std::optional<AchievementRequiredProperty> AchievementManager::DailyPropertyFor(
 bool AchievementManager::NeedToGenerateNewChallenges() {
   const std::string text = SaveManager::GetString(SaveManager::SaveSettings::LAST_DAILY_CHALLENGE_DATE, "");
   const engine::DateTime last = engine::DateTime::Parse(text).value_or(engine::DateTime::MinValue());
-  const int days = static_cast<int>((engine::DateTime::Now().Date() - last.Date()).TotalDays());
+  const int days = (engine::DateTime::Now() - last).Days();
   Helpers::DebugLog("NeedToGenerateNewChallenges: total days (test) passed " + std::to_string(days));
   if (days <= 0) {
     Helpers::DebugLog("NeedToGenerateNewChallenges(): Will NOT generate new challneges");

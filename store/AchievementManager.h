@@ -74,7 +74,7 @@ class AchievementManager {
   bool SavedListUnreadable = false;
 
   // ---- Daily challenges ----
-  // A new day (device clock) since the last draw.
+  // A whole day (device clock) since the last draw.
   static bool NeedToGenerateNewChallenges();
   // Draws two or three challenges of different properties and stamps the day.
   std::vector<Achievement>& GenerateNewDailyChallenges();
