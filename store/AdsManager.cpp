@@ -180,6 +180,7 @@ void AdsManager::OnAdsFailedToLoad(const std::string& placement, int error, cons
 void AdsManager::OnAdsShowFailure(const std::string& placement, int error, const std::string& message) {
   Helpers::DebugLog("Show Failed: [" + std::to_string(error) + ":" + placement + "] " + message);
   RestoreAudio();
+  // A show uses up the loaded ad whatever its end; without a new load every later show fails.
   LoadAllAds();
 }
 
@@ -192,6 +193,7 @@ void AdsManager::OnAdsShowComplete(const std::string& placement, ShowCompletionS
   RestoreAudio();
   if (state == ShowCompletionState::SKIPPED) {
     Helpers::DebugLog("Ad Skipped");
+    // The skipped ad is used up too: the next request needs a loaded one.
     LoadAllAds();
     return;
   }

@@ -333,3 +333,71 @@ TEST_F(AchievementTest, TheCurrentListStartsAgainOrGetsFreshTiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AchievementTest, EachDailyChallengeCountsTheEventsOfItsKind) {
+  struct Case {
+    P counted;
+    P daily;
+  };
+  const Case cases[] = {{P::KILL_ZOMBIES, P::DAILY_KILL},
+                        {P::TOTAL_KILLS, P::DAILY_KILL},
+                        {P::HEADSHOTS, P::DAILY_HEADSHOT},
+                        {P::CASH_EARNED, P::DAILY_CASH_EARN}};
+  for (const Case& c : cases) {
+    AchievementManager manager;
+    manager.CurrentDailyChallenges.emplace();
+    for (const Achievement& challenge : manager.PredefinedChallenges)
+      if (challenge.AchievementType == c.daily) {
+        manager.CurrentDailyChallenges->push_back(challenge);
+        break;
+      }
+    ASSERT_EQ(manager.CurrentDailyChallenges->size(), 1u);
+    manager.IncrementProgress(::GameType::LOCAL, c.counted, 3);
+    EXPECT_EQ(manager.CurrentDailyChallenges->front().CurrentProgress, 3) << Achievements::MemberName(c.counted);
+  }
+  AchievementManager manager;
+  manager.CurrentDailyChallenges = std::vector<Achievement>{manager.PredefinedChallenges[0]};
+  manager.IncrementProgress(::GameType::LOCAL, P::COMPLETE_MISSIONS, 3);
+  EXPECT_EQ(manager.CurrentDailyChallenges->front().CurrentProgress, 0) << "missions feed no daily challenge";
+}
+
+TEST_F(AchievementTest, ADailySetLastsAWholeDayOfTheDeviceClock) {
+  const engine::DateTime now = engine::DateTime::Now();
+  const auto drawnAgo = [&](engine::TimeSpan ago) {
+    SaveManager::SetString(SaveManager::SaveSettings::LAST_DAILY_CHALLENGE_DATE, (now - ago).ToString());
+    return AchievementManager::NeedToGenerateNewChallenges();
+  };
+  EXPECT_FALSE(drawnAgo(engine::TimeSpan(23, 0, 0))) << "even across midnight";
+  EXPECT_TRUE(drawnAgo(engine::TimeSpan(24, 1, 0)));
+  EXPECT_TRUE(drawnAgo(engine::TimeSpan(30, 0, 0, 0)));
+  SaveManager::SetString(SaveManager::SaveSettings::LAST_DAILY_CHALLENGE_DATE, "not a date");
+  EXPECT_TRUE(AchievementManager::NeedToGenerateNewChallenges());
+}
+
+TEST_F(AchievementTest, TheContentAchievementsArePlayableAndWorded) {
+  TitleData::Set("achivs", ContentFile("data/title/achivs.json"));
+  const std::string strings = ContentFile("data/locale_en.json");
+  AchievementManager manager;
+  ASSERT_FALSE(manager.CurrentList.empty());
+  for (const Achievement& a : manager.CurrentList) {
+    EXPECT_NE(strings.find("\"" + a.Title + "\":"), std::string::npos) << a.ID << " " << a.Title;
+    EXPECT_NE(strings.find("\"" + a.Description + "\":"), std::string::npos) << a.ID << " " << a.Description;
+  }
+
+  // A weapon reaches its last rank with its fifth upgrade, and that upgrade completes the achievement.
+  WeaponInfo ak;
+  ak.ID = "ak47";
+  const auto upgrade = std::find_if(manager.CurrentList.begin(), manager.CurrentList.end(), [](const Achievement& a) {
+    return a.AchievementType == P::UPGRADE_WEAPON_TO_LVL && a._itemID == "ak47";
+  });
+  ASSERT_NE(upgrade, manager.CurrentList.end());
+  for (int rank = 1; rank <= 4; ++rank) manager.IncrementProgress(P::UPGRADE_WEAPON_TO_LVL, &ak);
+  EXPECT_FALSE(upgrade->HasUncollectedRewards());
+  manager.IncrementProgress(P::UPGRADE_WEAPON_TO_LVL, &ak);
+  EXPECT_TRUE(upgrade->IsAllTiersCompleted());
+  EXPECT_TRUE(upgrade->HasUncollectedRewards());
+}
+
+}  // namespace
