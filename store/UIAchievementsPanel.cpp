@@ -25,7 +25,10 @@ Achievements::AchievementManager* UIAchievementsPanel::Manager() {
 void UIAchievementsPanel::OnEnable() {
   UIBaseStore::OnEnable();
   if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->RefreshStats();
-  if (scrollViewItems) {
+  if (scrollViewItems && IsChallengePanel && Achievements::AchievementManager::NeedToGenerateNewChallenges()) {
+    // Opened again on a later day: yesterday's cards would only be refreshed, never redrawn.
+    ShowView(::GameType::LOCAL);
+  } else if (scrollViewItems) {
     RefreshAchievements();
   } else {
     if (Achievements::AchievementManager* manager = Manager()) manager->OrderCompletedOnTop();

@@ -144,5 +144,33 @@ TEST_F(RewardScreensTest, TheAchievementsPanelFadesInAndCountsBothGameTypes) {
   EXPECT_FALSE(driver.logs().Contains(engine::LogLevel::Error, "panel not found!"));
 }
 
+TEST_F(RewardScreensTest, TheChallengePanelOpenedOnALaterDayShowsThatDaysDraw) {
+  StartMenu(3.0f);
+  auto& manager = *menu->CurrentPlayer->AchievementMan;
+  const auto shownCards = [&] {
+    int shown = 0;
+    for (const auto& challenge : *manager.CurrentDailyChallenges)
+      if (ui.IsShown("DailyChallengeWindow/scrollView/grid/" + challenge.ID)) ++shown;
+    return shown;
+  };
+  menu->ShowHideDailyPanel();
+  driver.Frames(2);
+  ASSERT_TRUE(manager.CurrentDailyChallenges);
+  EXPECT_GE(manager.CurrentDailyChallenges->size(), 2u);
+  EXPECT_EQ(shownCards(), static_cast<int>(manager.CurrentDailyChallenges->size()));
+  menu->ShowHideDailyPanel();
+  driver.Frames(2);
+  ASSERT_FALSE(ui.IsShown("DailyChallengeWindow"));
+
+  // The day's challenges were drawn two days ago by the device clock.
+  SaveManager::SetString(Keys::LAST_DAILY_CHALLENGE_DATE,
+                         (engine::DateTime::Now() - engine::TimeSpan(2, 0, 0, 0)).ToString());
+  menu->ShowHideDailyPanel();
+  driver.Frames(2);
+  EXPECT_FALSE(Achievements::AchievementManager::NeedToGenerateNewChallenges()) << "a new set was drawn";
+  EXPECT_EQ(shownCards(), static_cast<int>(manager.CurrentDailyChallenges->size()));
+  EXPECT_FALSE(driver.logs().Contains(engine::LogLevel::Error, "RefreshAchievements"));
+}
+
 }  // namespace
 }  // namespace menu_test
