@@ -83,6 +83,14 @@ void Achievement::InitTierDict(int tiers) {
   _rewardQueue.emplace();
 }
 
+void Achievement::EnsureTierMap() {
+  if (_tiersCompleted || TotalTiers <= 0) return;
+  // Only the map is missing: rewards still waiting in the queue stay there.
+  _tiersCompleted.emplace();
+  for (int tier = 1; tier <= TotalTiers; ++tier) (*_tiersCompleted)[tier] = false;
+  if (!_rewardQueue) _rewardQueue.emplace();
+}
+
 void Achievement::IncrementProgress(int amount) {
   if (IsAllTiersCompleted()) {
     Helpers::DebugLogWarning("Achievement all tiers completed: " + ID);
@@ -134,7 +142,7 @@ std::optional<Reward> Achievement::CollectCurrentReward() {
 }
 
 bool Achievement::IsTierCompleted(int tier) {
-  if (!_tiersCompleted) InitTierDict(TotalTiers);
+  EnsureTierMap();
   bool completed = false;
   if (_tiersCompleted) {
     const auto it = _tiersCompleted->find(tier);
@@ -145,7 +153,7 @@ bool Achievement::IsTierCompleted(int tier) {
 }
 
 bool Achievement::IsCurrentTierCompleted() {
-  if (!_tiersCompleted) InitTierDict(TotalTiers);
+  EnsureTierMap();
   bool completed = false;
   if (_tiersCompleted) {
     const auto it = _tiersCompleted->find(CurrentTier);
@@ -156,7 +164,7 @@ bool Achievement::IsCurrentTierCompleted() {
 }
 
 bool Achievement::IsAllTiersCompleted() {
-  if (!_tiersCompleted) InitTierDict(TotalTiers);
+  EnsureTierMap();
   if (!_tiersCompleted) return true;
   return std::all_of(_tiersCompleted->begin(), _tiersCompleted->end(), [](const auto& entry) { return entry.second; });
 }

@@ -77,6 +77,10 @@ class Achievement {
   const std::string& GetRequiredItemID() const { return _itemID; }
 
   static void RegisterType();
+
+ private:
+  // A tier map of TotalTiers unset entries when there is none.
+  void EnsureTierMap();
 };
 
 }  // namespace Achievements

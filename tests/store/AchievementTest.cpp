@@ -401,3 +401,23 @@ TEST_F(AchievementTest, TheContentAchievementsArePlayableAndWorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AchievementTest, AStoredAchievementWithoutATierMapKeepsItsWaitingRewards) {
+  Achievement a = Tiered("kills", 100, 3);
+  a._rewardQueue->push_back(Reward(2000, 2));
+  a._tiersCompleted.reset();
+  const auto read = SaveManager::Deserialize<std::vector<Achievement>>(Serialize({a}));
+  ASSERT_TRUE(read);
+  Achievement stored = read->front();
+  ASSERT_FALSE(stored._tiersCompleted);
+  EXPECT_FALSE(stored.IsAllTiersCompleted());
+  EXPECT_FALSE(stored.IsCurrentTierCompleted());
+  ASSERT_TRUE(stored._tiersCompleted);
+  EXPECT_EQ(stored._tiersCompleted->size(), 3u);
+  ASSERT_TRUE(stored.HasUncollectedRewards()) << "the reward still waits to be collected";
+  EXPECT_EQ(stored.CollectCurrentReward()->Cash, 2000);
+}
+
+}  // namespace
