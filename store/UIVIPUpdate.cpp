@@ -4,6 +4,7 @@
 #include "core/items/PickupInfo.h"
 #include "core/player/UserInfo.h"
 #include "engine/GameObject.h"
+#include "frontend/MenuManager.h"
 #include "store/UIStore.h"
 #include "ui/UILabel.h"
 
@@ -37,6 +38,10 @@ void UIVIPUpdate::UpdateItem() { StartCoroutine(UpdateItemRoutine()); }
 engine::Routine UIVIPUpdate::UpdateItemRoutine() {
   UserInfo* player = UIStore::Player();
   if (!player) co_return;
+  // The menu may replace its record while the worker reads it; the read keeps this one alive.
+  std::shared_ptr<UserInfo> held;
+  if (MenuManager* menu = engine::FindObjectOfType<MenuManager>(); menu && menu->CurrentPlayer.get() == player)
+    held = menu->CurrentPlayer;
   co_await engine::ToWorker();
   SetVip(FindVip(*player));
   co_await engine::ToMain();
