@@ -300,7 +300,7 @@ class UIStore : public StoreView {
   static void FloatCurrency(engine::Transform* anchor, CoinType coin, std::string text);
 
  private:
-  void UpgradeClick(UserInfo& player, const BaseItem& item);
+  void UpgradeClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   void CompleteUpgradeGoldClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   void AmmoClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   // The purse check of every paying path: the not-enough notice on a shortfall.

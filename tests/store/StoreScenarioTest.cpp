@@ -200,6 +200,8 @@ TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
   EXPECT_EQ(store->CurrentView(), StoreScreenView::WEAPONS);
   EXPECT_EQ(names(), (std::vector<std::string>{"AS_VAL", "Baretta92", "ak47"}));
   EXPECT_EQ(store->SelectedItem()->ID, "Baretta92") << "the tab's default card";
+  for (UIStoreItem* card : store->VisibleCards())
+    EXPECT_EQ(card->lblAmount.Get()->text(), "") << "a weapon card has no amount: " << card->ID;
   const struct {
     const char* tab;
     StoreScreenView view;
@@ -379,6 +381,13 @@ TEST_F(StoreScenarioTest, AmmunitionUpToTheCap) {
   ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyAmmo"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(notices.back(), LocMan::Get("UI_MAX_AMMO"));
+
+  // The infinite-ammunition button goes to the boosts through the tab bar, which then shows that tab.
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyInfinite"));
+  driver.Seconds(1.0f);
+  EXPECT_EQ(store->CurrentView(), StoreScreenView::BOOSTS);
+  ASSERT_NE(store->Tabs()->currentActive.Get(), nullptr);
+  EXPECT_EQ(store->Tabs()->currentActive.Get()->gameObject().name(), "btnTabBoosts");
 }
 
 TEST_F(StoreScenarioTest, CustomisationGoesToTheSlotOfItsKind) {
@@ -450,6 +459,8 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   PopupWindow& window = *popups->PopupConfirm;
   const auto item = window.CurrentItem;
   ASSERT_TRUE(ui.Click("PopupConfirm/btnPositive"));
+  ASSERT_FALSE(ui.FloatingTexts().empty());
+  EXPECT_EQ(ui.FloatingTexts().back().widget, "btnUpgrade") << "the price rises from the pressed button";
   store->BeginUpgradeTimer(CoinType::CASH, *item, nullptr);  // a second quick confirmation
   EXPECT_EQ(menu->CurrentPlayer->Cash, 8000) << "rank 0 costs 2000 once";
   EXPECT_TRUE(As<WeaponInfo>("Baretta92")->IsUpgrading(now));
