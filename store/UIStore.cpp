@@ -124,6 +124,20 @@ UserInfo* UIStore::Player() {
   return menu ? menu->CurrentPlayer.get() : nullptr;
 }
 
+const UIStore::SpanVariants& UIStore::SPANS() {
+  static const SpanVariants spans{{0, 0, engine::TimeSpan(1, 0, 0)},
+                                  {0, 0, engine::TimeSpan(24, 0, 0)},
+                                  {0, 0, engine::TimeSpan(30, 0, 0, 0)},
+                                  {0, 0, engine::TimeSpan(180, 0, 0, 0)},
+                                  {0, 0, engine::TimeSpan(365, 0, 0, 0)}};
+  return spans;
+}
+
+const UIStore::AmountVariants& UIStore::AMOUNTS() {
+  static const AmountVariants amounts{{5, 0, {}}, {10, 0, {}}};
+  return amounts;
+}
+
 // ---- Selection ----
 
 void UIStore::SetSelected(UIStoreItem* card) {

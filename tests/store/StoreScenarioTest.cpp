@@ -472,6 +472,8 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnCompleteUpgrade"));
   EXPECT_EQ(As<WeaponInfo>("Baretta92")->CurrentUpgradeRank, 1);
   EXPECT_EQ(menu->CurrentPlayer->Geld, 10);
+  ASSERT_NE(store->UpgradeParticle.Get(), nullptr);
+  EXPECT_TRUE(store->UpgradeParticle->isPlaying()) << "the store marks the finished rank";
 
   // The next one is due while the game is closed and completes on the next menu.
   menu->CurrentPlayer->LVL = 5;
