@@ -15,6 +15,7 @@
 #include "store/StoreText.h"
 #include "store/UIStore.h"
 #include "ui/UILabel.h"
+#include "ui/UIPanel.h"
 
 #include <algorithm>
 

@@ -8,6 +8,9 @@
 #include "core/items/VirtualItem.h"
 #include "core/widgets/UIStoreItem.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/particles/ParticleSystem.h"
+#include "frontend/UITab.h"
+#include "frontend/UITabManager.h"
 #include "services/ads/AdsService.h"
 #include "store/AchievementManager.h"
 #include "store/AdsManager.h"
@@ -386,8 +389,9 @@ TEST_F(StoreScenarioTest, AmmunitionUpToTheCap) {
   ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyInfinite"));
   driver.Seconds(1.0f);
   EXPECT_EQ(store->CurrentView(), StoreScreenView::BOOSTS);
-  ASSERT_NE(store->Tabs()->currentActive.Get(), nullptr);
-  EXPECT_EQ(store->Tabs()->currentActive.Get()->gameObject().name(), "btnTabBoosts");
+  ASSERT_NE(store->Tabs()->GetTabByID("btnTabBoosts"), nullptr);
+  EXPECT_TRUE(store->Tabs()->GetTabByID("btnTabBoosts")->IsActive);
+  EXPECT_FALSE(store->Tabs()->GetTabByID("btnTabWeapons")->IsActive);
 }
 
 TEST_F(StoreScenarioTest, CustomisationGoesToTheSlotOfItsKind) {
