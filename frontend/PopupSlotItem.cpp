@@ -18,6 +18,7 @@
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -38,6 +39,11 @@ void Refuse(const char* messageKey) {
 }
 
 }  // namespace
+
+std::string_view PopupSlotItem::SlotName(HUDSlot slot) {
+  const auto index = static_cast<std::size_t>(slot);
+  return index < std::size(kSlotNames) ? kSlotNames[index] : "NOT_EQUIPPED";
+}
 
 void PopupSlotItem::Init() {
   lockedItemObj = Child(transform(), "LockedSlot");

@@ -20,6 +20,8 @@ class PopupSlotItem : public engine::Component {
  public:
   static constexpr std::string_view SPR_ICON = "EquipItem/sprIcon";
   static constexpr std::string_view LBL_ITEMNAME = "EquipItem/lblItemName";
+  // The slot's name as the logs write it ("ITEM_PRIMARY").
+  static std::string_view SlotName(HUDSlot slot);
 
   HUDSlot SlotType = HUDSlot::NOT_EQUIPPED;
   engine::Ref<engine::GameObject> lockedItemObj;

@@ -23,6 +23,7 @@
 #include "frontend/MenuManager.h"
 #include "frontend/MenuServices.h"
 #include "frontend/PopupManager.h"
+#include "frontend/PopupSlotItem.h"
 #include "frontend/PopupType.h"
 #include "frontend/UITabManager.h"
 #include "frontend/UITutorialManager.h"
@@ -123,6 +124,20 @@ UserInfo* UIStore::Player() {
   return menu ? menu->CurrentPlayer.get() : nullptr;
 }
 
+const UIStore::SpanVariants& UIStore::SPANS() {
+  static const SpanVariants spans{{0, 0, engine::TimeSpan(1, 0, 0)},
+                                  {0, 0, engine::TimeSpan(24, 0, 0)},
+                                  {0, 0, engine::TimeSpan(30, 0, 0, 0)},
+                                  {0, 0, engine::TimeSpan(180, 0, 0, 0)},
+                                  {0, 0, engine::TimeSpan(365, 0, 0, 0)}};
+  return spans;
+}
+
+const UIStore::AmountVariants& UIStore::AMOUNTS() {
+  static const AmountVariants amounts{{5, 0, {}}, {10, 0, {}}};
+  return amounts;
+}
+
 // ---- Selection ----
 
 void UIStore::SetSelected(UIStoreItem* card) {
@@ -141,7 +156,8 @@ void UIStore::SetSelected(UIStoreItem* card) {
     card->IsSelected = true;
     card->SetHighlight(true);
   }
-  if (!IsEquipPanel) RefreshList();
+  if (IsEquipPanel) RefreshEquip();
+  else RefreshList();
   RefreshItems();
 }
 
@@ -175,10 +191,6 @@ const char* UIStore::DefaultCard(StoreScreenView view) {
 }
 
 void UIStore::OnEnable() {
-  if (IsEquipPanel) {
-    EnableEquipPanel();
-    return;
-  }
   HideAllWeaponModels();
   hasOverlay = false;
   if (!parentTween) parentTween.Reset(GetComponent<ui::TweenAlpha>());
@@ -190,7 +202,12 @@ void UIStore::OnEnable() {
   if (!grid)
     if (ui::UIGrid* layout = GetComponentInChildren<ui::UIGrid>(true)) grid = layout->gameObject();
   if (!panel) panel.Reset(GetComponentInChildren<ui::UIPanel>(true));
-  if (ui::UIPanel* list = panel.Get()) list->SetAlpha(0);
+  // The list's tween brings it back once a view is centred; a list without one stays visible.
+  if (ui::UIPanel* list = panel.Get(); list && tweenGrid) list->SetAlpha(0);
+  if (IsEquipPanel) {
+    EnableEquipPanel();
+    return;
+  }
   if (!tabs) tabs.Reset(GetComponentInChildren<UITabManager>(true));
   if (scrollViewItems.empty()) FillScrollView();
   else ActivateInitialTab();
@@ -200,6 +217,7 @@ void UIStore::OnDisable() {
   isRefreshing = false;
   if (!IsEquipPanel) InitialView.reset();
   currentView.reset();
+  HideAllCharacters();
   HideAllWeaponModels();
   StopAllCoroutines();
 }
@@ -254,7 +272,8 @@ UIStoreItem* UIStore::AddItem(const ItemPtr& item, const std::optional<VirtualIt
   } else if (pickup && !pickup->IsExpirable) {
     card->SetAmount(1);
   } else {
-    card->SetAmountEmpty();
+    // No amount and no time: SetAmountEmpty would read "x0".
+    card->SetAmount(0);
   }
   card->SetEquipped(false);
   object->SetName(name);
@@ -426,6 +445,13 @@ void UIStore::OnStoreButtonClick(StoreButton& button) {
   const TransactionType kind = button.ButtonType;
   // The in-match shop's cards are served by the results panel, not by the menu's store.
   if (!LevelManager::IsMainMenu()) {
+    // Only ammunition and the gold buy exist on those cards.
+    if (kind != TransactionType::BUY_AMMO && kind != TransactionType::BUY_WITH_GOLD) return;
+    const UIStoreItem* card = button.Parent();
+    if (!card || !card->Item) {
+      engine::Log::Error("OnClick: parent Item is null!");
+      return;
+    }
     std::function<void(StoreButton&)> outside;
     {
       std::lock_guard lock(ActionsMutex());
@@ -464,10 +490,10 @@ void UIStore::OnStoreButtonClick(StoreButton& button) {
     return;
   }
   if (kind == TransactionType::INFINITE_BUY) {
-    MenuServices& services = MenuServices::Current();
-    const auto view = services.storeView ? services.storeView(StoreScreen::MAIN) : std::nullopt;
-    if (view != StoreScreenView::BOOSTS && services.showStoreView)
-      services.showStoreView(StoreScreen::MAIN, StoreScreenView::BOOSTS);
+    if (store->CurrentView() == StoreScreenView::BOOSTS) return;
+    // The tab bar's own tab, so that the bar shows which tab is on.
+    if (UITabManager* bar = store->Tabs()) bar->ActivateBoosts();
+    else store->StartCoroutine(store->ShowView(StoreScreenView::BOOSTS));
     return;
   }
   store->PerformTransaction(&button.transform(), kind);
@@ -495,7 +521,7 @@ void UIStore::PerformTransaction(engine::Transform* button, TransactionType kind
       break;
     }
     case TransactionType::BUY_AMMO: AmmoClick(*player, *item, button); break;
-    case TransactionType::UPGRADE: UpgradeClick(*player, *item); break;
+    case TransactionType::UPGRADE: UpgradeClick(*player, *item, button); break;
     case TransactionType::COMPLETE_UPGRADE_GOLD: CompleteUpgradeGoldClick(*player, *item, button); break;
     case TransactionType::EQUIP:
       if (PopupManager* popups = Popups()) {
@@ -681,7 +707,7 @@ bool UIStore::FinishBuyItem(engine::Transform* button, CoinType coin, const Pick
   } else {
     player->UpdateItem(item.ID, ItemOperation(ItemOperationType::INCREMENT_PICKUP_OWNED, amount));
     const HUDSlot slot = AutoEquipSlot(*stored);
-    Helpers::DebugLogWarning("BuyItem: equiping item to slot: " + std::to_string(static_cast<int>(slot)));
+    Helpers::DebugLogWarning("BuyItem: equiping item to slot: " + std::string(PopupSlotItem::SlotName(slot)));
     EquipInSlot(*player, player->Inventory, *stored, slot);
   }
   FloatPrice(button, coin, price);
@@ -702,7 +728,7 @@ void UIStore::Equip(bool equip) {
 
 // ---- Upgrades ----
 
-void UIStore::UpgradeClick(UserInfo& player, const BaseItem& item) {
+void UIStore::UpgradeClick(UserInfo& player, const BaseItem& item, engine::Transform* button) {
   const auto* upgradable = dynamic_cast<const IUpgradable*>(&item);
   const engine::DateTime now = GameClock::Now();
   if (!upgradable || !upgradable->GetIsUpgradable() || upgradable->IsUpgrading(now) ||
@@ -714,8 +740,7 @@ void UIStore::UpgradeClick(UserInfo& player, const BaseItem& item) {
   }
   if (!CheckPurse(player, CoinType::CASH, upgradable->GetUpgradePrice(CoinType::CASH))) return;
   if (PopupManager* popups = Popups())
-    popups->ShowPopupConfirmUpgrade(PopupType::CONFIRM_UPGRADE, CoinType::CASH, Stored(player, item),
-                                    selItem.Get() ? &selItem.Get()->transform() : nullptr);
+    popups->ShowPopupConfirmUpgrade(PopupType::CONFIRM_UPGRADE, CoinType::CASH, Stored(player, item), button);
 }
 
 void UIStore::BeginUpgradeTimer(CoinType coin, const BaseItem& item, engine::Transform* button) {

@@ -78,6 +78,17 @@ class UIStore : public StoreView {
   static constexpr const char* FIRST_CUSTOMITEM = "Boonie";
   static constexpr const char* VIP_ITEM = "double_money";
 
+  // The shared price-variant templates, priced 0: time spans only, and pack sizes only. Which
+  // pickups offer which variants comes from the inventory data.
+  struct SpanVariants {
+    VirtualItem HOUR_1, HOUR_24, DAYS_30, DAYS_180, DAYS_365;
+  };
+  struct AmountVariants {
+    VirtualItem AMNT_5, AMNT_10;
+  };
+  static const SpanVariants& SPANS();
+  static const AmountVariants& AMOUNTS();
+
   bool IsEquipPanel = false;
   bool FreezeUpdate = false;
   engine::Ref<engine::ParticleSystem> UpgradeParticle;
@@ -300,7 +311,7 @@ class UIStore : public StoreView {
   static void FloatCurrency(engine::Transform* anchor, CoinType coin, std::string text);
 
  private:
-  void UpgradeClick(UserInfo& player, const BaseItem& item);
+  void UpgradeClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   void CompleteUpgradeGoldClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   void AmmoClick(UserInfo& player, const BaseItem& item, engine::Transform* button);
   // The purse check of every paying path: the not-enough notice on a shortfall.

@@ -34,6 +34,7 @@
 #include "frontend/UITutorialManager.h"
 #include "store/StoreText.h"
 #include "store/UIStore.h"
+#include "ui/TweenAlpha.h"
 #include "ui/UICenterOnChild.h"
 #include "ui/UIGrid.h"
 #include "ui/UILabel.h"
@@ -211,6 +212,7 @@ void UIStore::ShowEquipView(StoreScreenView view) {
 }
 
 engine::Routine UIStore::EquipViewRoutine(StoreScreenView view) {
+  if (ui::TweenAlpha *tween = tweenGrid.Get()) tween->SetValue(0);
   FillEquipView(GetEquipViewItems(view));
   engine::Ref<UIStoreItem> chosen;
   for (const auto &ref : scrollViewItems)
@@ -234,6 +236,11 @@ engine::Routine UIStore::EquipViewRoutine(StoreScreenView view) {
     if (centre) centre->CenterOn(first->transform());
   }
   co_await engine::WaitForSeconds(0.4f);
+  if (ui::TweenAlpha *tween = tweenGrid.Get()) {
+    tween->SetEnabled(true);
+    tween->ResetToBeginning();
+    tween->PlayForward();
+  }
   currentView = view;
   SetSelected(chosen.Get());
 }
@@ -432,7 +439,7 @@ engine::Routine UIStore::PopulateCollection(engine::Ref<engine::GameObject> pare
       if (item && dynamic_cast<const PickupInfo *>(item.get()))
         Helpers::DebugLogWarning("PopulateCollection: pickup " + item->Name + " equipped: " +
                                  (item->IsEquipped ? "True" : "False") +
-                                 " slot: " + std::to_string(static_cast<int>(item->EquipSlot)));
+                                 " slot: " + std::string(PopupSlotItem::SlotName(item->EquipSlot)));
       slot->SetLocked(false);
       if (item) slot->SetSlot(item->Name, item->ID, item->Icon, item->SpriteSizeX, item->SpriteSizeY);
       else slot->SetEmpty();

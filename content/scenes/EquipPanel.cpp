@@ -25,6 +25,7 @@
 #include "frontend/PopupButton.h"
 #include "frontend/PopupSlotItem.h"
 #include "store/UIStore.h"
+#include "ui/TweenAlpha.h"
 #include "ui/UIBoxCollider.h"
 #include "ui/UICenterOnChild.h"
 #include "ui/UIDragScrollView.h"
@@ -143,11 +144,18 @@ void BuildEquipPanel(engine::GameObject & /*root*/, MenuManager &menu) {
 
   // The owned items of the view on show, in a scrolling list centred on a card.
   engine::GameObject &list = At(UiKit::Empty(*window, "scrollView"), 0, -110);
-  list.AddComponent<ui::UIPanel>();
-  list.AddComponent<ui::UIScrollView>();
+  equip.panel = list.AddComponent<ui::UIPanel>();
+  equip.baseScrollItem = list.AddComponent<ui::UIScrollView>();
+  // The list fades in once a view's cards are centred.
+  ui::TweenAlpha &fade = list.AddComponent<ui::TweenAlpha>();
+  fade.from = 0.0f;
+  fade.to = 1.0f;
+  fade.duration = 0.3f;
+  fade.SetEnabled(false);
+  equip.tweenGrid = fade;
   engine::GameObject &grid = UiKit::Empty(list, "grid");
   grid.AddComponent<ui::UIGrid>().cellWidth = 170;
-  grid.AddComponent<ui::UICenterOnChild>();
+  equip.centerChild = grid.AddComponent<ui::UICenterOnChild>();
   equip.grid = grid;
 
   // The selected item's details.

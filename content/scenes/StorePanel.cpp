@@ -12,6 +12,7 @@
 #include "core/widgets/UIStats.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "frontend/MenuManager.h"
 #include "frontend/UITabManager.h"
 #include "store/UIStore.h"
@@ -85,6 +86,14 @@ void BuildDetails(engine::GameObject &window, UIStore &store) {
   anchor.transform().SetLocalPosition({-420, -110, 0});
   store.WeaponAnchor = anchor;
   if (engine::Transform *rotate = anchor.transform().Find("Rotate")) store.Rotate = rotate->gameObject();
+  // A burst over the preview when a rank is gained.
+  engine::GameObject &burst = UiKit::Empty(window, "UpgradeParticle");
+  burst.transform().SetLocalPosition({-420, -110, 0});
+  engine::ParticleSystem &particle = burst.AddComponent<engine::ParticleSystem>();
+  particle.main().duration = 1.0f;
+  particle.main().loop = false;
+  particle.main().playOnAwake = false;
+  store.UpgradeParticle = particle;
   engine::GameObject &icon = StoreWidgets::Sprite(window, "weaponIconBig", "", 200, 170);
   icon.transform().SetLocalPosition({-420, -110, 0});
   icon.SetActive(false);

@@ -15,6 +15,7 @@
 #include "store/StoreText.h"
 #include "store/UIStore.h"
 #include "ui/UILabel.h"
+#include "ui/UIPanel.h"
 
 #include <algorithm>
 
@@ -248,6 +249,17 @@ TEST_F(EquipPanelTest, TheViewIsRecordedAndTheSlotsLitOnlyOnceTheListIsCentred) 
   for (const char* cell : {"cellWeapon1", "cellWeapon2", "cellMelee", "cellHead", "cellFace"})
     EXPECT_FALSE(ui.IsShown(std::string("SlotItems/") + cell + "/sprHighlight")) << cell;
   EXPECT_EQ(equip->SelectedItem(), Card("frag_grenade"));
+  driver.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(equip->panel->alpha(), 1.0f) << "the list fades back in once centred";
+
+  equip->ShowEquipView(StoreScreenView::WEAPONS);
+  driver.Frames(1);
+  EXPECT_FLOAT_EQ(equip->panel->alpha(), 0.0f) << "and out while a view changes";
+  driver.Seconds(1.5f);
+  EXPECT_FLOAT_EQ(equip->panel->alpha(), 1.0f);
+
+  menu->CharacterWindow->SetActive(false);
+  for (const auto& model : equip->characterModels) EXPECT_FALSE(model->activeSelf()) << model->name();
 }
 
 TEST_F(EquipPanelTest, SlotCellsShowWhatTheirSlotHoldsAndEquipTheSelectedCard) {

@@ -8,6 +8,9 @@
 #include "core/items/VirtualItem.h"
 #include "core/widgets/UIStoreItem.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/particles/ParticleSystem.h"
+#include "frontend/UITab.h"
+#include "frontend/UITabManager.h"
 #include "services/ads/AdsService.h"
 #include "store/AchievementManager.h"
 #include "store/AdsManager.h"
@@ -200,6 +203,8 @@ TEST_F(StoreScenarioTest, EveryTabListsItsCardsInOrder) {
   EXPECT_EQ(store->CurrentView(), StoreScreenView::WEAPONS);
   EXPECT_EQ(names(), (std::vector<std::string>{"AS_VAL", "Baretta92", "ak47"}));
   EXPECT_EQ(store->SelectedItem()->ID, "Baretta92") << "the tab's default card";
+  for (UIStoreItem* card : store->VisibleCards())
+    EXPECT_EQ(card->lblAmount.Get()->text(), "") << "a weapon card has no amount: " << card->ID;
   const struct {
     const char* tab;
     StoreScreenView view;
@@ -379,6 +384,14 @@ TEST_F(StoreScenarioTest, AmmunitionUpToTheCap) {
   ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyAmmo"));
   EXPECT_FALSE(ui.IsShown("PopupConfirm"));
   EXPECT_EQ(notices.back(), LocMan::Get("UI_MAX_AMMO"));
+
+  // The infinite-ammunition button goes to the boosts through the tab bar, which then shows that tab.
+  ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnBuyInfinite"));
+  driver.Seconds(1.0f);
+  EXPECT_EQ(store->CurrentView(), StoreScreenView::BOOSTS);
+  ASSERT_NE(store->Tabs()->GetTabByID("btnTabBoosts"), nullptr);
+  EXPECT_TRUE(store->Tabs()->GetTabByID("btnTabBoosts")->IsActive);
+  EXPECT_FALSE(store->Tabs()->GetTabByID("btnTabWeapons")->IsActive);
 }
 
 TEST_F(StoreScenarioTest, CustomisationGoesToTheSlotOfItsKind) {
@@ -450,6 +463,8 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   PopupWindow& window = *popups->PopupConfirm;
   const auto item = window.CurrentItem;
   ASSERT_TRUE(ui.Click("PopupConfirm/btnPositive"));
+  ASSERT_FALSE(ui.FloatingTexts().empty());
+  EXPECT_EQ(ui.FloatingTexts().back().widget, "btnUpgrade") << "the price rises from the pressed button";
   store->BeginUpgradeTimer(CoinType::CASH, *item, nullptr);  // a second quick confirmation
   EXPECT_EQ(menu->CurrentPlayer->Cash, 8000) << "rank 0 costs 2000 once";
   EXPECT_TRUE(As<WeaponInfo>("Baretta92")->IsUpgrading(now));
@@ -461,6 +476,8 @@ TEST_F(StoreScenarioTest, UpgradesRunOnTheGameClock) {
   ASSERT_TRUE(ui.Click("StoreWindow/buttons/btnCompleteUpgrade"));
   EXPECT_EQ(As<WeaponInfo>("Baretta92")->CurrentUpgradeRank, 1);
   EXPECT_EQ(menu->CurrentPlayer->Geld, 10);
+  ASSERT_NE(store->UpgradeParticle.Get(), nullptr);
+  EXPECT_TRUE(store->UpgradeParticle->isPlaying()) << "the store marks the finished rank";
 
   // The next one is due while the game is closed and completes on the next menu.
   menu->CurrentPlayer->LVL = 5;

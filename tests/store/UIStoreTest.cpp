@@ -4,6 +4,8 @@
 #include "core/GameHooks.h"
 #include "core/Helpers.h"
 #include "core/text/LocMan.h"
+#include "core/widgets/StoreButton.h"
+#include "core/widgets/UIStoreItem.h"
 #include "core/player/RecordHooks.h"
 #include "core/save/SaveManager.h"
 #include "core/TitleData.h"
@@ -144,6 +146,34 @@ TEST_F(UIStoreTest, RefusesItemsWithoutRanksToGain) {
                            "CompleteUpgrade: fatal error - currentUpgradeRank is equal or higher to maxUpgradeRank!"));
   EXPECT_EQ(Gun(player)->CurrentUpgradeRank, 2);
   EXPECT_TRUE(notices.empty());
+}
+
+// Outside the menu a store button sits on a card of the in-match shop, which sells ammunition
+// and gold buys only, and only for a card that holds an item.
+TEST_F(UIStoreTest, OutsideTheMenuOnlyAShopCardsAmmunitionAndGoldBuysAreHandedOn) {
+  std::vector<std::string> handed;
+  UIStore::SetOutsideMenuHandler([&](StoreButton& button) { handed.push_back(button.gameObject().name()); });
+  const auto button = [&](const char* name, TransactionType kind, bool withItem) -> StoreButton& {
+    engine::GameObject& cardObject = engine::GameObject::Create(std::string("card_") + name);
+    UIStoreItem& card = cardObject.AddComponent<UIStoreItem>();
+    if (withItem) card.Init(*store, std::make_shared<WeaponInfo>());
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.transform().SetParent(&cardObject.transform(), false);
+    StoreButton& storeButton = object.AddComponent<StoreButton>();
+    storeButton.ButtonType = kind;
+    return storeButton;
+  };
+  engine::LogCapture log;
+  UIStore::OnStoreButtonClick(button("ammo", TransactionType::BUY_AMMO, true));
+  UIStore::OnStoreButtonClick(button("gold", TransactionType::BUY_WITH_GOLD, true));
+  UIStore::OnStoreButtonClick(button("cash", TransactionType::BUY_WITH_CASH, true));
+  UIStore::OnStoreButtonClick(button("upgrade", TransactionType::UPGRADE, true));
+  EXPECT_EQ(handed, (std::vector<std::string>{"ammo", "gold"}));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "OnClick: parent Item is null!"));
+  UIStore::OnStoreButtonClick(button("empty", TransactionType::BUY_WITH_GOLD, false));
+  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "OnClick: parent Item is null!"));
+  UIStore::SetOutsideMenuHandler({});
 }
 
 TEST_F(UIStoreTest, NotEnoughNoticeNamesTheMissingAmount) {
