@@ -16,16 +16,6 @@ void InstallMenuServices() {
   MenuServices& services = MenuServices::Current();
   services.designEvent = [](const std::string& event, std::optional<float>) { AnalyticsManager::NewDesignEvent(event); };
   services.designEventText = [](const std::string& event, const std::string&) { AnalyticsManager::NewDesignEvent(event); };
-  services.uncollectedAchievements = [](UserInfo& player) {
-    return player.AchievementMan ? player.AchievementMan->GetUncollectedCount() : 0;
-  };
-  services.debugAchievementProgress = [](UserInfo& player, int amount, bool kills) {
-    if (!player.AchievementMan) return;
-    using P = AchievementRequiredProperty;
-    player.AchievementMan->IncrementProgress(GameType::LOCAL, kills ? P::KILL_ZOMBIES : P::COMPLETE_MISSIONS, amount);
-    player.AchievementMan->IncrementProgress(GameType::NETWORK, kills ? P::KILL_ENEMIES : P::COMPLETE_MISSIONS, amount);
-    player.AchievementMan->SaveInstance();
-  };
   // The mission scene's controller and player, reached while a mission runs.
   services.isNetworkGame = [] {
     const GameManager* game = GameManager::Instance();

@@ -256,6 +256,19 @@ void GameManager::ConnectEnemySide() {
   hooks.addKilledZombie = [] {
     if (PlayerManager* player = PlayerManager::Instance()) player->AddKilledZombies();
   };
+  // A kill or headshot counts into the player's totals and achievements when it happens; the
+  // mission's save writes them with the rest.
+  hooks.increaseStat = [self](std::string_view statistic) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!self || !player || !player->CurrentPlayer || !player->CurrentPlayer->Totals) return;
+    player->CurrentPlayer->Totals->IncreaseStatInt(self->CurrentGameTypeValue, statistic, 1);
+  };
+  hooks.incrementAchievement = [self](std::string_view property) {
+    PlayerManager* player = PlayerManager::Instance();
+    MissionMenuHooks* menu = MenuHooks();
+    if (!self || !player || !player->CurrentPlayer || !menu || !menu->incrementAchievement) return;
+    menu->incrementAchievement(*player->CurrentPlayer, self->CurrentGameTypeValue, property, 1);
+  };
   hooks.thrownExplosiveDamage = [](bool mine) {
     PlayerManager* player = PlayerManager::Instance();
     return player ? (mine ? player->MineDmg : player->GrenadeDmg) : 0;

@@ -114,7 +114,8 @@ void StoreStartup::Install() {
   services.debugAchievementProgress = [](UserInfo& player, int amount, bool kills) {
     if (!player.AchievementMan) return;
     using P = Achievements::AchievementRequiredProperty;
-    player.AchievementMan->IncrementProgress(::GameType::LOCAL, kills ? P::TOTAL_KILLS : P::UPGRADE_WEAPON_TO_LVL, amount);
+    player.AchievementMan->IncrementProgress(::GameType::LOCAL, kills ? P::KILL_ZOMBIES : P::COMPLETE_MISSIONS, amount);
+    player.AchievementMan->IncrementProgress(::GameType::NETWORK, kills ? P::KILL_ENEMIES : P::COMPLETE_MISSIONS, amount);
     player.AchievementMan->SaveInstance();
   };
 }

@@ -53,6 +53,23 @@ TEST_F(MissionEnd, KillQuestIsWonWhenItsKillsAreBookedAndLaterKillsChangeNothing
   ExpectVictorySaved("main_3");
 }
 
+TEST_F(MissionEnd, KillsAndHeadshotsCountIntoTotalsAndAchievementsAsTheyHappen) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 3));
+  std::vector<std::string> booked;
+  MissionMenuHooks::Current().incrementAchievement = [&](UserInfo&, GameType type, std::string_view property, int amount) {
+    booked.push_back(std::string(property) + (type == GameType::LOCAL ? " local " : " network ") + std::to_string(amount));
+  };
+  ASSERT_TRUE(manager->CurrentPlayer && manager->CurrentPlayer->Totals);
+  const std::uint64_t before = manager->CurrentPlayer->Totals->GetStatInt(GameType::LOCAL, "tot_z_kills");
+  MissionHooks& hooks = MissionHooks::Current();
+  ASSERT_TRUE(hooks.increaseStat && hooks.incrementAchievement);
+  hooks.increaseStat("tot_z_kills");
+  hooks.incrementAchievement("KILL_ZOMBIES");
+  hooks.incrementAchievement("HEADSHOTS");
+  EXPECT_EQ(manager->CurrentPlayer->Totals->GetStatInt(GameType::LOCAL, "tot_z_kills"), before + 1);
+  EXPECT_EQ(booked, (std::vector<std::string>{"KILL_ZOMBIES local 1", "HEADSHOTS local 1"}));
+}
+
 TEST_F(MissionEnd, SurviveQuestIsWonOnItsTimer) {
   StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 5));
   ASSERT_TRUE(game->survivalTimer);
