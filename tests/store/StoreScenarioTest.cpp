@@ -1,4 +1,5 @@
 #include "tests/frontend/MenuFixture.h"
+#include "tests/store/StoreTestItems.h"
 
 #include "core/GameHooks.h"
 #include "core/Helpers.h"
@@ -68,25 +69,9 @@ class StoreScenarioTest : public MenuFixture {
     medkit->Name = "Medkit";
     medkit->Type = PickupType::HEALTH;
     medkit->PriceCash = 200;
-    auto grenade = std::make_shared<PickupInfo>();
-    grenade->ID = "frag_grenade";
-    grenade->Name = "Grenade";
-    grenade->PriceCash = 300;
-    grenade->VirtualItems = std::vector<VirtualItem>{{5, 1200, {}}};
-    auto boost = std::make_shared<PickupInfo>();
-    boost->ID = "infinite_ammo";
-    boost->Name = "Infinite";
-    boost->IsBoost = true;
-    boost->IsExpirable = true;
-    boost->PriceGold = 10;
-    boost->VirtualItems = std::vector<VirtualItem>{{0, 25, engine::TimeSpan(24, 0, 0)}};
-    auto vip = std::make_shared<PickupInfo>();
-    vip->ID = "double_money";
-    vip->Name = "VIP";
-    vip->IsExpirable = true;
-    vip->IsBoost = true;
-    vip->PriceGold = 20;
-    vip->VirtualItems = std::vector<VirtualItem>{{0, 120, engine::TimeSpan(30, 0, 0, 0)}};
+    auto grenade = store_test::GrenadePack();
+    auto boost = store_test::DayBoost();
+    auto vip = store_test::VipPass();
     auto pack = std::make_shared<PickupInfo>();
     pack->ID = "starter_pack";
     pack->Name = "Starter";

@@ -1,4 +1,5 @@
 #include "tests/frontend/MenuFixture.h"
+#include "tests/store/StoreTestItems.h"
 
 #include "core/GameHooks.h"
 #include "core/items/CustomizationInfo.h"
@@ -68,29 +69,13 @@ class StoreScreenTest : public MenuFixture {
     medkit->UpgradeMultiplier = 1.5;
     medkit->PriceCash = 200;
     medkit->VirtualItems = std::vector<VirtualItem>{{1, 200, {}}};
-    auto grenade = std::make_shared<PickupInfo>();
-    grenade->ID = "frag_grenade";
-    grenade->Name = "Grenade";
-    grenade->PriceCash = 300;
-    grenade->VirtualItems = std::vector<VirtualItem>{{5, 1200, {}}};
-    auto boost = std::make_shared<PickupInfo>();
-    boost->ID = "infinite_ammo";
-    boost->Name = "Infinite";
+    auto grenade = store_test::GrenadePack();
+    auto boost = store_test::DayBoost();
     boost->Icon = "boost_ammo";
     boost->SpriteSizeX = 60;
     boost->SpriteSizeY = 40;
-    boost->IsBoost = true;
-    boost->IsExpirable = true;
-    boost->PriceGold = 10;
-    boost->VirtualItems = std::vector<VirtualItem>{{0, 25, engine::TimeSpan(24, 0, 0)}};
-    auto vip = std::make_shared<PickupInfo>();
-    vip->ID = "double_money";
-    vip->Name = "VIP";
+    auto vip = store_test::VipPass();
     vip->Icon = "vip";
-    vip->IsBoost = true;
-    vip->IsExpirable = true;
-    vip->PriceGold = 20;
-    vip->VirtualItems = std::vector<VirtualItem>{{0, 120, engine::TimeSpan(30, 0, 0, 0)}};
     TitleData::Set("inventory_new", *EncryptedList::Serialize({pistol, rifle, ak, medkit, grenade, boost, vip}));
     auto boonie = std::make_shared<CustomizationInfo>();
     boonie->ID = "Boonie";
