@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -70,6 +71,9 @@ class UIStore : public StoreView {
   using PlayerSource = std::function<UserInfo*()>;
   static void SetPlayerSource(PlayerSource source);
   static UserInfo* Player();
+  // Player(), kept alive while a worker reads it: the menu replaces its record when its
+  // start-up runs again. A record from a player source belongs to that source and is not held.
+  static std::shared_ptr<UserInfo> HeldPlayer();
 
   static constexpr const char* FIRST_WEAPON = "Baretta92";
   static constexpr const char* FIRST_MELEE = "Kabar";
@@ -328,7 +332,12 @@ class UIStore : public StoreView {
   // The VIP tab when the store opens on VIP, else the default tab; the tab starts ShowView.
   void ActivateInitialTab();
   void ShowDetails(const BaseItem& item, UIStoreItem& card, UserInfo& player);
+  // The models under WeaponAnchor, collected once: every object whose parent is named like the
+  // anchor, except the anchor's Rotate child.
   void CollectWeaponObjects();
+  // Models are matched to item IDs as the content's authors typed them: case and surrounding
+  // blanks aside.
+  static bool SameModelName(std::string_view modelName, std::string_view itemID);
   void HideStats();
   void ReportTutorial(const std::string& itemID) const;
   void ResourceEvent(CoinType coin, int amount, const std::string& type, const std::string& id);

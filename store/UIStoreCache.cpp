@@ -16,23 +16,20 @@ std::shared_ptr<const ItemList> CopyItems(UserInfo &player) {
   return cache;
 }
 
-// The record the screens act for, kept alive while a worker copies it: the
-// menu replaces its record when its start-up runs again.
-std::shared_ptr<UserInfo> HeldPlayer() {
-  UserInfo *player = UIStore::Player();
-  if (!player) return nullptr;
-  if (MenuManager *menu = engine::FindObjectOfType<MenuManager>(); menu && menu->CurrentPlayer.get() == player)
-    return menu->CurrentPlayer;
-  // A record from a player source belongs to that source.
-  return std::shared_ptr<UserInfo>(std::shared_ptr<UserInfo>(), player);
-}
-
 void LogRefreshed(const UserInfo &player) {
   engine::Log::Info(std::string("OpCacheRefresh WasInventoryModified: ") +
                     (player.WasInventoryModified() ? "True" : "False"));
 }
 
 }  // namespace
+
+std::shared_ptr<UserInfo> UIStore::HeldPlayer() {
+  UserInfo *player = Player();
+  if (!player) return nullptr;
+  if (MenuManager *menu = engine::FindObjectOfType<MenuManager>(); menu && menu->CurrentPlayer.get() == player)
+    return menu->CurrentPlayer;
+  return std::shared_ptr<UserInfo>(std::shared_ptr<UserInfo>(), player);
+}
 
 bool UIStore::CacheNeedsRefresh() {
   const UserInfo *player = Player();

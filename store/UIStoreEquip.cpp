@@ -55,52 +55,6 @@ UIStore *EquipStore() {
   return menu ? menu->EquipCharacter.Get() : nullptr;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// Model names and item IDs are matched as the content's authors typed them: case and
-// surrounding blanks aside.
-bool SameModelName(std::string_view a, std::string_view b) {
-  return engine::AsciiText::EqualsIgnoreCase(Trimmed(a), Trimmed(b));
-}
-
-using Models = std::vector<engine::Ref<engine::GameObject>>;
-
-// The store's preview may keep the collection as "not yet collected" apart from "none found".
-[[maybe_unused]] bool Collected(const Models &models) { return !models.empty(); }
-[[maybe_unused]] bool Collected(const std::optional<Models> &models) { return models.has_value(); }
-[[maybe_unused]] Models &Collection(Models &models) { return models; }
-[[maybe_unused]] Models &Collection(std::optional<Models> &models) {
-  if (!models) models.emplace();
-  return *models;
-}
-
-// The models under the anchor, collected once: every object whose parent is named like the
-// anchor, except the anchor's non-model child.
-Models &CollectModels(UIStore &store) {
-  if (Collected(store.weaponObjects)) return Collection(store.weaponObjects);
-  Models &models = Collection(store.weaponObjects);
-  engine::GameObject *anchor = store.WeaponAnchor.Get();
-  if (!anchor) return models;
-  const engine::GameObject *rotate = store.Rotate.Get();
-  for (engine::Transform *node : anchor->GetComponentsInChildren<engine::Transform>(true)) {
-    const engine::Transform *parent = node->parent();
-    if (!parent || parent->gameObject().name() != anchor->name()) continue;
-    if (rotate && node->gameObject().name() == rotate->name()) continue;
-    models.emplace_back(node->gameObject());
-  }
-  return models;
-}
-
-void HideModels(UIStore &store) {
-  for (const auto &model : CollectModels(store))
-    if (engine::GameObject *object = model.Get()) object->SetActive(false);
-}
-
 void SetLabel(ui::UILabel *label, const std::string &text) {
   if (label) label->SetText(text);
 }
@@ -194,7 +148,7 @@ ItemPtr EquippedCustomIn(const ItemList &items, HUDSlot slot) {
 
 void UIStore::EnableEquipPanel() {
   hasOverlay = false;
-  HideModels(*this);
+  HideAllWeaponModels();
   if (scrollViewItems.empty()) {
     InitCharacter();
     if (engine::GameObject *holder = SlotItems.Get())
@@ -520,7 +474,7 @@ void UIStore::HideAllCharacters() {
 }
 
 void UIStore::ShowCustomization(const BaseItem &item) {
-  const Models &models = CollectModels(*this);
+  CollectWeaponObjects();
   engine::GameObject *character = GetActiveCharacterModel();
   engine::GameObject *worn = currentEquipObj.Get();
   if (worn && currentEquipID == item.ID && character && worn->transform().IsChildOf(character->transform())) return;
@@ -544,7 +498,7 @@ void UIStore::ShowCustomization(const BaseItem &item) {
   currentEquipObj = nullptr;
   currentEquipID = item.ID;
   engine::GameObject *copy = nullptr;
-  for (const auto &ref : models) {
+  for (const auto &ref : *weaponObjects) {
     engine::GameObject *model = ref.Get();
     if (!model || !SameModelName(model->name(), item.ID)) continue;
     copy = engine::Instantiate(*model, model->transform().parent(), false);

@@ -1,22 +1,19 @@
 #include "core/widgets/RotateWeapon.h"
+#include "engine/AsciiText.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "store/UIStore.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// Models are matched to item IDs whatever their case and surrounding blanks.
-std::string Normalised(std::string_view name) {
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!name.empty() && blank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && blank(name.back())) name.remove_suffix(1);
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 void Collect(const engine::Transform& parent, const std::string& anchorName, const std::string& rotateName,
@@ -30,6 +27,10 @@ void Collect(const engine::Transform& parent, const std::string& anchorName, con
 
 }  // namespace
 
+bool UIStore::SameModelName(std::string_view modelName, std::string_view itemID) {
+  return engine::AsciiText::EqualsIgnoreCase(Trimmed(modelName), Trimmed(itemID));
+}
+
 void UIStore::CollectWeaponObjects() {
   if (weaponObjects) return;
   weaponObjects.emplace();
@@ -41,11 +42,11 @@ void UIStore::CollectWeaponObjects() {
 
 void UIStore::UpdateWeaponModel() {
   CollectWeaponObjects();
-  const std::string wanted = Normalised(showWeaponModel);
+  const bool named = !Trimmed(showWeaponModel).empty();
   for (const auto& ref : *weaponObjects) {
     engine::GameObject* model = ref.Get();
     if (!model) continue;
-    if (wanted.empty() || Normalised(model->name()) != wanted) {
+    if (!named || !SameModelName(model->name(), showWeaponModel)) {
       model->SetActive(false);
       continue;
     }

@@ -4,7 +4,6 @@
 #include "core/items/PickupInfo.h"
 #include "core/player/UserInfo.h"
 #include "engine/GameObject.h"
-#include "frontend/MenuManager.h"
 #include "store/UIStore.h"
 #include "ui/UILabel.h"
 
@@ -36,12 +35,8 @@ void UIVIPUpdate::SetVip(std::shared_ptr<PickupInfo> vip) {
 void UIVIPUpdate::UpdateItem() { StartCoroutine(UpdateItemRoutine()); }
 
 engine::Routine UIVIPUpdate::UpdateItemRoutine() {
-  UserInfo* player = UIStore::Player();
+  const std::shared_ptr<UserInfo> player = UIStore::HeldPlayer();
   if (!player) co_return;
-  // The menu may replace its record while the worker reads it; the read keeps this one alive.
-  std::shared_ptr<UserInfo> held;
-  if (MenuManager* menu = engine::FindObjectOfType<MenuManager>(); menu && menu->CurrentPlayer.get() == player)
-    held = menu->CurrentPlayer;
   co_await engine::ToWorker();
   SetVip(FindVip(*player));
   co_await engine::ToMain();
