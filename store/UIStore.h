@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -322,8 +323,8 @@ class UIStore : public StoreView {
   bool CheckPurse(UserInfo& player, CoinType coin, int price);
   engine::Routine CacheRefreshRoutine();
   engine::RoutineHandle t;
-  // The record itemsCache was copied from.
-  const UserInfo* cachedFrom_ = nullptr;
+  // The record's inventory version itemsCache was copied at.
+  std::uint64_t cachedVersion_ = 0;
   // Every card of the list passes the list's drag start on; one drag plays one sound.
   int movingSoundFrame_ = -1;
   engine::Routine CenterRoutine(engine::Ref<engine::GameObject> target, engine::Ref<UIStoreItem> card,

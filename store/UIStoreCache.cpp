@@ -6,9 +6,10 @@
 
 namespace {
 
-// Lowers the flag before the copy, so an item operation that lands during it
-// raises the flag again and the next refresh copies once more.
-std::shared_ptr<const ItemList> CopyItems(UserInfo &player) {
+// Reads the version and lowers the flag before the copy, so an item operation
+// that lands during it makes the copy stale and the next refresh copies once more.
+std::shared_ptr<const ItemList> CopyItems(UserInfo &player, std::uint64_t &version) {
+  version = player.InventoryVersion();
   player.SetWasInventoryModified(false);
   auto cache = std::make_shared<ItemList>(player.Inventory.AsList().value_or(ItemList{}));
   const ItemList customs = player.Customization.AsList().value_or(ItemList{});
@@ -33,8 +34,9 @@ std::shared_ptr<UserInfo> UIStore::HeldPlayer() {
 
 bool UIStore::CacheNeedsRefresh() {
   const UserInfo *player = Player();
-  // A new record starts with its flag lowered, so a cache of the previous one is rebuilt too.
-  if (itemsCache && (!player || (player == cachedFrom_ && !player->WasInventoryModified()))) return false;
+  // The version, not the shared flag, says whether this copy holds: the other screen may have
+  // lowered the flag, and a new record starts with it lowered.
+  if (itemsCache && (!player || player->InventoryVersion() == cachedVersion_)) return false;
   RefreshCache();
   return true;
 }
@@ -67,18 +69,18 @@ engine::Routine UIStore::RebuildCache() {
     co_return;
   }
   co_await engine::ToWorker();
-  std::shared_ptr<const ItemList> fresh = CopyItems(*player);
+  std::uint64_t version = 0;
+  std::shared_ptr<const ItemList> fresh = CopyItems(*player, version);
   co_await engine::ToMain();
   itemsCache = std::move(fresh);
-  cachedFrom_ = player.get();
+  cachedVersion_ = version;
   LogRefreshed(*player);
   isRefreshing = false;
 }
 
 void UIStore::OpCacheRefresh() {
   if (UserInfo *player = Player()) {
-    itemsCache = CopyItems(*player);
-    cachedFrom_ = player;
+    itemsCache = CopyItems(*player, cachedVersion_);
     LogRefreshed(*player);
   }
   isRefreshing = false;

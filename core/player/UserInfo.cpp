@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <mutex>
@@ -133,6 +134,17 @@ bool UserInfo::WasInventoryModified() const {
 void UserInfo::SetWasInventoryModified(bool modified) {
   std::lock_guard lock(modifiedMutex_);
   wasInventoryModified_ = modified;
+  if (modified) inventoryVersion_ = NewInventoryVersion();
+}
+
+std::uint64_t UserInfo::InventoryVersion() const {
+  std::lock_guard lock(modifiedMutex_);
+  return inventoryVersion_;
+}
+
+std::uint64_t UserInfo::NewInventoryVersion() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void UserInfo::LoadPlayerSats() {

@@ -66,10 +66,14 @@ class UserInfo {
   std::string LastExplosive;
   bool IsPlayerStatsModified = false;
 
-  // Raised by every item change; the store screens rebuild their item cache when they find it
-  // raised and lower it. Read and written from several threads.
+  // Raised by every item change and lowered by a store screen when it copies the inventory.
+  // Read and written from several threads.
   bool WasInventoryModified() const;
   void SetWasInventoryModified(bool modified);
+  // Changes with every raise of that flag and is never shared by two records, so a screen
+  // that copied the inventory at one version knows whether its copy still holds, whichever
+  // screen lowered the flag since.
+  std::uint64_t InventoryVersion() const;
 
   // Whether the record was built from cached title data (an empty record is never saved).
   bool IsLoaded() const { return loaded_; }
@@ -137,7 +141,10 @@ class UserInfo {
   static int ValueForLevel(int level, const std::optional<std::vector<LevelUp>>& table);
   int NextLevelUpFor(const std::optional<std::vector<LevelUp>>& table) const;
 
+  static std::uint64_t NewInventoryVersion();
+
   mutable std::mutex modifiedMutex_;
   engine::ObscuredBool wasInventoryModified_;
+  std::uint64_t inventoryVersion_ = NewInventoryVersion();
   bool loaded_ = false;
 };

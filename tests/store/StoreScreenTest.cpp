@@ -234,6 +234,22 @@ TEST_F(StoreScreenTest, AWeaponShowsItsModelHiddenWhileAPopupIsOpen) {
   EXPECT_TRUE(ShownModels().empty()) << "closing the store hides the models";
 }
 
+TEST_F(StoreScreenTest, ACopyGoesStaleWhicheverScreenLowersTheFlag) {
+  OpenStore();
+  Pick("ak47");
+  const std::shared_ptr<const ItemList> before = store->itemsCache;
+  ASSERT_NE(before, nullptr);
+  menu->CurrentPlayer->UpdateItem("ak47", ItemOperation(ItemOperationType::INCREMENT_AMMO, 30));
+  // The equipment panel's copy lowers the flag the two screens share.
+  menu->CurrentPlayer->SetWasInventoryModified(false);
+  driver.Frames(4);
+  EXPECT_NE(store->itemsCache, before);
+  const auto cached = std::dynamic_pointer_cast<const WeaponInfo>(store->FindCached("ak47"));
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(cached->Ammo, 150);
+  EXPECT_EQ(ui.LabelText("StoreWindow/lblOwned"), "150");
+}
+
 TEST_F(StoreScreenTest, TheCacheIsRebuiltAfterAnItemOperation) {
   OpenStore();
   Pick("ak47");
