@@ -215,7 +215,8 @@ class BotGroup {
           Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
           Send(bot.peer, Hello{kProtocolVersion, "", "1.32",
                                services::ServiceTicket::Issue({"bot-" + std::to_string(bot.index), "Bot",
-                                                               services::ServiceTicket::NowUnix() + 3600},
+                                                               services::ServiceTicket::NowUnix() + 3600,
+                                                               std::string(services::ServiceTicket::kRooms), "", {}},
                                                               kSecret)},
                kReliableChannel);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {

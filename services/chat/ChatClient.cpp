@@ -83,6 +83,8 @@ void ChatClient::Close(ChatDisconnectCause cause, bool notifyServer) {
   ++generation_;
   publicChannels_.clear();
   ticket_.clear();
+  assembly_.clear();
+  assemblyExpected_ = 0;
   disconnectedCause_ = cause;
   SetState(ChatClientState::Disconnected);
   listener_.OnDisconnected(cause);
@@ -114,9 +116,12 @@ void ChatClient::Service() {
           SendRequest(ChatHello{kProtocolVersion, appId_, appVersion_, userId_, ticket_});
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
-        const auto message = ChatCodec::Decode(
+        auto message = ChatCodec::Decode(
             std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength));
         enet_packet_destroy(event.packet);
+        bool pending = false;
+        if (message) message = Assemble(std::move(*message), pending);
+        if (pending) break;
         if (!message) {
           listener_.DebugReturn(ChatDebugLevel::Error, "the chat server sent a malformed message");
           Close(ChatDisconnectCause::Malformed, true);
@@ -228,6 +233,37 @@ const ChatChannel* ChatClient::GetPrivateChannel(const std::string& name) const 
   return it == privateChannels_.end() ? nullptr : &it->second;
 }
 
+std::optional<ChatMessage> ChatClient::Assemble(ChatMessage message, bool& pending) {
+  pending = false;
+  const auto* piece = std::get_if<ChatFragment>(&message);
+  if (piece == nullptr) {
+    if (assemblyExpected_ != 0) return std::nullopt;  // something came between the pieces
+    return message;
+  }
+  const auto total = static_cast<std::size_t>(piece->totalLength);
+  const auto offset = static_cast<std::size_t>(piece->offset);
+  const bool first = offset == 0 && assemblyExpected_ == 0 && total <= kMaxAssembledBytes;
+  const bool next = offset != 0 && assemblyExpected_ == total && offset == assembly_.size();
+  if (!first && !next) return std::nullopt;
+  assemblyExpected_ = total;
+  assembly_ += piece->chunk;
+  if (assembly_.size() < assemblyExpected_) {
+    pending = true;
+    return std::nullopt;
+  }
+  auto whole = ChatCodec::Decode(assembly_);
+  assembly_.clear();
+  assembly_.shrink_to_fit();
+  assemblyExpected_ = 0;
+  if (whole && std::holds_alternative<ChatFragment>(*whole)) return std::nullopt;
+  return whole;
+}
+
+bool ChatClient::RenewTicket(const std::string& ticket) {
+  if (!CanChat()) return false;
+  return SendRequest(ChatRenew{ticket});
+}
+
 void ChatClient::Handle(const ChatMessage& message) {
   if (state_ == ChatClientState::Authenticating) {
     const auto* welcome = std::get_if<ChatWelcome>(&message);
@@ -271,6 +307,8 @@ void ChatClient::Handle(const ChatMessage& message) {
           listener_.OnPrivateMessage(m.sender, m.message, m.channel);
         } else if constexpr (std::is_same_v<T, ChatStatus>) {
           listener_.OnStatusUpdate(m.user, m.status, m.gotMessage, m.message);
+        } else if constexpr (std::is_same_v<T, ChatTicketExpiring>) {
+          listener_.OnTicketExpiring(m.secondsLeft);
         } else if constexpr (std::is_same_v<T, ChatError>) {
           listener_.DebugReturn(ChatDebugLevel::Warning, "chat server: " + m.detail + " (error " +
                                                              std::to_string(static_cast<int>(m.code)) + ")");

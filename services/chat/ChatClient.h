@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class ChatClient {
   // Connect may follow, for instance under a new name. The goodbye to the server is
   // finished by later Service steps.
   void Disconnect();
+  // Hands the server a fresh ticket of the same player before the connection's one runs out
+  // (the listener's OnTicketExpiring says when); false when not connected.
+  bool RenewTicket(const std::string& ticket);
   void Service();
 
   ChatClientState State() const { return state_; }
@@ -84,6 +88,9 @@ class ChatClient {
   // Drops the connection and reports it; `notifyServer` sends the transport's goodbye.
   void Close(ChatDisconnectCause cause, bool notifyServer);
   void Handle(const ChatMessage& message);
+  // The message itself, or the whole message its last piece completes; nothing when the
+  // pieces do not fit together (`pending` is set while pieces are still to come).
+  std::optional<ChatMessage> Assemble(ChatMessage message, bool& pending);
   void ServiceClosing();
 
   ChatClientListener& listener_;
@@ -105,6 +112,10 @@ class ChatClient {
   std::map<std::string, ChatChannel> publicChannels_;
   std::map<std::string, ChatChannel> privateChannels_;
   std::vector<Closing> closing_;
+  // Far above the largest answer a server builds (16 channels of full history).
+  static constexpr std::size_t kMaxAssembledBytes = 16 * 1024 * 1024;
+  std::string assembly_;
+  std::size_t assemblyExpected_ = 0;
 };
 
 }  // namespace services::chat

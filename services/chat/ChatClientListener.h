@@ -32,6 +32,9 @@ class ChatClientListener {
                               const std::string& /*message*/) {}
   virtual void OnSubscribed(const std::vector<std::string>& /*channels*/, const std::vector<bool>& /*results*/) {}
   virtual void OnUnsubscribed(const std::vector<std::string>& /*channels*/) {}
+  // The connection's ticket runs out in this many seconds: fetch a new one from the backend
+  // and pass it to ChatClient::RenewTicket, or the server ends the connection (TicketExpired).
+  virtual void OnTicketExpiring(std::int32_t /*secondsLeft*/) {}
 };
 
 }  // namespace services::chat

@@ -97,6 +97,10 @@ class Reader {
     return true;
   }
   bool AtEnd() const { return pos_ == bytes_.size(); }
+  void Rest(std::string& out) {
+    out.assign(bytes_.substr(pos_));
+    pos_ = bytes_.size();
+  }
 
  private:
   std::string_view bytes_;
@@ -118,6 +122,9 @@ constexpr ChatMessageKind KindOf() {
   else if constexpr (std::is_same_v<T, ChatChannelMessages>) return ChatMessageKind::ChannelMessages;
   else if constexpr (std::is_same_v<T, ChatPrivateMessage>) return ChatMessageKind::PrivateMessage;
   else if constexpr (std::is_same_v<T, ChatStatus>) return ChatMessageKind::Status;
+  else if constexpr (std::is_same_v<T, ChatRenew>) return ChatMessageKind::Renew;
+  else if constexpr (std::is_same_v<T, ChatFragment>) return ChatMessageKind::Fragment;
+  else if constexpr (std::is_same_v<T, ChatTicketExpiring>) return ChatMessageKind::TicketExpiring;
   else return ChatMessageKind::Error;
 }
 
@@ -174,6 +181,23 @@ void Write(Writer& w, const ChatError& m) {
   w.U16(static_cast<std::uint16_t>(m.code));
   w.Text(m.detail);
 }
+
+void Write(Writer& w, const ChatRenew& m) { w.Text(m.ticket); }
+void Write(Writer& w, const ChatFragment& m) {
+  w.I32(m.totalLength);
+  w.I32(m.offset);
+  for (const char c : m.chunk) w.U8(static_cast<std::uint8_t>(c));
+}
+void Write(Writer& w, const ChatTicketExpiring& m) { w.I32(m.secondsLeft); }
+
+bool Read(Reader& r, ChatRenew& m) { return r.Text(m.ticket); }
+bool Read(Reader& r, ChatFragment& m) {
+  if (!r.I32(m.totalLength) || !r.I32(m.offset)) return false;
+  r.Rest(m.chunk);
+  return !m.chunk.empty() && m.offset >= 0 && m.offset < m.totalLength &&
+         m.chunk.size() <= static_cast<std::size_t>(m.totalLength - m.offset);
+}
+bool Read(Reader& r, ChatTicketExpiring& m) { return r.I32(m.secondsLeft); }
 
 bool Read(Reader& r, ChatHello& m) {
   return r.U8(m.protocolVersion) && r.Text(m.appId) && r.Text(m.appVersion) && r.Text(m.userId) &&
@@ -254,8 +278,26 @@ std::optional<ChatMessage> ChatCodec::Decode(std::string_view bytes) {
     case ChatMessageKind::PrivateMessage: return ReadWhole<ChatPrivateMessage>(r);
     case ChatMessageKind::Status: return ReadWhole<ChatStatus>(r);
     case ChatMessageKind::Error: return ReadWhole<ChatError>(r);
+    case ChatMessageKind::Renew: return ReadWhole<ChatRenew>(r);
+    case ChatMessageKind::Fragment: return ReadWhole<ChatFragment>(r);
+    case ChatMessageKind::TicketExpiring: return ReadWhole<ChatTicketExpiring>(r);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> ChatCodec::Packets(std::string whole, std::size_t maxPacketBytes) {
+  std::vector<std::string> packets;
+  if (whole.empty()) return packets;
+  if (whole.size() <= maxPacketBytes) {
+    packets.push_back(std::move(whole));
+    return packets;
+  }
+  constexpr std::size_t kHeader = 9;  // kind, whole length, offset
+  const std::size_t piece = maxPacketBytes > kHeader ? maxPacketBytes - kHeader : 1;
+  for (std::size_t offset = 0; offset < whole.size(); offset += piece)
+    packets.push_back(Encode(ChatFragment{static_cast<std::int32_t>(whole.size()), static_cast<std::int32_t>(offset),
+                                          whole.substr(offset, piece)}));
+  return packets;
 }
 
 bool ChatCodec::IsValidUtf8(std::string_view text) { return Utf8Validator::IsValid(text); }

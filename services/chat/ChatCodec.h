@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/chat/ChatMessages.h"
 
@@ -18,6 +19,9 @@ class ChatCodec {
   // Nothing unless the bytes are exactly one well-formed message: a known kind, every field
   // whole, texts valid UTF-8, parallel lists of equal length, no bytes left over.
   static std::optional<ChatMessage> Decode(std::string_view bytes);
+  // An encoded message as it travels: itself when it fits `maxPacketBytes`, else the
+  // Fragment messages that carry it, each within that size.
+  static std::vector<std::string> Packets(std::string whole, std::size_t maxPacketBytes);
 
   static bool IsValidUtf8(std::string_view text);
   // Code points of valid UTF-8 text.

@@ -48,6 +48,11 @@ struct ChatRemoveFriends {
   bool operator==(const ChatRemoveFriends&) const = default;
 };
 
+struct ChatRenew {
+  std::string ticket;
+  bool operator==(const ChatRenew&) const = default;
+};
+
 struct ChatWelcome {
   std::string userId;
   bool operator==(const ChatWelcome&) const = default;
@@ -92,9 +97,22 @@ struct ChatError {
   bool operator==(const ChatError&) const = default;
 };
 
+// One piece of a server message larger than a packet; the pieces follow each other from
+// offset 0 up to the whole length, with nothing between them.
+struct ChatFragment {
+  std::int32_t totalLength = 0;
+  std::int32_t offset = 0;
+  std::string chunk;  // runs to the end of the packet
+  bool operator==(const ChatFragment&) const = default;
+};
+struct ChatTicketExpiring {
+  std::int32_t secondsLeft = 0;
+  bool operator==(const ChatTicketExpiring&) const = default;
+};
+
 using ChatMessage =
     std::variant<ChatHello, ChatSubscribe, ChatUnsubscribe, ChatPublish, ChatPrivateSend, ChatAddFriends,
                  ChatRemoveFriends, ChatWelcome, ChatSubscribed, ChatUnsubscribed, ChatChannelMessages,
-                 ChatPrivateMessage, ChatStatus, ChatError>;
+                 ChatPrivateMessage, ChatStatus, ChatError, ChatRenew, ChatFragment, ChatTicketExpiring>;
 
 }  // namespace services::chat

@@ -8,6 +8,8 @@ std::string_view ToString(ChatErrorCode code) {
     case ChatErrorCode::TargetOffline: return "the target is not online";
     case ChatErrorCode::BadTarget: return "the target is not a user id";
     case ChatErrorCode::TooManyFriends: return "too many friends followed";
+    case ChatErrorCode::RenewRefused: return "the ticket is forged, expired or another player's";
+    case ChatErrorCode::NotAFriend: return "only the backend's friends of the player are followed";
   }
   return "unknown error";
 }
@@ -26,6 +28,8 @@ std::string_view ToString(ChatDisconnectCause cause) {
     case ChatDisconnectCause::AuthTimeout: return "authentication timed out";
     case ChatDisconnectCause::Replaced: return "replaced by a newer connection";
     case ChatDisconnectCause::ServerStopping: return "server stopping";
+    case ChatDisconnectCause::ServerFull: return "server full";
+    case ChatDisconnectCause::TicketExpired: return "ticket expired";
     case ChatDisconnectCause::ClientDisconnect: return "client disconnected";
     case ChatDisconnectCause::ConnectFailed: return "connect failed";
     case ChatDisconnectCause::ConnectionLost: return "connection lost";

@@ -31,6 +31,7 @@ enum class ChatMessageKind : std::uint8_t {
   PrivateSend = 0x05,
   AddFriends = 0x06,
   RemoveFriends = 0x07,
+  Renew = 0x08,
   // server to client
   Welcome = 0x81,
   Subscribed = 0x82,
@@ -39,6 +40,8 @@ enum class ChatMessageKind : std::uint8_t {
   PrivateMessage = 0x85,
   Status = 0x86,
   Error = 0x87,
+  Fragment = 0x88,
+  TicketExpiring = 0x89,
 };
 
 // A request the server refused without ending the connection.
@@ -47,6 +50,8 @@ enum class ChatErrorCode : std::uint16_t {
   TargetOffline = 2,
   BadTarget = 3,
   TooManyFriends = 4,
+  RenewRefused = 5,
+  NotAFriend = 6,
 };
 
 // Why a connection ended. Values below 100 travel as the transport's disconnect data; the
@@ -64,6 +69,8 @@ enum class ChatDisconnectCause : std::uint32_t {
   AuthTimeout = 9,
   Replaced = 10,
   ServerStopping = 11,
+  ServerFull = 12,
+  TicketExpired = 13,
   ClientDisconnect = 100,
   ConnectFailed = 101,
   ConnectionLost = 102,

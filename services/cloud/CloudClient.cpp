@@ -605,8 +605,9 @@ void CloudClient::Logout(const std::string& loginToken, DoneHandler onDone, Erro
          });
 }
 
-void CloudClient::GetServiceTicket(ResultHandler<ServiceTicketResult> onResult, ErrorHandler onError) {
-  Submit(CloudProtocol::kGetServiceTicket, Json::object(), true, false,
+void CloudClient::GetServiceTicket(std::string_view service, ResultHandler<ServiceTicketResult> onResult,
+                                   ErrorHandler onError) {
+  Submit(CloudProtocol::kGetServiceTicket, Json{{"service", std::string(service)}}, true, false,
          [onResult = std::move(onResult)](const Json& data) -> std::function<void()> {
            ServiceTicketResult result{Text(data, "ticket"), Integer(data, "expiresAt")};
            return [onResult, result] {

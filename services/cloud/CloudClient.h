@@ -127,8 +127,9 @@ class CloudClient {
   // here, whatever the backend answers.
   void Logout(const std::string& loginToken, DoneHandler onDone, ErrorHandler onError);
 
-  // A signed ticket for the room and chat services, naming the current display name.
-  void GetServiceTicket(ResultHandler<ServiceTicketResult> onResult, ErrorHandler onError);
+  // A signed, short-lived ticket for one service ("rooms" or "chat"), naming the current
+  // display name; a connection renews it before `expiresAt`.
+  void GetServiceTicket(std::string_view service, ResultHandler<ServiceTicketResult> onResult, ErrorHandler onError);
 
  private:
   // Runs on a worker with the answer's "data"; returns what to post to the game.

@@ -20,6 +20,7 @@ enum class DisconnectCause : std::uint32_t {
   ServerShutdown = 9,
   LoggedInElsewhere = 10,
   WrongProtocolVersion = 11,
+  TicketExpired = 12,
   // Found by the client.
   ConnectFailed = 100,
   ServerTimeout = 101,
@@ -42,6 +43,7 @@ constexpr std::string_view DisconnectCauseName(DisconnectCause cause) {
     case DisconnectCause::ServerShutdown: return "ServerShutdown";
     case DisconnectCause::LoggedInElsewhere: return "LoggedInElsewhere";
     case DisconnectCause::WrongProtocolVersion: return "WrongProtocolVersion";
+    case DisconnectCause::TicketExpired: return "TicketExpired";
     case DisconnectCause::ConnectFailed: return "ConnectFailed";
     case DisconnectCause::ServerTimeout: return "ServerTimeout";
     case DisconnectCause::BackgroundTimeout: return "BackgroundTimeout";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "services/rooms/FragmentAssembler.h"
+
 namespace services::rooms {
 namespace {
 
@@ -12,6 +14,8 @@ constexpr int kQuickPings = 5;
 constexpr double kQuickPingMs = 100;
 constexpr double kPingMs = 1000;
 constexpr std::size_t kClockSamples = 8;
+// Far above the largest answer the server builds (a full room list, a room of full tables).
+constexpr std::size_t kMaxAssembledBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -25,6 +29,7 @@ struct RoomClient::Connection {
   double startedMs = 0, nextPingMs = 0;
   int pings = 0;
   std::deque<std::pair<double, double>> samples;  // (round trip, offset)
+  FragmentAssembler assembler{kMaxAssembledBytes};
 
   ~Connection() {
     if (host != nullptr) enet_host_destroy(host);
@@ -249,6 +254,8 @@ void RoomClient::DispatchMessage(Message& message) {
           state_ = ClientState::InRoom;
           if (m.created && callbacks_.onCreatedRoom) callbacks_.onCreatedRoom();
           if (callbacks_.onJoinedRoom) callbacks_.onJoinedRoom();
+        } else if constexpr (std::is_same_v<T, rooms::TicketExpiring>) {
+          if (callbacks_.onTicketExpiring) callbacks_.onTicketExpiring(m.secondsLeft);
         } else if constexpr (std::is_same_v<T, rooms::LeftRoom>) {
           room_.reset();
           views_.clear();
@@ -331,6 +338,11 @@ void RoomClient::DispatchMessage(Message& message) {
         }
       },
       message);
+}
+
+bool RoomClient::RenewTicket(const std::string& ticket) {
+  if (!IsConnected() || state_ == ClientState::Disconnecting) return false;
+  return Send(rooms::RenewTicket{ticket});
 }
 
 bool RoomClient::JoinLobby() {
@@ -563,7 +575,11 @@ void RoomClient::NetLoop() {
         enet_peer_disconnect_now(event.peer, 0);
       } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
         if (event.peer == c->peer) {
-          auto message = RoomProtocol::Decode(std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength));
+          std::optional<Message> message;
+          Message whole;
+          const auto status =
+              c->assembler.Feed(std::span<const std::uint8_t>(event.packet->data, event.packet->dataLength), whole);
+          if (status == FragmentAssembler::Status::Ready) message = std::move(whole);
           if (auto* pong = message ? std::get_if<Pong>(&*message) : nullptr) {
             const double now = LocalMs();
             const double sent = static_cast<double>(pong->clientTimeMs);

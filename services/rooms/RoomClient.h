@@ -42,6 +42,9 @@ class RoomClient {
   // Tries every region at once and keeps the one that answers first.
   bool ConnectToBestRegion(const std::string& ticket);
   void Disconnect();
+  // Hands the server a fresh ticket of the same player before the connection's one runs out
+  // (callbacks().onTicketExpiring says when); false when not connected.
+  bool RenewTicket(const std::string& ticket);
   void Service();
   // While paused, Service keeps incoming messages queued (the connection stays up).
   void SetDispatchPaused(bool paused) { dispatchPaused_ = paused; }

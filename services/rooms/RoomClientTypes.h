@@ -103,6 +103,9 @@ struct RoomCallbacks {
   std::function<void(const NetworkView&, std::vector<Value>&)> onSerializeView;
   std::function<void(const NetworkView*, std::int32_t sender, const std::vector<Value>&)> onStream;
   std::function<void(const std::string&)> onWarning;
+  // The connection's ticket runs out in this many seconds: fetch a new one from the backend
+  // and pass it to RoomClient::RenewTicket, or the server ends the connection (TicketExpired).
+  std::function<void(std::uint32_t secondsLeft)> onTicketExpiring;
 };
 
 }  // namespace services::rooms

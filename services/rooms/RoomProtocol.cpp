@@ -1,5 +1,6 @@
 #include "services/rooms/RoomProtocol.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "services/rooms/WireReader.h"
@@ -28,6 +29,7 @@ void Put(WireWriter& w, const T& v) {
   else if constexpr (std::is_same_v<T, Quat>) w.Rotation(v);
   else if constexpr (std::is_same_v<T, Value>) w.TypedValue(v);
   else if constexpr (std::is_same_v<T, PropertyTable>) w.Table(v);
+  else if constexpr (std::is_same_v<T, RawBytes>) w.Raw(v.bytes);
   else if constexpr (std::is_enum_v<T>) Put(w, static_cast<std::underlying_type_t<T>>(v));
   else if constexpr (HasFields<T>) v.Each([&w](const auto&... fields) { (Put(w, fields), ...); });
   else {
@@ -48,6 +50,7 @@ void Get(WireReader& r, T& v) {
   else if constexpr (std::is_same_v<T, Quat>) v = r.Rotation();
   else if constexpr (std::is_same_v<T, Value>) v = r.TypedValue();
   else if constexpr (std::is_same_v<T, PropertyTable>) v = r.Table();
+  else if constexpr (std::is_same_v<T, RawBytes>) v.bytes = r.Rest();
   else if constexpr (std::is_enum_v<T>) {
     std::underlying_type_t<T> raw{};
     Get(r, raw);
@@ -73,6 +76,8 @@ bool Valid(const Message& message) {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, Rpc>) return static_cast<std::uint8_t>(m.target) <= 5;
         else if constexpr (std::is_same_v<T, JoinRandomRoom>) return static_cast<std::uint8_t>(m.matchMode) <= 2;
+        else if constexpr (std::is_same_v<T, Fragment>)
+          return !m.chunk.bytes.empty() && m.offset < m.totalLength && m.chunk.bytes.size() <= m.totalLength - m.offset;
         else return true;
       },
       message);
@@ -104,6 +109,26 @@ std::vector<std::uint8_t> RoomProtocol::Encode(const Message& message) {
       message);
   if (!w.ok()) return {};
   return std::move(w.bytes());
+}
+
+std::vector<std::vector<std::uint8_t>> RoomProtocol::EncodePackets(const Message& message, std::size_t maxPacketBytes) {
+  std::vector<std::uint8_t> whole = Encode(message);
+  if (whole.empty()) return {};
+  std::vector<std::vector<std::uint8_t>> packets;
+  if (whole.size() <= maxPacketBytes) {
+    packets.push_back(std::move(whole));
+    return packets;
+  }
+  constexpr std::size_t kHeader = 9;  // kind, whole length, offset
+  const std::size_t piece = maxPacketBytes > kHeader ? maxPacketBytes - kHeader : 1;
+  for (std::size_t offset = 0; offset < whole.size(); offset += piece) {
+    const std::size_t n = std::min(piece, whole.size() - offset);
+    Fragment f{static_cast<std::uint32_t>(whole.size()), static_cast<std::uint32_t>(offset),
+               RawBytes{std::vector<std::uint8_t>(whole.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                  whole.begin() + static_cast<std::ptrdiff_t>(offset + n))}};
+    packets.push_back(Encode(f));
+  }
+  return packets;
 }
 
 std::optional<Message> RoomProtocol::Decode(std::span<const std::uint8_t> bytes) {
@@ -156,6 +181,9 @@ std::string_view RoomProtocol::KindName(MessageKind kind) {
     case MessageKind::RpcCall: return "RpcCall";
     case MessageKind::StreamData: return "StreamData";
     case MessageKind::LeftRoom: return "LeftRoom";
+    case MessageKind::RenewTicket: return "RenewTicket";
+    case MessageKind::Fragment: return "Fragment";
+    case MessageKind::TicketExpiring: return "TicketExpiring";
   }
   return {};
 }

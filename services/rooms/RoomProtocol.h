@@ -32,6 +32,7 @@ enum class MessageKind : std::uint8_t {
   Rpc = 14,
   RemoveBufferedRpcs = 15,
   Stream = 16,
+  RenewTicket = 17,
 
   Welcome = 64,
   Pong = 65,
@@ -52,6 +53,8 @@ enum class MessageKind : std::uint8_t {
   RpcCall = 80,
   StreamData = 81,
   LeftRoom = 82,
+  Fragment = 83,
+  TicketExpiring = 84,
 };
 
 inline constexpr std::uint16_t kProtocolVersion = 1;
@@ -218,6 +221,18 @@ struct Stream {
   ASHFANG_ROOM_FIELDS(viewId, sequence, values)
 };
 
+struct RenewTicket {
+  static constexpr MessageKind kKind = MessageKind::RenewTicket;
+  std::string ticket;
+  ASHFANG_ROOM_FIELDS(ticket)
+};
+
+// Bytes that run to the end of the message.
+struct RawBytes {
+  std::vector<std::uint8_t> bytes;
+  bool operator==(const RawBytes&) const = default;
+};
+
 // Server to client.
 struct Welcome {
   static constexpr MessageKind kKind = MessageKind::Welcome;
@@ -262,6 +277,7 @@ enum class Operation : std::uint8_t {
   JoinLobby = 10,
   LeaveRoom = 11,
   Stream = 12,
+  RenewTicket = 13,
 };
 
 enum class ErrorCode : std::uint16_t {
@@ -368,18 +384,38 @@ struct LeftRoom {
   ASHFANG_ROOM_NO_FIELDS
 };
 
+// One piece of a server message too large for one packet: the pieces of a message follow
+// each other on the reliable channel, from offset 0 up to its whole length, and nothing comes
+// between them.
+struct Fragment {
+  static constexpr MessageKind kKind = MessageKind::Fragment;
+  std::uint32_t totalLength = 0;
+  std::uint32_t offset = 0;
+  RawBytes chunk;
+  ASHFANG_ROOM_FIELDS(totalLength, offset, chunk)
+};
+// The connection's ticket runs out in this many seconds unless the client renews it.
+struct TicketExpiring {
+  static constexpr MessageKind kKind = MessageKind::TicketExpiring;
+  std::uint32_t secondsLeft = 0;
+  ASHFANG_ROOM_FIELDS(secondsLeft)
+};
+
 using Message = std::variant<Hello, Ping, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandomRoom, LeaveRoom,
                              SetRoomProperties, SetRoomFlags, SetPlayerProperties, Instantiate, Destroy, Rpc,
                              RemoveBufferedRpcs, Stream, Welcome, Pong, JoinedLobby, LeftLobby, RoomList, LobbyStats,
                              OperationFailed, JoinedRoom, PlayerJoined, PlayerLeft, MasterChanged,
                              RoomPropertiesChanged, PlayerPropertiesChanged, RoomFlagsChanged, Instantiated,
-                             Destroyed, RpcCall, StreamData, LeftRoom>;
+                             Destroyed, RpcCall, StreamData, LeftRoom, RenewTicket, Fragment, TicketExpiring>;
 
 // Pure functions over bytes: the decoder is what the fuzz target drives.
 class RoomProtocol {
  public:
   // Empty when a text or list is too long for its 16-bit length.
   static std::vector<std::uint8_t> Encode(const Message& message);
+  // The encoded message as it travels: itself when it fits `maxPacketBytes`, else Fragment
+  // messages of at most that size each. Empty when it cannot be encoded.
+  static std::vector<std::vector<std::uint8_t>> EncodePackets(const Message& message, std::size_t maxPacketBytes);
   // Nothing unless the bytes are exactly one well-formed message.
   static std::optional<Message> Decode(std::span<const std::uint8_t> bytes);
   static MessageKind KindOf(const Message& message);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "services/common/Utf8Validator.h"
+
 namespace services::rooms {
 
 bool WireReader::Need(std::size_t n) {
@@ -45,7 +47,15 @@ std::string WireReader::Text() {
   if (!Need(n)) return {};
   std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
   pos_ += n;
+  if (!Utf8Validator::IsValid(text)) ok_ = false;
   return text;
+}
+
+std::vector<std::uint8_t> WireReader::Rest() {
+  if (!ok_) return {};
+  std::vector<std::uint8_t> rest(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), bytes_.end());
+  pos_ = bytes_.size();
+  return rest;
 }
 
 std::size_t WireReader::Count() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "services/rooms/RoomValue.h"
 
@@ -21,7 +22,10 @@ class WireReader {
   std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   float F32();
   bool Bool();
+  // Refuses text that is not well-formed UTF-8.
   std::string Text();
+  // Every byte left.
+  std::vector<std::uint8_t> Rest();
   // A list length that cannot be right (more items than bytes left) fails the reader, so a
   // hostile count never reserves memory.
   std::size_t Count();

@@ -21,6 +21,7 @@ class WireWriter {
   void Bool(bool v) { U8(v ? 1 : 0); }
   void Text(std::string_view text);
   void Count(std::size_t count);
+  void Raw(const std::vector<std::uint8_t>& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   void Vector(const Vec3& v);
   void Rotation(const Quat& q);
   void TypedValue(const Value& value);

@@ -1,5 +1,6 @@
 #include "services/chat/server/ChatServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -8,7 +9,9 @@
 
 #include "services/chat/ChatProtocol.h"
 #include "services/chat/EnetLibrary.h"
+#include "services/chat/ChatCodec.h"
 #include "services/chat/server/ChatService.h"
+#include "services/common/EnetOversizeWatch.h"
 
 namespace services::chat {
 namespace {
@@ -28,7 +31,8 @@ ChatSessionId SessionOf(const ENetPeer* peer) {
 // destroyed after it is joined.
 class ChatServer::Transport final : public ChatOutbox {
  public:
-  Transport(ENetHost* host, const ChatServerSettings& settings) : host_(host), service_(settings, *this) {}
+  Transport(ENetHost* host, const ChatServerSettings& settings)
+      : host_(host), maxPacketBytes_(settings.limits.maxPacketBytes), service_(settings, *this) {}
   ~Transport() override {
     // A reliable goodbye, given a moment to be acknowledged, so that clients learn the cause
     // even when a datagram is lost; whoever has not answered by then is dropped.
@@ -57,15 +61,25 @@ class ChatServer::Transport final : public ChatOutbox {
       Handle(event);
       got = enet_host_service(host_, &event, 0);
     }
+    for (ENetPeer* peer : watch_.TakeFlagged()) {
+      const ChatSessionId id = SessionOf(peer);
+      if (peers_.contains(id)) service_.OnOversize(id);
+    }
     service_.Tick(SteadyMs());
   }
 
   void Send(ChatSessionId session, std::string bytes) override {
     const auto it = peers_.find(session);
     if (it == peers_.end() || bytes.empty()) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (packet && enet_peer_send(it->second, kChannelId, packet) != 0) enet_packet_destroy(packet);
+    // An answer larger than a packet travels in pieces the client puts back together.
+    for (const std::string& piece : ChatCodec::Packets(std::move(bytes), maxPacketBytes_)) {
+      ENetPacket* packet = enet_packet_create(piece.data(), piece.size(), ENET_PACKET_FLAG_RELIABLE);
+      if (packet && enet_peer_send(it->second, kChannelId, packet) != 0) enet_packet_destroy(packet);
+    }
   }
+
+  // Called on the service thread, which alone services the host.
+  void WatchOversize() { watch_.Attach(host_, maxPacketBytes_); }
 
   void Disconnect(ChatSessionId session, ChatDisconnectCause cause) override {
     const auto it = peers_.find(session);
@@ -104,6 +118,8 @@ class ChatServer::Transport final : public ChatOutbox {
   }
 
   ENetHost* host_;
+  std::size_t maxPacketBytes_;
+  EnetOversizeWatch watch_;
   ChatService service_;
   std::map<ChatSessionId, ENetPeer*> peers_;
   ChatSessionId nextSession_ = 1;
@@ -129,12 +145,16 @@ bool ChatServer::Start(std::string* error) {
       enet_address_set_host(&address, settings_.bindAddress.c_str()) != 0)
     return fail("cannot resolve the bind address " + settings_.bindAddress);
   address.port = settings_.port;
-  ENetHost* host = enet_host_create(&address, static_cast<std::size_t>(settings_.maxClients), kChannelCount, 0, 0);
+  // Room for the pending connections beside the authenticated ones, and a few more to tell
+  // refused connections why.
+  const auto peers = static_cast<std::size_t>(settings_.maxClients + settings_.maxPendingConnections) + 31;
+  ENetHost* host = enet_host_create(&address, std::min<std::size_t>(peers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
   if (!host) return fail("cannot listen on " + settings_.bindAddress + ":" + std::to_string(settings_.port));
-  // Packets a little past the cap reach the rules, which close the connection with its
-  // cause; far larger ones are refused while they are reassembled and never delivered.
-  host->maximumPacketSize = settings_.limits.maxPacketBytes * 2;
+  // A little past the cap, so that the rules see a slightly large packet and name its cause;
+  // a packet that comes in pieces past the cap is found by the oversize watch.
+  host->maximumPacketSize = settings_.limits.maxPacketBytes + 64;
   host->maximumWaitingData = settings_.limits.maxPacketBytes * 64;
+  host->duplicatePeers = static_cast<std::size_t>(settings_.maxConnectionsPerAddress);
   port_ = host->address.port;
   transport_ = std::make_unique<Transport>(host, settings_);
   running_ = true;
@@ -154,6 +174,7 @@ std::uint16_t ChatServer::Port() const { return port_; }
 bool ChatServer::IsRunning() const { return running_; }
 
 void ChatServer::Run() {
+  transport_->WatchOversize();
   while (running_) transport_->Step(5);
 }
 

@@ -20,7 +20,10 @@ bool ChatServerSettings::Apply(const Json& json, std::string& error) {
   if (!top.Check()) return false;
   if (!(top.Read("port", next.port) && top.Read("bindAddress", next.bindAddress) &&
         top.Read("ticketSecret", next.ticketSecret) && top.Read("appId", next.appId) &&
-        top.Read("appVersion", next.appVersion) && top.Read("maxClients", next.maxClients)))
+        top.Read("appVersion", next.appVersion) && top.Read("maxClients", next.maxClients) &&
+        top.Read("maxPendingConnections", next.maxPendingConnections) &&
+        top.Read("maxConnectionsPerAddress", next.maxConnectionsPerAddress) &&
+        top.Read("ticketWarningSeconds", next.ticketWarningSeconds)))
     return false;
   if (const Json* limits = top.Child("limits")) {
     SettingsReader r(*limits, "limits", error);
@@ -35,8 +38,10 @@ bool ChatServerSettings::Apply(const Json& json, std::string& error) {
       return false;
   }
   if (!top.NoOthers()) return false;
-  if (next.maxClients < 1 || next.maxClients > 4095) {
-    error = "settings: maxClients must be from 1 to 4095";
+  if (next.maxClients < 1 || next.maxPendingConnections < 1 || next.maxConnectionsPerAddress < 1 ||
+      next.maxClients + next.maxPendingConnections > 4064) {
+    error = "settings: maxClients, maxPendingConnections and maxConnectionsPerAddress must be at least 1, and "
+            "maxClients + maxPendingConnections at most 4064";
     return false;
   }
   if (next.limits.maxPacketBytes < 64 || next.limits.maxHistory > 1000) {

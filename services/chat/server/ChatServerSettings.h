@@ -42,7 +42,15 @@ struct ChatServerSettings {
   // When set, clients must name this application; the version must always match.
   std::string appId;
   std::string appVersion = "1.32";
+  // Authenticated connections; past them a Hello is answered with ServerFull.
   int maxClients = 1024;
+  // Connections that have not said Hello yet; a new one past this closes the oldest with
+  // ServerFull, so that silent connections cannot keep players out.
+  int maxPendingConnections = 64;
+  // Connections from one network address; past them a connect gets no answer.
+  int maxConnectionsPerAddress = 16;
+  // TicketExpiring is sent this long before a connection's ticket runs out.
+  int ticketWarningSeconds = 60;
   ChatLimits limits;
 
   // Unix seconds for ticket expiry; tests move time with it. Empty means the system clock.

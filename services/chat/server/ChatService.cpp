@@ -19,6 +19,25 @@ void ChatService::OnConnect(ChatSessionId id, std::int64_t nowMs) {
   session.requests = ChatRateLimiter(limits.requestsPerSecond, limits.requestBurst, nowMs);
   session.messages = ChatRateLimiter(limits.messagesPerSecond, limits.messageBurst, nowMs);
   sessions_[id] = std::move(session);
+  // Connections that have not said who they are hold only their own share of the server;
+  // the one waiting longest gives way, since a real client says Hello at once.
+  std::size_t pending = 0;
+  ChatSessionId oldest = 0;
+  std::int64_t oldestMs = 0;
+  for (const auto& [other, s] : sessions_) {
+    if (s.authenticated) continue;
+    ++pending;
+    if (oldest == 0 || s.connectedAtMs < oldestMs) {
+      oldest = other;
+      oldestMs = s.connectedAtMs;
+    }
+  }
+  if (pending > static_cast<std::size_t>(std::max(settings_.maxPendingConnections, 1)))
+    Drop(oldest, ChatDisconnectCause::ServerFull);
+}
+
+void ChatService::OnOversize(ChatSessionId id) {
+  if (sessions_.contains(id)) Drop(id, ChatDisconnectCause::TooLarge);
 }
 
 void ChatService::OnReceive(ChatSessionId id, std::string_view bytes, std::int64_t nowMs) {
@@ -46,6 +65,7 @@ void ChatService::OnReceive(ChatSessionId id, std::string_view bytes, std::int64
         else if constexpr (std::is_same_v<T, ChatPrivateSend>) HandlePrivate(id, session, m);
         else if constexpr (std::is_same_v<T, ChatAddFriends>) HandleAddFriends(id, session, m);
         else if constexpr (std::is_same_v<T, ChatRemoveFriends>) HandleRemoveFriends(id, session, m);
+        else if constexpr (std::is_same_v<T, ChatRenew>) HandleRenew(id, session, m);
         // A second hello, or a kind only the server sends.
         else Drop(id, ChatDisconnectCause::ProtocolViolation);
       },
@@ -57,11 +77,59 @@ void ChatService::OnDisconnect(ChatSessionId id) {
 }
 
 void ChatService::Tick(std::int64_t nowMs) {
-  if (settings_.limits.authTimeoutMs <= 0) return;
   std::vector<ChatSessionId> late;
-  for (const auto& [id, session] : sessions_)
-    if (!session.authenticated && nowMs - session.connectedAtMs >= settings_.limits.authTimeoutMs) late.push_back(id);
+  if (settings_.limits.authTimeoutMs > 0)
+    for (const auto& [id, session] : sessions_)
+      if (!session.authenticated && nowMs - session.connectedAtMs >= settings_.limits.authTimeoutMs) late.push_back(id);
   for (const ChatSessionId id : late) Drop(id, ChatDisconnectCause::AuthTimeout);
+
+  if (nowMs - lastTicketCheckMs_ < 1000) return;
+  lastTicketCheckMs_ = nowMs;
+  const std::int64_t unix = settings_.Now();
+  std::vector<ChatSessionId> expired;
+  for (auto& [id, session] : sessions_) {
+    if (!session.authenticated) continue;
+    if (session.ticketExpiresAt <= unix) {
+      expired.push_back(id);
+    } else if (!session.warned && session.ticketExpiresAt - unix <= settings_.ticketWarningSeconds) {
+      session.warned = true;
+      Send(id, ChatTicketExpiring{static_cast<std::int32_t>(session.ticketExpiresAt - unix)});
+    }
+  }
+  for (const ChatSessionId id : expired) Drop(id, ChatDisconnectCause::TicketExpired);
+}
+
+std::optional<ServiceTicketClaims> ChatService::VerifyTicket(const std::string& ticket) const {
+  auto claims = ServiceTicket::Verify(ticket, settings_.ticketSecret, settings_.Now(), ServiceTicket::kChat);
+  // A ticket the backend of another application issued does not open this one.
+  if (claims && !settings_.appId.empty() && claims->app != settings_.appId) return std::nullopt;
+  return claims;
+}
+
+void ChatService::HandleRenew(ChatSessionId id, Session& session, const ChatRenew& request) {
+  const auto claims = VerifyTicket(request.ticket);
+  std::string_view backendId, name;
+  ChatNames::SplitUserId(session.userId, backendId, name);
+  if (!claims || claims->playerId != backendId) return SendError(id, ChatErrorCode::RenewRefused);
+  session.ticketExpiresAt = std::max(session.ticketExpiresAt, claims->expiresAt);
+  session.warned = false;
+  // The backend's friends as they are now: whoever is no longer one is no longer followed.
+  session.friends = std::set<std::string>(claims->friends.begin(), claims->friends.end());
+  std::vector<std::string> gone;
+  for (const auto& followed : session.following) {
+    std::string_view friendId, friendName;
+    if (!ChatNames::SplitUserId(followed, friendId, friendName) || !session.friends.contains(std::string(friendId)))
+      gone.push_back(followed);
+  }
+  for (const auto& followed : gone) Unfollow(id, session, followed);
+}
+
+void ChatService::Unfollow(ChatSessionId id, Session& session, const std::string& userId) {
+  if (!session.following.erase(userId)) return;
+  const auto entry = followers_.find(userId);
+  if (entry == followers_.end()) return;
+  entry->second.erase(id);
+  if (entry->second.empty()) followers_.erase(entry);
 }
 
 bool ChatService::IsOnline(const std::string& userId) const { return users_.contains(userId); }
@@ -112,7 +180,7 @@ void ChatService::HandleHello(ChatSessionId id, Session& session, const ChatHell
   if (hello.protocolVersion != kProtocolVersion || hello.appVersion != settings_.appVersion ||
       (!settings_.appId.empty() && hello.appId != settings_.appId))
     return Drop(id, ChatDisconnectCause::AppMismatch);
-  const auto claims = ServiceTicket::Verify(hello.ticket, settings_.ticketSecret, settings_.Now());
+  const auto claims = VerifyTicket(hello.ticket);
   if (!claims) return Drop(id, ChatDisconnectCause::BadTicket);
   std::string_view backendId, name;
   if (hello.userId.size() > settings_.limits.maxUserIdBytes || !ChatNames::SplitUserId(hello.userId, backendId, name) ||
@@ -124,8 +192,12 @@ void ChatService::HandleHello(ChatSessionId id, Session& session, const ChatHell
     return Drop(id, ChatDisconnectCause::ForgedUserId);
 
   const std::string userId = hello.userId;
+  if (!users_.contains(userId) && users_.size() >= static_cast<std::size_t>(std::max(settings_.maxClients, 1)))
+    return Drop(id, ChatDisconnectCause::ServerFull);
   session.authenticated = true;
   session.userId = userId;
+  session.ticketExpiresAt = claims->expiresAt;
+  session.friends = std::set<std::string>(claims->friends.begin(), claims->friends.end());
   if (const auto previous = users_.find(userId); previous != users_.end()) {
     const ChatSessionId old = previous->second;
     // Unmapped first, so that its leaving does not report the player offline.
@@ -214,9 +286,15 @@ void ChatService::HandlePrivate(ChatSessionId id, Session& session, const ChatPr
 
 void ChatService::HandleAddFriends(ChatSessionId id, Session& session, const ChatAddFriends& request) {
   const auto maxFriends = static_cast<std::size_t>(std::max(settings_.limits.maxFriends, 0));
-  bool tooMany = false;
+  bool tooMany = false, notFriend = false;
   for (const auto& friendId : request.userIds) {
     if (friendId.empty() || friendId.size() > settings_.limits.maxUserIdBytes) continue;
+    // Online status is told only to the player's friends as the backend knows them.
+    std::string_view backendId, name;
+    if (!ChatNames::SplitUserId(friendId, backendId, name) || !session.friends.contains(std::string(backendId))) {
+      notFriend = true;
+      continue;
+    }
     if (!session.following.contains(friendId)) {
       if (session.following.size() >= maxFriends) {
         tooMany = true;
@@ -228,16 +306,11 @@ void ChatService::HandleAddFriends(ChatSessionId id, Session& session, const Cha
     Send(id, ChatStatus{friendId, IsOnline(friendId) ? kStatusOnline : kStatusOffline, false, {}});
   }
   if (tooMany) SendError(id, ChatErrorCode::TooManyFriends);
+  if (notFriend) SendError(id, ChatErrorCode::NotAFriend);
 }
 
 void ChatService::HandleRemoveFriends(ChatSessionId id, Session& session, const ChatRemoveFriends& request) {
-  for (const auto& friendId : request.userIds) {
-    if (!session.following.erase(friendId)) continue;
-    const auto entry = followers_.find(friendId);
-    if (entry == followers_.end()) continue;
-    entry->second.erase(id);
-    if (entry->second.empty()) followers_.erase(entry);
-  }
+  for (const auto& friendId : request.userIds) Unfollow(id, session, friendId);
 }
 
 }  // namespace services::chat

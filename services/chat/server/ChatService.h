@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "services/chat/server/ChatOutbox.h"
 #include "services/chat/server/ChatRateLimiter.h"
 #include "services/chat/server/ChatServerSettings.h"
+#include "services/common/ServiceTicket.h"
 
 namespace services::chat {
 
@@ -28,7 +30,10 @@ class ChatService {
   void OnReceive(ChatSessionId session, std::string_view bytes, std::int64_t nowMs);
   // The transport lost the peer; unknown sessions are ignored.
   void OnDisconnect(ChatSessionId session);
-  // Closes connections that did not authenticate in time.
+  // The transport found the session sending a packet past the bound.
+  void OnOversize(ChatSessionId session);
+  // Closes connections that did not authenticate in time or whose ticket ran out, and warns
+  // those whose ticket is about to.
   void Tick(std::int64_t nowMs);
 
   bool IsOnline(const std::string& userId) const;
@@ -42,6 +47,9 @@ class ChatService {
     std::string userId;
     std::set<std::string> channels;
     std::set<std::string> following;
+    std::set<std::string> friends;  // backend ids, from the ticket
+    std::int64_t ticketExpiresAt = 0;  // Unix seconds
+    bool warned = false;
     ChatRateLimiter requests;
     ChatRateLimiter messages;
   };
@@ -64,6 +72,9 @@ class ChatService {
   void HandlePrivate(ChatSessionId id, Session& session, const ChatPrivateSend& request);
   void HandleAddFriends(ChatSessionId id, Session& session, const ChatAddFriends& request);
   void HandleRemoveFriends(ChatSessionId id, Session& session, const ChatRemoveFriends& request);
+  void HandleRenew(ChatSessionId id, Session& session, const ChatRenew& request);
+  std::optional<ServiceTicketClaims> VerifyTicket(const std::string& ticket) const;
+  void Unfollow(ChatSessionId id, Session& session, const std::string& userId);
   // Finds or makes the channel, making room by forgetting one nobody is in; null when full.
   Channel* ChannelFor(const std::string& name);
 
@@ -73,6 +84,7 @@ class ChatService {
   std::map<std::string, ChatSessionId> users_;  // user id -> its live, authenticated session
   std::map<std::string, Channel> channels_;
   std::map<std::string, std::set<ChatSessionId>> followers_;  // user id -> sessions following it
+  std::int64_t lastTicketCheckMs_ = 0;
 };
 
 }  // namespace services::chat

@@ -396,12 +396,24 @@ OperationReply AccountOperations::Logout(RequestContext& c) {
 }
 
 OperationReply AccountOperations::GetServiceTicket(RequestContext& c) {
-  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction&, const Caller& caller) {
+  RequestReader& r = c.Reader();
+  const auto service = r.Text("service", 16);
+  if (!r.Ok()) return OperationReply::Fail(r.Error());
+  if (*service != ServiceTicket::kRooms && *service != ServiceTicket::kChat)
+    return OperationReply::Fail(CloudErrorCode::InvalidParams, "service must be \"rooms\" or \"chat\"");
+  return c.AsPlayer(Access::Read, [&](CloudStoreTransaction& tx, const Caller& caller) {
     const CloudServerSettings& s = c.Settings();
     if (s.ticketSecret.empty())
       return OperationReply::Fail(CloudErrorCode::ServiceUnavailable, "Service tickets are not set up on this backend");
-    const ServiceTicketClaims claims{caller.playerId, caller.displayName, c.Now() + s.serviceTicketLifetimeSeconds};
-    return OperationReply::Ok({{"ticket", ServiceTicket::Issue(claims, s.ticketSecret)}, {"expiresAt", claims.expiresAt}});
+    ServiceTicketClaims claims{caller.playerId, caller.displayName, c.Now() + s.serviceTicketLifetimeSeconds,
+                               *service, s.titleId, {}};
+    // The chat service shows a player's status only to the friends named here.
+    if (*service == ServiceTicket::kChat)
+      for (const FriendRecord& f : tx.ListFriends(caller.playerId))
+        if (claims.friends.size() < ServiceTicket::kMaxFriends) claims.friends.push_back(f.playerId);
+    std::string ticket = ServiceTicket::Issue(claims, s.ticketSecret);
+    if (ticket.empty()) return OperationReply::Fail(CloudErrorCode::InternalError, "The ticket could not be made");
+    return OperationReply::Ok({{"ticket", std::move(ticket)}, {"expiresAt", claims.expiresAt}});
   });
 }
 

@@ -92,6 +92,10 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
     error = "settings: port must be below 65536";
     return false;
   }
+  if (next.serviceTicketLifetimeSeconds < 60 || next.serviceTicketLifetimeSeconds > 3600) {
+    error = "settings: serviceTicketLifetimeSeconds must be from 60 to 3600";
+    return false;
+  }
   if (next.loginTokenLifetimeSeconds < 1 || next.maxLoginTokensPerAccount < 1) {
     error = "settings: loginTokenLifetimeSeconds and maxLoginTokensPerAccount must be at least 1";
     return false;

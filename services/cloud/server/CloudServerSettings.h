@@ -70,7 +70,9 @@ struct CloudServerSettings {
   std::int64_t gameCenterMaxAgeSeconds = 600;
 
   std::int64_t sessionLifetimeSeconds = 24 * 60 * 60;
-  std::int64_t serviceTicketLifetimeSeconds = 6 * 60 * 60;
+  // Room and chat tickets are short and renewed on their connections, so that a logout or an
+  // account deletion ends them soon after.
+  std::int64_t serviceTicketLifetimeSeconds = 5 * 60;
   // A remembered e-mail login lasts this long; each account keeps at most this many, the
   // oldest giving way to a new one.
   std::int64_t loginTokenLifetimeSeconds = 90LL * 24 * 60 * 60;

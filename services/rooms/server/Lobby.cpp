@@ -200,7 +200,7 @@ void Lobby::OnJoin(SessionId id, Session& s, const JoinRoom& m, std::uint32_t) {
   Enter(id, s, room, false);
 }
 
-void Lobby::OnJoinRandom(SessionId id, Session& s, const JoinRandomRoom& m, std::uint32_t) {
+void Lobby::OnJoinRandom(SessionId id, Session& s, const JoinRandomRoom& m, std::uint32_t nowMs) {
   const Operation op = Operation::JoinRandomRoom;
   if (!s.room.empty()) return Fail(id, op, ErrorCode::AlreadyInRoom, "already in a room");
   std::string error;
@@ -228,9 +228,10 @@ void Lobby::OnJoinRandom(SessionId id, Session& s, const JoinRandomRoom& m, std:
   } else if (m.matchMode == MatchMode::RandomMatching) {
     chosen = fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(rng_)];
   }
-  for (const std::string& user : m.expectedUsers)
-    if (user != s.userId && chosen->PlayerByUser(user) == nullptr) chosen->expectedUsers.insert(user);
   Enter(id, s, *chosen, false);
+  for (const std::string& user : m.expectedUsers)
+    if (user != s.userId && chosen->PlayerByUser(user) == nullptr)
+      chosen->expectedUsers.try_emplace(user, Reservation{s.actor, nowMs});
 }
 
 void Lobby::Enter(SessionId id, Session& s, Room& room, bool created) {
@@ -261,7 +262,7 @@ void Lobby::Enter(SessionId id, Session& s, Room& room, bool created) {
   Send(id, joined);
   for (const RoomView& v : room.views)
     Send(id, Instantiated{v.viewId, v.creator, v.prefab, v.position, v.rotation, v.group, v.roomObject});
-  for (const BufferedRpc& b : room.buffered) Send(id, b.call);
+  for (const BufferedRpc& b : room.buffered) sink_.SendKept(std::span<const SessionId>(&id, 1), b.kept, b.call);
 
   // Join order is the order of the players list; a returning player keeps its place.
   PlayerJoined notice{room.InfoOf(*player, room.publishUserId)};
@@ -285,6 +286,7 @@ void Lobby::RemovePlayer(Room& room, std::int32_t actor, bool inactive, std::uin
     it->second.actor = 0;
   }
   listDirty_ = statsDirty_ = true;
+  std::erase_if(room.expectedUsers, [&](const auto& entry) { return entry.second.byActor == actor; });
   if (inactive && room.playerTtlSeconds > 0) {
     player->inactive = true;
     player->session = 0;
@@ -407,10 +409,15 @@ void Lobby::OnRpc(SessionId id, Session& s, const Rpc& m, std::uint32_t nowMs) {
   const RpcCall call{s.actor, m.viewId, m.method, nowMs, m.args};
   const bool buffered = m.target == RpcTarget::AllBuffered || m.target == RpcTarget::OthersBuffered;
   if (buffered) {
-    if (room->buffered.size() >= limits_.maxBufferedRpcsPerRoom)
+    const std::size_t bytes = RoomProtocol::Encode(call).size();
+    const auto [mine, myBytes] = room->BufferedBy(s.actor);
+    if (room->buffered.size() >= limits_.maxBufferedRpcsPerRoom ||
+        room->BufferedBytes() + bytes > limits_.maxBufferedBytesPerRoom)
       Fail(id, op, ErrorCode::LimitReached, "the room keeps its most buffered calls");
+    else if (mine >= limits_.maxBufferedRpcsPerSender || myBytes + bytes > limits_.maxBufferedBytesPerSender)
+      Fail(id, op, ErrorCode::LimitReached, "this player keeps its most buffered calls");
     else
-      room->buffered.push_back(BufferedRpc{s.actor, call});
+      room->buffered.push_back(BufferedRpc{s.actor, call, bytes, sink_.Keep(call)});
   }
   switch (m.target) {
     case RpcTarget::All:
@@ -445,9 +452,13 @@ void Lobby::OnStream(Session& s, const Stream& m) {
 
 void Lobby::Tick(std::uint32_t nowMs) {
   std::vector<std::pair<std::string, std::int32_t>> expired;
-  for (auto& [name, room] : rooms_)
+  for (auto& [name, room] : rooms_) {
+    std::erase_if(room->expectedUsers, [&](const auto& entry) {
+      return nowMs - entry.second.sinceMs >= limits_.reservationSeconds * 1000u;
+    });
     for (const RoomPlayer& p : room->players)
       if (p.inactive && nowMs - p.inactiveSinceMs >= room->playerTtlSeconds * 1000u) expired.emplace_back(name, p.actor);
+  }
   for (const auto& [name, actor] : expired) {
     const auto it = rooms_.find(name);
     if (it == rooms_.end()) continue;

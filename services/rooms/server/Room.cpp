@@ -34,7 +34,7 @@ std::size_t Room::ActiveCount() const {
 
 std::size_t Room::SlotsTaken() const {
   std::size_t taken = players.size();
-  for (const std::string& user : expectedUsers) {
+  for (const auto& [user, reservation] : expectedUsers) {
     const bool present =
         std::any_of(players.begin(), players.end(), [&](const RoomPlayer& p) { return p.userId == user; });
     if (!present) ++taken;
@@ -48,6 +48,22 @@ std::vector<SessionId> Room::Sessions(std::int32_t exceptActor) const {
   for (const RoomPlayer& p : players)
     if (!p.inactive && p.actor != exceptActor) sessions.push_back(p.session);
   return sessions;
+}
+
+std::size_t Room::BufferedBytes() const {
+  std::size_t bytes = 0;
+  for (const BufferedRpc& b : buffered) bytes += b.bytes;
+  return bytes;
+}
+
+std::pair<std::size_t, std::size_t> Room::BufferedBy(std::int32_t sender) const {
+  std::size_t count = 0, bytes = 0;
+  for (const BufferedRpc& b : buffered)
+    if (b.sender == sender) {
+      ++count;
+      bytes += b.bytes;
+    }
+  return {count, bytes};
 }
 
 std::int32_t Room::FirstActive() const {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ struct RoomView {
 struct BufferedRpc {
   std::int32_t sender = 0;
   RpcCall call;
+  std::size_t bytes = 0;  // encoded
+  std::shared_ptr<const void> kept;  // the one encoded copy every joiner is sent
+};
+
+struct Reservation {
+  std::int32_t byActor = 0;
+  std::uint32_t sinceMs = 0;
 };
 
 // One room's state and the questions its rules ask of it; the rules themselves are the
@@ -50,7 +58,7 @@ class Room {
   std::int32_t nextActor = 1;
   std::vector<RoomView> views;  // creation order
   std::vector<BufferedRpc> buffered;
-  std::set<std::string> expectedUsers;
+  std::map<std::string, Reservation> expectedUsers;  // seats kept for users who have not come yet
 
   RoomPlayer* Player(std::int32_t actor);
   const RoomPlayer* Player(std::int32_t actor) const;
@@ -61,6 +69,9 @@ class Room {
   std::size_t SlotsTaken() const;
   bool Fits(std::size_t newcomers) const { return SlotsTaken() + newcomers <= maxPlayers; }
   std::vector<SessionId> Sessions(std::int32_t exceptActor = 0) const;
+  // What the buffer holds in all, and of one sender.
+  std::size_t BufferedBytes() const;
+  std::pair<std::size_t, std::size_t> BufferedBy(std::int32_t sender) const;
   // The first active player in join order, 0 when none is left.
   std::int32_t FirstActive() const;
   // Who controls a view now: its creator, or the master for scene views and room objects.

@@ -18,11 +18,18 @@ struct RoomLimits {
   std::size_t maxLobbyProperties = 10;
   std::size_t maxViewsPerRoom = 2000;
   std::size_t maxBufferedRpcsPerRoom = 4000;
+  std::size_t maxBufferedBytesPerRoom = 1024 * 1024;
+  // One sender's share of the room's buffer, so that one player cannot take the others'.
+  std::size_t maxBufferedRpcsPerSender = 1000;
+  std::size_t maxBufferedBytesPerSender = 256 * 1024;
   std::size_t maxArgs = 16;
   std::size_t maxMethodBytes = 64;
   std::size_t maxPrefabBytes = 64;
   std::size_t maxExpectedUsers = 64;
   std::uint32_t maxPlayerTtlSeconds = 300;
+  // A seat kept for an expected user is given up after this, or when the player who asked
+  // for it leaves.
+  std::uint32_t reservationSeconds = 30;
   std::uint32_t listPushIntervalMs = 250;
 };
 

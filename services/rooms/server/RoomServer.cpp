@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "services/common/EnetOversizeWatch.h"
 #include "services/common/ServiceTicket.h"
 
 namespace services::rooms {
@@ -13,23 +14,69 @@ namespace {
 
 constexpr std::uint32_t kPeriodicMs = 20;
 // Refused connections still need a peer slot to be told why.
-constexpr std::size_t kSpareSlots = 32;
+constexpr std::size_t kSpareSlots = 31;
+constexpr std::size_t kRelayHeadroom = 64;
+constexpr std::uint32_t kTicketCheckMs = 1000;
 
 void* ToData(SessionId id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }
 SessionId FromData(void* data) { return static_cast<SessionId>(reinterpret_cast<std::uintptr_t>(data)); }
 
 }  // namespace
 
+// Packets ENet has been handed keep one reference of ours while the rules keep them, so that
+// every joiner is sent the same bytes.
+class KeptPackets {
+ public:
+  explicit KeptPackets(std::vector<ENetPacket*> packets) : packets_(std::move(packets)) {
+    for (ENetPacket* p : packets_) ++p->referenceCount;
+  }
+  ~KeptPackets() {
+    for (ENetPacket* p : packets_)
+      if (--p->referenceCount == 0) enet_packet_destroy(p);
+  }
+  KeptPackets(const KeptPackets&) = delete;
+  KeptPackets& operator=(const KeptPackets&) = delete;
+  const std::vector<ENetPacket*>& packets() const { return packets_; }
+
+ private:
+  std::vector<ENetPacket*> packets_;
+};
+
 class RoomServer::Outbox : public MessageSink {
  public:
   explicit Outbox(RoomServer& server) : server_(server) {}
 
   void Send(std::span<const SessionId> to, const Message& message, std::uint8_t channel) override {
-    const std::vector<std::uint8_t> bytes = RoomProtocol::Encode(message);
-    if (bytes.empty()) return;
-    const enet_uint32 flags = channel == kStreamChannel ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
-    if (packet == nullptr) return;
+    if (channel == kStreamChannel) {
+      // A stream record is bounded far below a packet and is never cut into pieces.
+      const std::vector<std::uint8_t> bytes = RoomProtocol::Encode(message);
+      if (bytes.empty()) return;
+      ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+      if (packet != nullptr) SendPacket(to, packet, channel);
+      return;
+    }
+    for (ENetPacket* packet : Packets(message)) SendPacket(to, packet, channel);
+  }
+
+  std::shared_ptr<const void> Keep(const Message& message) override {
+    return std::make_shared<const KeptPackets>(Packets(message));
+  }
+
+  void SendKept(std::span<const SessionId> to, const std::shared_ptr<const void>& kept, const Message& message) override {
+    if (kept == nullptr) return Send(to, message, kReliableChannel);
+    for (ENetPacket* packet : static_cast<const KeptPackets*>(kept.get())->packets())
+      SendPacket(to, packet, kReliableChannel);
+  }
+
+ private:
+  std::vector<ENetPacket*> Packets(const Message& message) const {
+    std::vector<ENetPacket*> packets;
+    for (const auto& bytes : RoomProtocol::EncodePackets(message, server_.settings_.maxMessageBytes))
+      if (ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE)) packets.push_back(p);
+    return packets;
+  }
+
+  void SendPacket(std::span<const SessionId> to, ENetPacket* packet, std::uint8_t channel) {
     std::uint64_t sent = 0;
     for (const SessionId id : to) {
       const auto it = server_.sessions_.find(id);
@@ -41,7 +88,6 @@ class RoomServer::Outbox : public MessageSink {
     server_.sent_ += sent;
   }
 
- private:
   RoomServer& server_;
 };
 
@@ -62,12 +108,16 @@ int RoomServer::Start() {
            enet_address_set_host(&address, settings_.bindAddress.c_str()) != 0)
     return 0;
   address.port = static_cast<enet_uint16>(settings_.port);
-  host_ = enet_host_create(&address, static_cast<std::size_t>(settings_.maxClients) + kSpareSlots, kChannelCount, 0, 0);
+  const std::size_t peers =
+      static_cast<std::size_t>(settings_.maxClients) + static_cast<std::size_t>(settings_.maxPendingConnections) + kSpareSlots;
+  host_ = enet_host_create(&address, std::min<std::size_t>(peers, ENET_PROTOCOL_MAXIMUM_PEER_ID), kChannelCount, 0, 0);
   if (host_ == nullptr) return 0;
-  // Larger packets than any allowed message are refused by the transport before they are
-  // put together; the smaller excess reaches our own check, which names the cause.
-  host_->maximumPacketSize = std::max(settings_.maxMessageBytes, settings_.maxStreamBytes) * 2;
+  // A little above the largest message, for the few bytes the server adds to what it relays
+  // (a call's sender and time); a client's message past its bound is refused by our own check
+  // or, when it comes in pieces, by the oversize watch, each with its cause.
+  host_->maximumPacketSize = settings_.maxMessageBytes + kRelayHeadroom;
   host_->maximumWaitingData = 1024 * 1024;
+  host_->duplicatePeers = static_cast<std::size_t>(settings_.maxConnectionsPerAddress);
   port_ = host_->address.port;
   epoch_ = std::chrono::steady_clock::now();
   outbox_ = std::make_unique<Outbox>(*this);
@@ -90,6 +140,8 @@ RoomServer::Counters RoomServer::GetCounters() const {
 }
 
 void RoomServer::Loop() {
+  EnetOversizeWatch watch;
+  watch.Attach(host_, settings_.maxMessageBytes);
   ENetEvent event;
   while (!stop_) {
     int result = enet_host_service(host_, &event, 1);
@@ -97,6 +149,9 @@ void RoomServer::Loop() {
       OnEvent(event);
       result = enet_host_service(host_, &event, 0);
     }
+    for (ENetPeer* peer : watch.TakeFlagged())
+      if (peer->state == ENET_PEER_STATE_CONNECTED && sessions_.contains(FromData(peer->data)))
+        Kick(FromData(peer->data), DisconnectCause::MessageTooLarge);
     Periodic();
     enet_host_flush(host_);
   }
@@ -128,10 +183,16 @@ void RoomServer::OnEvent(const ENetEvent& event) {
       session.messageTokens = settings_.maxMessagesPerSecond * 2.0;
       session.byteTokens = static_cast<double>(settings_.maxBytesPerSecond) * 2.0;
       enet_peer_timeout(event.peer, 0, 5000, 15000);
-      std::size_t open = 0;
-      for (const auto& [other, s] : sessions_)
-        if (!s.closing) ++open;
-      if (open > static_cast<std::size_t>(settings_.maxClients)) Kick(id, DisconnectCause::ServerFull);
+      // Connections that have not said who they are may hold only their own share of the
+      // server; the one waiting longest gives way, since a real client says Hello at once.
+      SessionId oldest = 0;
+      std::size_t pending = 0;
+      for (const auto& [other, s] : sessions_) {
+        if (s.welcomed || s.closing) continue;
+        ++pending;
+        if (oldest == 0 || s.connectedAtMs < sessions_[oldest].connectedAtMs) oldest = other;
+      }
+      if (pending > static_cast<std::size_t>(settings_.maxPendingConnections)) Kick(oldest, DisconnectCause::ServerFull);
       break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
@@ -183,6 +244,7 @@ void RoomServer::OnReceive(SessionId id, Session& session, const std::uint8_t* d
     return OnHello(id, session, *hello);
   }
   if (!session.welcomed) return Kick(id, DisconnectCause::ProtocolViolation);
+  if (const auto* renew = std::get_if<RenewTicket>(&*message)) return OnRenew(id, session, *renew);
   if (const auto* ping = std::get_if<Ping>(&*message)) {
     outbox_->Send(std::span<const SessionId>(&id, 1), Pong{ping->clientTimeMs, NowMs()}, kReliableChannel);
     return;
@@ -194,8 +256,16 @@ void RoomServer::OnHello(SessionId id, Session& session, const Hello& hello) {
   if (hello.protocolVersion != kProtocolVersion) return Kick(id, DisconnectCause::WrongProtocolVersion);
   if (!settings_.appId.empty() && hello.appId != settings_.appId) return Kick(id, DisconnectCause::WrongAppId);
   if (hello.appVersion != settings_.appVersion) return Kick(id, DisconnectCause::WrongAppVersion);
-  const auto claims = ServiceTicket::Verify(hello.ticket, settings_.ticketSecret, settings_.NowUnix());
+  const auto claims = VerifyTicket(hello.ticket);
   if (!claims) return Kick(id, DisconnectCause::InvalidTicket);
+  std::size_t welcomed = 0;
+  bool replaces = false;
+  for (const auto& [other, s] : sessions_)
+    if (s.welcomed && !s.closing) {
+      ++welcomed;
+      replaces = replaces || s.userId == claims->playerId;
+    }
+  if (!replaces && welcomed >= static_cast<std::size_t>(settings_.maxClients)) return Kick(id, DisconnectCause::ServerFull);
   // One connection per player: the newer one wins, so a client that lost its link can
   // come straight back.
   for (auto& [other, s] : sessions_)
@@ -205,9 +275,29 @@ void RoomServer::OnHello(SessionId id, Session& session, const Hello& hello) {
     }
   session.welcomed = true;
   session.userId = claims->playerId;
+  session.ticketExpiresAt = claims->expiresAt;
   lobby_->Connect(id, claims->playerId, claims->displayName);
   outbox_->Send(std::span<const SessionId>(&id, 1), Welcome{claims->playerId, claims->displayName, NowMs()},
                 kReliableChannel);
+}
+
+std::optional<ServiceTicketClaims> RoomServer::VerifyTicket(const std::string& ticket) const {
+  auto claims = ServiceTicket::Verify(ticket, settings_.ticketSecret, settings_.NowUnix(), ServiceTicket::kRooms);
+  // A ticket the backend of another application issued does not open this one.
+  if (claims && !settings_.appId.empty() && claims->app != settings_.appId) return std::nullopt;
+  return claims;
+}
+
+void RoomServer::OnRenew(SessionId id, Session& session, const RenewTicket& renew) {
+  const auto claims = VerifyTicket(renew.ticket);
+  if (!claims || claims->playerId != session.userId) {
+    const OperationFailed refused{Operation::RenewTicket, ErrorCode::InvalidRequest,
+                                  "the ticket is forged, expired or another player's"};
+    outbox_->Send(std::span<const SessionId>(&id, 1), refused, kReliableChannel);
+    return;
+  }
+  session.ticketExpiresAt = std::max(session.ticketExpiresAt, claims->expiresAt);
+  session.warned = false;
 }
 
 void RoomServer::Kick(SessionId id, DisconnectCause cause) {
@@ -226,6 +316,22 @@ void RoomServer::Periodic() {
   for (const auto& [id, s] : sessions_)
     if (!s.welcomed && !s.closing && now - s.connectedAtMs > settings_.helloTimeoutMs) late.push_back(id);
   for (const SessionId id : late) Kick(id, DisconnectCause::HelloTimeout);
+  if (now - lastTicketCheckMs_ >= kTicketCheckMs) {
+    lastTicketCheckMs_ = now;
+    const std::int64_t unix = settings_.NowUnix();
+    std::vector<SessionId> expired;
+    for (auto& [id, s] : sessions_) {
+      if (!s.welcomed || s.closing) continue;
+      if (s.ticketExpiresAt <= unix) {
+        expired.push_back(id);
+      } else if (!s.warned && s.ticketExpiresAt - unix <= settings_.ticketWarningSeconds) {
+        s.warned = true;
+        const TicketExpiring notice{static_cast<std::uint32_t>(s.ticketExpiresAt - unix)};
+        outbox_->Send(std::span<const SessionId>(&id, 1), notice, kReliableChannel);
+      }
+    }
+    for (const SessionId id : expired) Kick(id, DisconnectCause::TicketExpired);
+  }
   lobby_->Tick(now);
   sessionCount_ = static_cast<std::uint32_t>(lobby_->SessionCount());
   roomCount_ = static_cast<std::uint32_t>(lobby_->RoomCount());

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
+#include "services/common/ServiceTicket.h"
 #include "services/rooms/DisconnectCause.h"
 #include "services/rooms/EnetLibrary.h"
 #include "services/rooms/RoomProtocol.h"
@@ -49,6 +51,8 @@ class RoomServer {
     std::string userId;
     double messageTokens = 0, byteTokens = 0;
     std::uint32_t refilledAtMs = 0;
+    std::int64_t ticketExpiresAt = 0;  // Unix seconds
+    bool warned = false;  // TicketExpiring sent for the current ticket
   };
   class Outbox;
 
@@ -56,6 +60,8 @@ class RoomServer {
   void OnEvent(const _ENetEvent& event);
   void OnReceive(SessionId id, Session& session, const std::uint8_t* data, std::size_t size, std::uint8_t channel);
   void OnHello(SessionId id, Session& session, const Hello& hello);
+  void OnRenew(SessionId id, Session& session, const RenewTicket& renew);
+  std::optional<ServiceTicketClaims> VerifyTicket(const std::string& ticket) const;
   void Kick(SessionId id, DisconnectCause cause);
   void Periodic();
   bool TakeTokens(Session& session, std::size_t bytes);
@@ -72,7 +78,7 @@ class RoomServer {
   std::unique_ptr<Lobby> lobby_;
   std::unordered_map<SessionId, Session> sessions_;
   SessionId nextSession_ = 1;
-  std::uint32_t lastPeriodicMs_ = 0;
+  std::uint32_t lastPeriodicMs_ = 0, lastTicketCheckMs_ = 0;
   std::atomic<std::uint64_t> received_{0}, sent_{0};
   std::atomic<std::uint32_t> sessionCount_{0}, roomCount_{0};
 };

@@ -13,6 +13,9 @@
 namespace services::rooms {
 
 struct RoomServerSettings {
+  // The transport's most peers, less the few kept to tell refused connections why.
+  static constexpr int kMaxPeers = 4064;
+
   std::string bindAddress = "127.0.0.1";
   int port = 0;  // 0 picks a free port
   // Verifies the backend's service tickets; the backend signs them with the same secret.
@@ -21,8 +24,16 @@ struct RoomServerSettings {
   std::string appId;
   std::string appVersion = "1.32";
 
+  // Welcomed connections; past them a Hello is answered ServerFull.
   int maxClients = 4000;
+  // Connections that have not been welcomed yet; a new one past this closes the oldest, so
+  // that silent connections cannot keep players out.
+  int maxPendingConnections = 64;
+  // Connections from one network address; past them a connect gets no answer.
+  int maxConnectionsPerAddress = 16;
   std::uint32_t helloTimeoutMs = 5000;
+  // TicketExpiring is sent this long before the connection's ticket runs out.
+  std::uint32_t ticketWarningSeconds = 60;
   std::size_t maxMessageBytes = 16 * 1024;
   std::size_t maxStreamBytes = 1200;
   int maxMessagesPerSecond = 200;  // bursts of twice as many pass

@@ -136,7 +136,9 @@ class ChatLoopbackTest : public ::testing::Test {
   }
 
   static std::string Ticket(const std::string& pid, const std::string& name) {
-    return ServiceTicket::Issue({pid, name, ServiceTicket::NowUnix() + 600}, kSecret);
+    return ServiceTicket::Issue({pid, name, ServiceTicket::NowUnix() + 600, std::string(ServiceTicket::kChat), kApp,
+                                 {"P1", "P2", "P3", "P4"}},
+                                kSecret);
   }
 
   // Starts a client connecting under the ticket's own id unless another is given.
@@ -234,23 +236,26 @@ TEST_F(ChatLoopbackTest, PrivateMessagesReachBothSidesAndNoOneElse) {
 
 TEST_F(ChatLoopbackTest, FriendsSeeOnlineOnConnectAndOfflineOnDisconnect) {
   TestClient& bob = Join("P1", "Bob");
-  // More ids than one packet holds: the client splits the list.
-  std::vector<std::string> friends = {"P2{*}Ann", "P3{*}Cid"};
+  // More ids than one packet holds: the client splits the list. Only the two the backend
+  // counts as Bob's friends are followed; the others are strangers.
+  std::vector<std::string> friends;
   for (int i = 0; i < 120; ++i) friends.push_back(std::string(40, 'F') + std::to_string(i) + "{*}Friend");
+  friends.push_back("P2{*}Ann");
+  friends.push_back("P3{*}Cid");
   ASSERT_TRUE(bob.client.AddFriends(friends));
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size(); }));
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 2; }));
   EXPECT_EQ(bob.listener.statuses[0], std::make_pair(std::string("P2{*}Ann"), std::int32_t{0}));
-  EXPECT_EQ(bob.listener.statuses.back().first, friends.back());
+  EXPECT_EQ(bob.listener.statuses[1].first, "P3{*}Cid");
 
   TestClient& ann = Join("P2", "Ann");
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size() + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 3; }));
   EXPECT_EQ(bob.listener.statuses.back().first, "P2{*}Ann");
   EXPECT_NE(bob.listener.statuses.back().second, 0);
 
   ann.client.Disconnect();
   EXPECT_EQ(ann.client.State(), ChatClientState::Disconnected);
   EXPECT_EQ(ann.listener.causes, std::vector{ChatDisconnectCause::ClientDisconnect});
-  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == friends.size() + 2; }));
+  ASSERT_TRUE(WaitFor([&] { return bob.listener.statuses.size() == 4; }));
   EXPECT_EQ(bob.listener.statuses.back(), std::make_pair(std::string("P2{*}Ann"), std::int32_t{0}));
 }
 
@@ -270,7 +275,7 @@ TEST_F(ChatLoopbackTest, ANameChangeReconnectsUnderTheNewId) {
 }
 
 TEST_F(ChatLoopbackTest, ABadTicketOrAForgedIdIsRefused) {
-  TestClient& foreign = Start("P1", "Bob", "", ServiceTicket::Issue({"P1", "Bob", ServiceTicket::NowUnix() + 600},
+  TestClient& foreign = Start("P1", "Bob", "", ServiceTicket::Issue({"P1", "Bob", ServiceTicket::NowUnix() + 600, "chat", kApp, {}},
                                                                    "not-the-server-secret"));
   TestClient& forged = Start("P1", "Bob", "P2{*}Ann");
   ASSERT_TRUE(WaitFor([&] { return !foreign.listener.causes.empty() && !forged.listener.causes.empty(); }));

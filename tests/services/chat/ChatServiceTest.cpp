@@ -48,8 +48,13 @@ class ChatServiceTest : public ::testing::Test {
   }
   void Make(ChatServerSettings settings) { service_ = std::make_unique<ChatService>(std::move(settings), outbox_); }
 
-  static std::string Ticket(const std::string& pid, const std::string& name, std::int64_t expires = kNow + 600) {
-    return ServiceTicket::Issue({pid, name, expires}, kSecret);
+  // Every test player counts everyone of P1 to P9 and X1 to X3 as a friend, as the backend
+  // would after they befriended each other.
+  static std::string Ticket(const std::string& pid, const std::string& name, std::int64_t expires = kNow + 600,
+                            std::vector<std::string> friends = {"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9",
+                                                                "X1", "X2", "X3"}) {
+    return ServiceTicket::Issue({pid, name, expires, std::string(ServiceTicket::kChat), "app", std::move(friends)},
+                                kSecret);
   }
   // Connects a session and says hello; the id is the ticket's own unless given.
   void Login(ChatSessionId id, const std::string& pid, const std::string& name, std::string userId = {}) {
@@ -90,7 +95,7 @@ TEST_F(ChatServiceTest, HelloIsCheckedAgainstTicketNameAndApp) {
       {"no separator", {kProtocolVersion, "app", "1.32", "P1Bob", good}, ChatDisconnectCause::BadName},
       {"expired ticket", {kProtocolVersion, "app", "1.32", "P1{*}Bob", Ticket("P1", "Bob", kNow)},
        ChatDisconnectCause::BadTicket},
-      {"foreign ticket", {kProtocolVersion, "app", "1.32", "P1{*}Bob", ServiceTicket::Issue({"P1", "Bob", kNow + 60}, "other")},
+      {"foreign ticket", {kProtocolVersion, "app", "1.32", "P1{*}Bob", ServiceTicket::Issue({"P1", "Bob", kNow + 60, "chat", "app", {}}, "other")},
        ChatDisconnectCause::BadTicket},
       {"no ticket", {kProtocolVersion, "app", "1.32", "P1{*}Bob", ""}, ChatDisconnectCause::BadTicket},
       {"other app", {kProtocolVersion, "other", "1.32", "P1{*}Bob", good}, ChatDisconnectCause::AppMismatch},

@@ -224,7 +224,7 @@ TEST_F(CloudClientTest, OperationsRoundTripThroughTheSdk) {
   EXPECT_TRUE(report.done);
 
   Outcome<ServiceTicketResult> ticket;
-  client_->GetServiceTicket(ticket.OnResult(), ticket.OnError());
+  client_->GetServiceTicket("rooms", ticket.OnResult(), ticket.OnError());
   Wait(ticket);
   ASSERT_TRUE(ticket.value);
   EXPECT_FALSE(ticket.value->ticket.empty());

@@ -133,7 +133,7 @@ TEST_F(LoginTest, NoPasswordOrTicketReachesTheLog) {
   const Player bob = Registered("Bobby", "bob@example.com", "Sekret-Pass-99");
   Post(P::kLoginWithEmail, {{"email", "bob@example.com"}, {"password", "Sekret-Pass-99"}});
   Post(P::kLoginWithEmail, {{"email", "bob@example.com"}, {"password", "Wrong-Pass-99"}});
-  Call(bob, P::kGetServiceTicket);
+  Call(bob, P::kGetServiceTicket, {{"service", "rooms"}});
   for (const auto& entry : log.Entries()) {
     EXPECT_EQ(entry.text.find("Pass-99"), std::string::npos) << entry.text;
     EXPECT_EQ(entry.text.find(bob.ticket), std::string::npos) << entry.text;
@@ -231,7 +231,7 @@ TEST_F(UnconfiguredSignInTest, MissingSecretsMakeTheServiceUnavailable) {
   gc.GenerateIdentity([&](const GameCenterIdentity& i) { identity = i; }, nullptr);
   EXPECT_EQ(Post(P::kLoginWithGameCenter, GameCenterBody(identity)).Code(), 1123);
   const Player guest = Guest("device-1");
-  EXPECT_EQ(Call(guest, P::kGetServiceTicket).Code(), 1123);
+  EXPECT_EQ(Call(guest, P::kGetServiceTicket, {{"service", "chat"}}).Code(), 1123);
   Registered("Alice", "alice@example.com", "Correct-Horse-1");
   EXPECT_EQ(Post(P::kSendAccountRecoveryEmail, {{"email", "alice@example.com"}}).Code(), 1123);
 }

@@ -169,15 +169,37 @@ TEST_F(PlayerDataTest, AccountInfoAndDisplayNames) {
     EXPECT_EQ(Call(b, P::kUpdateUserTitleDisplayName, {{"displayName", c.name}}).Code(), c.code) << c.name;
 }
 
-TEST_F(PlayerDataTest, ServiceTicketsNameTheCurrentDisplayName) {
+TEST_F(PlayerDataTest, ServiceTicketsAreBoundToOneServiceAndEndWithTheSession) {
   const Player a = Guest("device-a", "Anna");
-  const Reply reply = Call(a, P::kGetServiceTicket);
-  ASSERT_EQ(reply.Code(), 0);
-  const auto claims = ServiceTicket::Verify(reply.Data()["ticket"].get<std::string>(), settings_.ticketSecret, clock_);
+  const Player b = Guest("device-b", "Boris");
+  ASSERT_EQ(Call(a, P::kAddFriend, {{"friendPlayerId", b.id}}).Code(), 0);
+
+  const Reply rooms = Call(a, P::kGetServiceTicket, {{"service", "rooms"}});
+  ASSERT_EQ(rooms.Code(), 0);
+  const std::string roomsTicket = rooms.Data()["ticket"].get<std::string>();
+  const auto claims = ServiceTicket::Verify(roomsTicket, settings_.ticketSecret, clock_, ServiceTicket::kRooms);
   ASSERT_TRUE(claims);
   EXPECT_EQ(claims->playerId, a.id);
   EXPECT_EQ(claims->displayName, "Anna");
-  EXPECT_EQ(claims->expiresAt, reply.Data()["expiresAt"].get<std::int64_t>());
+  EXPECT_EQ(claims->app, settings_.titleId);
+  EXPECT_EQ(claims->expiresAt, rooms.Data()["expiresAt"].get<std::int64_t>());
+  EXPECT_LE(claims->expiresAt - clock_, 3600) << "tickets are short-lived";
+  EXPECT_TRUE(claims->friends.empty());
+  EXPECT_FALSE(ServiceTicket::Verify(roomsTicket, settings_.ticketSecret, clock_, ServiceTicket::kChat))
+      << "a room ticket does not open the chat";
+
+  const Reply chat = Call(a, P::kGetServiceTicket, {{"service", "chat"}});
+  const auto chatClaims =
+      ServiceTicket::Verify(chat.Data()["ticket"].get<std::string>(), settings_.ticketSecret, clock_, ServiceTicket::kChat);
+  ASSERT_TRUE(chatClaims);
+  EXPECT_EQ(chatClaims->friends, std::vector<std::string>{b.id}) << "the chat learns the friends from the backend";
+
+  for (const Json& body : {Json::object(), Json{{"service", "cloud"}}, Json{{"service", 3}}})
+    EXPECT_NE(Call(a, P::kGetServiceTicket, body).Code(), 0) << body.dump();
+
+  // After a logout no new ticket is issued, so open connections end when theirs runs out.
+  ASSERT_EQ(Call(a, P::kLogout).Code(), 0);
+  EXPECT_EQ(Call(a, P::kGetServiceTicket, {{"service", "rooms"}}).Code(), 1401);
 }
 
 }  // namespace

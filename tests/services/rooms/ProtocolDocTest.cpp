@@ -57,6 +57,12 @@ TEST(ProtocolDocTest, EveryDocumentedExampleDecodesToItsKindAndEncodesBack) {
 
 TEST(ProtocolDocTest, CutOrPaddedMessagesAreRefused) {
   for (const Example& e : DocumentedExamples()) {
+    // A piece's bytes run to the end of its packet: only its header can be cut.
+    if (e.kind == "Fragment") {
+      for (std::size_t n = 0; n <= 9; ++n)
+        EXPECT_FALSE(RoomProtocol::Decode(std::span(e.bytes.data(), n)).has_value()) << "Fragment cut at " << n;
+      continue;
+    }
     for (std::size_t n = 0; n < e.bytes.size(); ++n)
       EXPECT_FALSE(RoomProtocol::Decode(std::span(e.bytes.data(), n)).has_value()) << e.kind << " cut at " << n;
     std::vector<std::uint8_t> padded = e.bytes;

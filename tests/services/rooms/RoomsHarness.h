@@ -34,7 +34,8 @@ class RoomsHarness : public ::testing::Test {
 
   static std::string Ticket(const std::string& id, const std::string& name, std::int64_t lifetime = 3600,
                             const std::string& secret = kSecret) {
-    return ServiceTicket::Issue({id, name, ServiceTicket::NowUnix() + lifetime}, secret);
+    return ServiceTicket::Issue(
+        {id, name, ServiceTicket::NowUnix() + lifetime, std::string(ServiceTicket::kRooms), "ashfang-test", {}}, secret);
   }
 
   RoomClientSettings ClientSettings() const {
