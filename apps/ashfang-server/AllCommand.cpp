@@ -35,19 +35,25 @@ bool SharesTheSecret(const nlohmann::json& section, const std::string& secret) {
 void AllCommand::PrintUsage() {
   std::printf(
       "  all [--settings FILE] [--cloud-listen ADDR:PORT] [--rooms-listen ADDR:PORT] [--chat-listen ADDR:PORT]\n"
-      "      [--db FILE] [--title-data FILE] [--outbox DIR]\n"
+      "      [--db FILE] [--title-data FILE] [--outbox DIR] [--dev]\n"
       "        runs the backend, rooms and chat in one process; the settings file holds the\n"
-      "        objects \"cloud\", \"rooms\" and \"chat\", and the ticket secret under \"cloud\" serves all three\n");
+      "        objects \"cloud\", \"rooms\" and \"chat\", and the ticket secret under \"cloud\" serves all three;\n"
+      "        it refuses the built-in development secrets unless --dev is given\n");
 }
 
 int AllCommand::Run(const std::vector<std::string>& args) {
   ServiceCommandLine::Flags flags;
   std::string error;
   if (!ServiceCommandLine::ParseFlags(
-          args, {"settings", "cloud-listen", "rooms-listen", "chat-listen", "db", "title-data", "outbox"}, flags, error)) {
+          args, {"settings", "cloud-listen", "rooms-listen", "chat-listen", "db", "title-data", "outbox", "dev"}, flags,
+          error)) {
     std::fprintf(stderr, "ashfang-server all: %s\n", error.c_str());
     PrintUsage();
     return 2;
+  }
+  if (flags.contains("help")) {
+    PrintUsage();
+    return 0;
   }
 
   nlohmann::json file = nlohmann::json::object();
@@ -104,7 +110,15 @@ int AllCommand::Run(const std::vector<std::string>& args) {
   const fs::path dbFolder = fs::path(cloud.databasePath).parent_path();
   if (!dbFolder.empty()) fs::create_directories(dbFolder, ec);
 
+  if (const auto development = cloud.DevelopmentSecrets(); !development.empty() && !flags.contains("dev")) {
+    std::string names;
+    for (const auto& name : development) names += (names.empty() ? "" : ", ") + name;
+    return Fail("the settings still hold the built-in development secrets (" + names +
+                "): with them anyone can forge sign-ins and tickets. Set them under \"cloud\" in a --settings file "
+                "(an empty sign-in secret turns its sign-in off), or pass --dev for a development server");
+  }
   ServiceCommandLine::Warn("all", rooms.InsecureChoices());
+  ServiceCommandLine::CatchStopSignals();
   services::CloudServer cloudServer(cloud);
   if (cloudServer.Start() == 0) return Fail("the backend could not start");
   services::rooms::RoomServer roomServer(rooms);

@@ -7,17 +7,22 @@
 
 void ChatCommand::PrintUsage() {
   std::printf(
-      "  chat [--listen ADDR:PORT] [--settings FILE]\n"
-      "        runs the chat service (default 127.0.0.1, a free port)\n");
+      "  chat [--listen ADDR:PORT] [--settings FILE] [--dev]\n"
+      "        runs the chat service (default 127.0.0.1, a free port); it refuses the built-in\n"
+      "        development ticket secret unless --dev is given\n");
 }
 
 int ChatCommand::Run(const std::vector<std::string>& args) {
   ServiceCommandLine::Flags flags;
   std::string error;
-  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings"}, flags, error)) {
+  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings", "dev"}, flags, error)) {
     std::fprintf(stderr, "ashfang-server chat: %s\n", error.c_str());
     PrintUsage();
     return 2;
+  }
+  if (flags.contains("help")) {
+    PrintUsage();
+    return 0;
   }
   services::chat::ChatServerSettings settings = services::chat::ChatServerSettings::Defaults();
   if (flags.contains("settings") && !settings.ApplyFile(flags["settings"], error)) {
@@ -32,7 +37,9 @@ int ChatCommand::Run(const std::vector<std::string>& args) {
     }
     settings.port = static_cast<std::uint16_t>(port);
   }
+  if (ServiceCommandLine::RefuseDevelopmentSecret("chat", settings.ticketSecret, flags)) return 1;
   ServiceCommandLine::Warn("chat", settings.InsecureChoices());
+  ServiceCommandLine::CatchStopSignals();
   services::chat::ChatServer server(settings);
   if (!server.Start(&error)) {
     std::fprintf(stderr, "ashfang-server chat: %s\n", error.c_str());

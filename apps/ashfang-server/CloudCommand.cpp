@@ -68,12 +68,13 @@ std::int64_t NowUnix() {
 }
 
 int Serve(const services::CloudServerSettings& settings) {
+  // Caught before the server says it listens, so that a stop sent at once is not lost.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   services::CloudServer server(settings);
   if (server.Start() == 0) return Fail("the backend could not start");
   std::printf("ashfang-server cloud: listening on %s\n", server.BaseUrl().c_str());
   std::fflush(stdout);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   while (!stopRequested && server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   server.Stop();
   return 0;

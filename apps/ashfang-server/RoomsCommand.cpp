@@ -7,8 +7,9 @@
 
 void RoomsCommand::PrintUsage() {
   std::printf(
-      "  rooms [--listen ADDR:PORT] [--settings FILE]\n"
-      "        runs the room service (default 127.0.0.1, a free port)\n");
+      "  rooms [--listen ADDR:PORT] [--settings FILE] [--dev]\n"
+      "        runs the room service (default 127.0.0.1, a free port); it refuses the built-in\n"
+      "        development ticket secret unless --dev is given\n");
 }
 
 bool RoomsCommand::Settings(const std::string& settingsFile, const std::string& listen,
@@ -24,17 +25,23 @@ bool RoomsCommand::Settings(const std::string& settingsFile, const std::string& 
 int RoomsCommand::Run(const std::vector<std::string>& args) {
   ServiceCommandLine::Flags flags;
   std::string error;
-  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings"}, flags, error)) {
+  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings", "dev"}, flags, error)) {
     std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
     PrintUsage();
     return 2;
+  }
+  if (flags.contains("help")) {
+    PrintUsage();
+    return 0;
   }
   services::rooms::RoomServerSettings settings = services::rooms::RoomServerSettings::Defaults();
   if (!Settings(flags["settings"], flags["listen"], settings, error)) {
     std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
     return 1;
   }
+  if (ServiceCommandLine::RefuseDevelopmentSecret("rooms", settings.ticketSecret, flags)) return 1;
   ServiceCommandLine::Warn("rooms", settings.InsecureChoices());
+  ServiceCommandLine::CatchStopSignals();
   services::rooms::RoomServer server(settings);
   if (server.Start() == 0) {
     std::fprintf(stderr, "ashfang-server rooms: cannot listen on %s:%d\n", settings.bindAddress.c_str(), settings.port);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "services/common/ServiceSettings.h"
+
 namespace {
 
 std::atomic<bool> gStopRequested{false};
@@ -18,6 +20,14 @@ bool ServiceCommandLine::ParseFlags(const std::vector<std::string>& args, const 
                                     Flags& flags, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      flags["help"] = "";
+      continue;
+    }
+    if (flag == "--dev" && allowed.contains("dev")) {
+      flags["dev"] = "";
+      continue;
+    }
     if (!flag.starts_with("--") || !allowed.contains(flag.substr(2))) {
       error = "unknown option " + flag;
       return false;
@@ -47,12 +57,27 @@ bool ServiceCommandLine::ParseListen(const std::string& text, std::string& addre
   return true;
 }
 
+bool ServiceCommandLine::RefuseDevelopmentSecret(const std::string& command, const std::string& ticketSecret,
+                                                 const Flags& flags) {
+  if (ticketSecret != services::ServiceSettings::kDevTicketSecret || flags.contains("dev")) return false;
+  std::fprintf(stderr,
+               "ashfang-server %s: the ticketSecret is the built-in development value: with it anyone can sign a "
+               "ticket for any player. Set the backend's ticketSecret in a --settings file, or pass --dev for a "
+               "development server\n",
+               command.c_str());
+  return true;
+}
+
 void ServiceCommandLine::Warn(const std::string& command, const std::vector<std::string>& warnings) {
   for (const std::string& w : warnings) std::fprintf(stderr, "ashfang-server %s: warning: %s\n", command.c_str(), w.c_str());
 }
 
-void ServiceCommandLine::WaitForStop(const std::function<bool()>& running) {
+void ServiceCommandLine::CatchStopSignals() {
   std::signal(SIGINT, OnServiceStopSignal);
   std::signal(SIGTERM, OnServiceStopSignal);
+}
+
+void ServiceCommandLine::WaitForStop(const std::function<bool()>& running) {
+  CatchStopSignals();
   while (!gStopRequested && running()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
