@@ -11,6 +11,17 @@ class RecordingSink : public MessageSink {
   void Send(std::span<const SessionId> to, const Message& message, std::uint8_t) override {
     for (const SessionId id : to) sent[id].push_back(message);
   }
+  std::shared_ptr<const void> Keep(const Message& message) override {
+    ++kept;
+    return std::make_shared<const Message>(message);
+  }
+  void SendKept(std::span<const SessionId> to, const std::shared_ptr<const void>& copy, const Message&) override {
+    for (const SessionId id : to) {
+      sent[id].push_back(*static_cast<const Message*>(copy.get()));
+      ++replayed;
+    }
+  }
+  int kept = 0, replayed = 0;
   template <class T>
   std::vector<T> Of(SessionId id) const {
     std::vector<T> found;
@@ -24,7 +35,7 @@ class RecordingSink : public MessageSink {
 
 class LobbyRulesTest : public ::testing::Test {
  protected:
-  LobbyRulesTest() : lobby(RoomLimits{}, sink, 7) {
+  explicit LobbyRulesTest(RoomLimits limits = {}) : lobby(limits, sink, 7) {
     for (SessionId s = 1; s <= 3; ++s) lobby.Connect(s, "user" + std::to_string(s), "nick" + std::to_string(s));
   }
   RecordingSink sink;
@@ -115,6 +126,69 @@ TEST_F(LobbyRulesTest, ViewsAndStreamsBelongToTheirController) {
   ASSERT_EQ(sink.Of<StreamData>(3).size(), 1u);
   EXPECT_EQ(sink.Of<StreamData>(3).back().sender, 2);
   EXPECT_EQ(sink.Of<Instantiated>(3).size(), 1u);  // the flag outlived its creator
+}
+
+TEST_F(LobbyRulesTest, BufferedCallsAreKeptOnceBoundedPerSenderAndReplayedFromTheOneCopy) {
+  RoomOptions options;
+  options.playerTtlSeconds = 0;
+  lobby.Handle(1, CreateRoom{"buf", options}, 0);
+  lobby.Handle(2, JoinRoom{"buf", false}, 0);
+  const RoomLimits limits;
+  const std::string blob(10 * 1024, 'x');
+  // A player other than the master fills its own share and no more.
+  for (std::size_t i = 0; i < limits.maxBufferedBytesPerSender / blob.size() + 2; ++i)
+    lobby.Handle(2, Rpc{1, "Spam", RpcTarget::AllBuffered, 0, {blob}}, 0);
+  const auto [twoCalls, twoBytes] = lobby.FindRoom("buf")->BufferedBy(2);
+  EXPECT_LE(twoBytes, limits.maxBufferedBytesPerSender);
+  EXPECT_GT(twoBytes + blob.size() * 2, limits.maxBufferedBytesPerSender) << "its share was used, not less";
+  EXPECT_FALSE(sink.Of<OperationFailed>(2).empty());
+  EXPECT_EQ(sink.Of<OperationFailed>(2).back().code, ErrorCode::LimitReached);
+  // The master's share is still whole.
+  lobby.Handle(1, Rpc{1, "State", RpcTarget::AllBuffered, 0, {blob}}, 0);
+  EXPECT_EQ(lobby.FindRoom("buf")->BufferedBy(1).first, 1u);
+  EXPECT_TRUE(sink.Of<OperationFailed>(1).empty());
+
+  // Joiners coming and going are sent the kept copies; nothing is copied for them.
+  const int keptBefore = sink.kept;
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    lobby.Handle(3, JoinRoom{"buf", false}, 0);
+    lobby.Handle(3, LeaveRoom{false}, 0);
+  }
+  EXPECT_EQ(sink.kept, keptBefore);
+  EXPECT_EQ(sink.replayed, 10 * static_cast<int>(twoCalls + 1));
+}
+
+class ReservationTest : public LobbyRulesTest {
+ protected:
+  ReservationTest() : LobbyRulesTest(Limits()) {}
+  static RoomLimits Limits() {
+    RoomLimits l;
+    l.reservationSeconds = 30;
+    return l;
+  }
+};
+
+TEST_F(ReservationTest, AKeptSeatLapsesAfterItsTimeOrWhenItsHolderLeaves) {
+  lobby.Connect(4, "user4", "nick4");
+  RoomOptions options;
+  options.maxPlayers = 4;
+  lobby.Handle(1, CreateRoom{"four", options}, 0);
+  // Player 2 comes with two friends who may never come.
+  lobby.Handle(2, JoinRandomRoom{"", 0, MatchMode::FillRoom, {"ghost1", "ghost2"}}, 1000);
+  ASSERT_EQ(lobby.FindRoom("four")->SlotsTaken(), 4u);
+  lobby.Handle(3, JoinRoom{"four", false}, 2000);
+  EXPECT_EQ(sink.Of<OperationFailed>(3).back().code, ErrorCode::RoomFull);
+
+  lobby.Tick(1000 + 30'000);
+  EXPECT_EQ(lobby.FindRoom("four")->SlotsTaken(), 2u) << "the seats lapse";
+  lobby.Handle(3, JoinRoom{"four", false}, 31'000);
+  EXPECT_EQ(sink.Of<JoinedRoom>(3).size(), 1u);
+
+  lobby.Handle(3, LeaveRoom{false}, 31'500);
+  lobby.Handle(4, JoinRandomRoom{"", 0, MatchMode::FillRoom, {"ghost3"}}, 32'000);
+  ASSERT_EQ(lobby.FindRoom("four")->SlotsTaken(), 4u);
+  lobby.Handle(4, LeaveRoom{false}, 33'000);
+  EXPECT_EQ(lobby.FindRoom("four")->SlotsTaken(), 2u) << "the seat goes with the player who kept it";
 }
 
 }  // namespace

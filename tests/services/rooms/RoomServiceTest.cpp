@@ -486,45 +486,6 @@ TEST_F(RoomCallsTest, PausedDispatchQueuesMessagesAndKeepsTheConnection) {
 
 using RoomAbuseTest = RoomsHarness;
 
-// A bare transport client that speaks whatever bytes a test gives it.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-    ENetAddress address{};
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = static_cast<enet_uint16>(port);
-    peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
-  }
-  ~RawClient() { enet_host_destroy(host_); }
-  void Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = kReliableChannel) {
-    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
-  }
-  // Services the transport once; remembers a connect and the disconnect's cause.
-  void Pump() {
-    ENetEvent event;
-    while (enet_host_service(host_, &event, 0) > 0) {
-      if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-        disconnected = true;
-        cause = static_cast<DisconnectCause>(event.data);
-      }
-      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-        if (auto m = RoomProtocol::Decode({event.packet->data, event.packet->dataLength})) received.push_back(*m);
-        enet_packet_destroy(event.packet);
-      }
-    }
-  }
-  bool connected = false, disconnected = false;
-  DisconnectCause cause = DisconnectCause::None;
-  std::vector<Message> received;
-
- private:
-  EnetLibrary library_;
-  ENetHost* host_ = nullptr;
-  ENetPeer* peer_ = nullptr;
-};
-
 TEST_F(RoomAbuseTest, MisbehavingClientsAreDisconnectedWithACauseAndTheRoomGoesOn) {
   RoomClient& a = Creator("a", "abuse");
   RoomClient& b = Joiner("b", "abuse");
@@ -559,6 +520,20 @@ TEST_F(RoomAbuseTest, MisbehavingClientsAreDisconnectedWithACauseAndTheRoomGoesO
          raw.Send(std::vector<std::uint8_t>(20 * 1024, 0));
        },
        DisconnectCause::MessageTooLarge},
+      // Far past the bound: refused at its first piece, not left to stall the channel until
+      // the link times out.
+      {"far too large",
+       [&](RawClient& raw) {
+         raw.Send(hello("raw4"));
+         raw.Send(std::vector<std::uint8_t>(200 * 1024, 0));
+       },
+       DisconnectCause::MessageTooLarge},
+      {"text that is not UTF-8",
+       [&](RawClient& raw) {
+         raw.Send(hello("raw5"));
+         raw.Send(RoomProtocol::Encode(CreateRoom{"caf\xc3", {}}));
+       },
+       DisconnectCause::ProtocolViolation},
       {"flood",
        [&](RawClient& raw) {
          raw.Send(hello("raw3"));

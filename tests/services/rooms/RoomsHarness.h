@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -9,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include <enet/enet.h>
+
 #include "services/common/ServiceTicket.h"
+#include "services/rooms/EnetLibrary.h"
+#include "services/rooms/FragmentAssembler.h"
 #include "services/rooms/RoomClient.h"
 #include "services/rooms/server/RoomServer.h"
 
@@ -28,6 +33,7 @@ class RoomsHarness : public ::testing::Test {
     server_.reset();
     settings.ticketSecret = kSecret;
     settings.appId = "ashfang-test";
+    settings.clock = [this] { return ServiceTicket::NowUnix() + clockShift_.load(); };
     server_ = std::make_unique<RoomServer>(settings);
     ASSERT_NE(server_->Start(), 0);
   }
@@ -107,8 +113,53 @@ class RoomsHarness : public ::testing::Test {
     }));
   }
 
+  // Seconds the server's ticket clock runs ahead of the real one.
+  std::atomic<std::int64_t> clockShift_{0};
   std::unique_ptr<RoomServer> server_;
   std::vector<std::unique_ptr<RoomClient>> clients_;
+};
+
+// A bare transport client that speaks whatever bytes a test gives it.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+    host_->maximumPacketSize = 1024 * 1024;
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(port);
+    peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+  }
+  ~RawClient() { enet_host_destroy(host_); }
+  void Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = kReliableChannel) {
+    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  // Services the transport once; remembers a connect and the disconnect's cause.
+  void Pump() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        disconnected = true;
+        cause = static_cast<DisconnectCause>(event.data);
+      }
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        Message m;
+        if (assembler_.Feed({event.packet->data, event.packet->dataLength}, m) == FragmentAssembler::Status::Ready)
+          received.push_back(std::move(m));
+        enet_packet_destroy(event.packet);
+      }
+    }
+  }
+  bool connected = false, disconnected = false;
+  DisconnectCause cause = DisconnectCause::None;
+  std::vector<Message> received;
+
+ private:
+  EnetLibrary library_;
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  FragmentAssembler assembler_{16 * 1024 * 1024};
 };
 
 }  // namespace services::rooms
