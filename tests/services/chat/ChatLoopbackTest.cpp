@@ -85,10 +85,16 @@ class RawPeer {
     while (!closed && enet_host_service(host_, &event, 0) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
       if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-        if (auto m = ChatCodec::Decode(std::string_view(reinterpret_cast<const char*>(event.packet->data),
-                                                        event.packet->dataLength)))
-          received.push_back(std::move(*m));
+        auto m = ChatCodec::Decode(
+            std::string_view(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength));
         enet_packet_destroy(event.packet);
+        if (const auto* piece = m ? std::get_if<ChatFragment>(&*m) : nullptr) {
+          pieces += piece->chunk;
+          if (pieces.size() < static_cast<std::size_t>(piece->totalLength)) continue;
+          m = ChatCodec::Decode(pieces);
+          pieces.clear();
+        }
+        if (m) received.push_back(std::move(*m));
       }
       if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
         closed = true;
@@ -112,6 +118,7 @@ class RawPeer {
   std::vector<ChatMessage> received;
 
  private:
+  std::string pieces;
   EnetLibrary library_;
   ENetHost* host_;
   ENetPeer* peer_ = nullptr;
@@ -330,6 +337,34 @@ TEST_F(ChatLoopbackTest, StoppingTheServerTellsItsClients) {
   ASSERT_TRUE(WaitFor([&] { return !bob.listener.causes.empty(); }));
   EXPECT_EQ(bob.listener.causes, std::vector{ChatDisconnectCause::ServerStopping});
   server_->Stop();  // again: nothing happens
+}
+
+TEST_F(ChatLoopbackTest, AHistoryLargerThanAPacketArrivesWhole) {
+  ChatServerSettings settings = Settings();
+  settings.limits.messageBurst = 0;
+  settings.limits.requestBurst = 0;
+  StartServer(settings);
+  TestClient& bob = Join("P1", "Bob");
+  ASSERT_TRUE(bob.client.Subscribe({"global"}, 0));
+  ASSERT_TRUE(WaitFor([&] { return bob.client.GetPublicChannel("global") != nullptr; }));
+  for (int i = 0; i < 108; ++i) bob.client.PublishMessage("global", std::string(99, 'a') + static_cast<char>('0' + i % 10));
+  ASSERT_TRUE(WaitFor([&] { return bob.client.GetPublicChannel("global")->Messages().size() == 100; }));
+
+  TestClient& ann = Join("P2", "Ann");
+  ASSERT_TRUE(ann.client.Subscribe({"global"}, 100));
+  ASSERT_TRUE(WaitFor([&] { return ann.client.GetPublicChannel("global") != nullptr; }));
+  EXPECT_EQ(ann.client.GetPublicChannel("global")->Messages().size(), 100u);
+  EXPECT_EQ(ann.client.GetPublicChannel("global")->Messages().back(), std::string(99, 'a') + '7');
+}
+
+TEST_F(ChatLoopbackTest, APacketFarPastTheBoundEndsTheConnectionAtOnce) {
+  RawPeer& raw = Raw();
+  ASSERT_TRUE(WaitFor([&] { return raw.connected; }));
+  raw.Send(ChatCodec::Encode(ChatHello{kProtocolVersion, kApp, "1.32", "P4{*}Dee", Ticket("P4", "Dee")}));
+  ASSERT_TRUE(WaitFor([&] { return raw.Welcomed(); }));
+  raw.Send(std::string(64 * 1024, '\x04'));
+  ASSERT_TRUE(WaitFor([&] { return raw.closed; }));
+  EXPECT_EQ(raw.cause, ChatDisconnectCause::TooLarge);
 }
 
 TEST(ChatServerSettingsTest, AppliesKnownFieldsAndRefusesOthers) {

@@ -344,5 +344,79 @@ TEST_F(ChatServiceTest, AtTheChannelLimitAChannelNobodyIsInGivesWay) {
   EXPECT_EQ(service_->ChannelCount(), 2u);
 }
 
+TEST_F(ChatServiceTest, OnlyTheBackendsFriendsAreFollowedAndARenewalBringsTheListUpToDate) {
+  Make(Settings());
+  service_->OnConnect(1, nowMs_);
+  Receive(1, ChatHello{kProtocolVersion, "app", "1.32", "P1{*}Bob", Ticket("P1", "Bob", kNow + 600, {"P2"})});
+  Login(2, "P2", "Ann");
+  Receive(1, ChatAddFriends{{"P2{*}Ann", "P9{*}Zed"}});
+  const auto statuses = outbox_.Of<ChatStatus>(1);
+  ASSERT_EQ(statuses.size(), 1u) << "a stranger's status is not told";
+  EXPECT_EQ(statuses[0].user, "P2{*}Ann");
+  EXPECT_EQ(outbox_.Of<ChatError>(1).at(0).code, ChatErrorCode::NotAFriend);
+
+  // The backend's list changed: Ann is no longer a friend, Zed is.
+  Receive(1, ChatRenew{Ticket("P1", "Bob", kNow + 600, {"P9"})});
+  service_->OnDisconnect(2);
+  EXPECT_EQ(outbox_.Of<ChatStatus>(1).size(), 1u) << "Ann is no longer followed";
+  Receive(1, ChatAddFriends{{"P9{*}Zed"}});
+  EXPECT_EQ(outbox_.Of<ChatStatus>(1).back().user, "P9{*}Zed");
+}
+
+TEST_F(ChatServiceTest, TicketsOpenOnlyTheChatOfTheirAppAndRunOutUnlessRenewed) {
+  auto unix = std::make_shared<std::int64_t>(kNow);
+  auto settings = Settings();
+  settings.clock = [unix] { return *unix; };
+  Make(settings);
+  const auto refusedWith = [&](ChatSessionId id, const std::string& ticket) {
+    service_->OnConnect(id, nowMs_);
+    Receive(id, ChatHello{kProtocolVersion, "app", "1.32", "P1{*}Bob", ticket});
+    return DroppedCause(id);
+  };
+  EXPECT_EQ(refusedWith(9, ServiceTicket::Issue({"P1", "Bob", kNow + 600, "rooms", "app", {}}, kSecret)),
+            ChatDisconnectCause::BadTicket);
+  EXPECT_EQ(refusedWith(8, ServiceTicket::Issue({"P1", "Bob", kNow + 600, "chat", "other", {}}, kSecret)),
+            ChatDisconnectCause::BadTicket);
+
+  for (ChatSessionId id : {1u, 2u}) service_->OnConnect(id, nowMs_);
+  Receive(1, ChatHello{kProtocolVersion, "app", "1.32", "P1{*}Bob", Ticket("P1", "Bob", kNow + 90)});
+  Receive(2, ChatHello{kProtocolVersion, "app", "1.32", "P2{*}Ann", Ticket("P2", "Ann", kNow + 90)});
+  *unix = kNow + 40;
+  nowMs_ += 1000;
+  service_->Tick(nowMs_);
+  ASSERT_EQ(outbox_.Of<ChatTicketExpiring>(1).size(), 1u);
+  EXPECT_EQ(outbox_.Of<ChatTicketExpiring>(1)[0].secondsLeft, 50);
+  Receive(1, ChatRenew{Ticket("P2", "Ann", kNow + 600)});
+  EXPECT_EQ(outbox_.Of<ChatError>(1).at(0).code, ChatErrorCode::RenewRefused) << "another player's ticket";
+  Receive(1, ChatRenew{Ticket("P1", "Bob", kNow + 600)});
+
+  *unix = kNow + 200;
+  nowMs_ += 1000;
+  service_->Tick(nowMs_);
+  EXPECT_EQ(DroppedCause(2), ChatDisconnectCause::TicketExpired);
+  EXPECT_FALSE(DroppedCause(1));
+  EXPECT_TRUE(service_->IsOnline("P1{*}Bob"));
+}
+
+TEST_F(ChatServiceTest, AFullServerSaysSoAndSilentConnectionsGiveWay) {
+  auto settings = Settings();
+  settings.maxClients = 1;
+  settings.maxPendingConnections = 2;
+  Make(settings);
+  Login(1, "P1", "Bob");
+  Login(2, "P2", "Ann");
+  EXPECT_EQ(DroppedCause(2), ChatDisconnectCause::ServerFull);
+  Login(3, "P1", "Bob");
+  EXPECT_FALSE(DroppedCause(3)) << "the same player coming back replaces its connection";
+
+  for (ChatSessionId id : {4u, 5u, 6u}) {
+    nowMs_ += 10;
+    service_->OnConnect(id, nowMs_);
+  }
+  EXPECT_EQ(DroppedCause(4), ChatDisconnectCause::ServerFull) << "the oldest silent connection gives way";
+  EXPECT_FALSE(DroppedCause(5));
+  EXPECT_FALSE(DroppedCause(6));
+}
+
 }  // namespace
 }  // namespace services::chat
