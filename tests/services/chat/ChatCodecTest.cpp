@@ -29,6 +29,9 @@ const std::map<std::string, ChatMessage>& Samples() {
       {"PrivateMessage", ChatPrivateMessage{"P1{*}Bob", "cc:3010", "P1{*}Bob:P2{*}Ann"}},
       {"Status", ChatStatus{"P2{*}Ann", kStatusOnline, false, ""}},
       {"Error", ChatError{ChatErrorCode::TargetOffline, "the target is not online"}},
+      {"Renew", ChatRenew{"st1.x.y"}},
+      {"Fragment", ChatFragment{20000, 12285, "hi"}},
+      {"TicketExpiring", ChatTicketExpiring{60}},
   };
   return samples;
 }
