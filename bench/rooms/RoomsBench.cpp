@@ -1,21 +1,27 @@
 // Load of the room service: ROOMS rooms of BOTS bot clients on loopback, each bot streaming
-// its state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. Reports
-// the call latency (a bot's own call coming back through the server), ordering violations (a
-// sender's calls arriving out of order anywhere; must be 0), the server's CPU per room and
-// the process's memory before and after. Beside it, the same bots against a bare ENet relay
-// that forwards the same traffic to the same rooms, so the ratio shows the service's own cost.
+// its state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. The bots
+// run in a process of their own, as an operator's load test would, so the server's process
+// carries only the server. Reports the call latency (a bot's own call coming back through the
+// server: p50 and p99 of that round, i.e. about twice the one-way time), ordering violations
+// (a sender's calls arriving out of order anywhere; must be 0), the calls and streams lost,
+// the server process's CPU and memory. Beside it, the same bots against a bare ENet relay that
+// forwards the same traffic to the same rooms, so the ratio shows the service's own cost.
 //
-// usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-threads=N] [benchmark flags]
-// The bots' threads are the load generator; when the bare relay's latency is high too, they,
-// not the server, are the limit of the run.
+// usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-threads=N]
+//                    [--server-cores=N] [benchmark flags]
+// --server-cores=N pins the server process to the first N cores and the bots to the others.
+// When the bare relay's latency is high too, the bots, not the server, are the limit.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -42,6 +48,7 @@ int gDurationSeconds = 60;
 int gRooms = 100;
 int gBotsPerRoom = 8;
 int gBotThreads = 8;
+int gServerCores = 0;
 constexpr double kStreamHz = 20, kCallHz = 10;
 constexpr const char* kSecret = "bench-ticket-secret-0123456789";
 
@@ -172,10 +179,40 @@ class RawRelay {
 
 struct Results {
   std::vector<double> latenciesMs;
-  std::uint64_t violations = 0, calls = 0, streams = 0;
+  std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
   double botCpuSeconds = 0;
   std::mutex mutex;
 };
+
+// Pins the calling thread, and the threads it starts later, to cores [first, last).
+void PinTo(int first, int last) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c = first; c < last; ++c) CPU_SET(c, &set);
+  if (first < last) sched_setaffinity(0, sizeof set, &set);
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 // One thread's bots: one transport host with a peer per bot.
 class BotGroup {
@@ -206,7 +243,7 @@ class BotGroup {
     const double cpuStart = ThreadCpuSeconds();
     const auto epoch = Clock::now();
     std::vector<double> latencies;
-    std::uint64_t violations = 0, calls = 0, streams = 0;
+    std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
     ENetEvent event;
     while (!done) {
       int result = enet_host_service(host_, &event, 1);
@@ -265,6 +302,7 @@ class BotGroup {
         if (bot.pendingJoin.size() && bot.actor) bot.pendingJoin.clear();
         if (!load) continue;
         if (now >= bot.nextStreamMs) {
+          ++sentStreams;
           bot.nextStreamMs = std::max(bot.nextStreamMs + 1000 / kStreamHz, now);
           Send(bot.peer,
                Stream{bot.viewId, ++bot.streamSeq,
@@ -274,6 +312,7 @@ class BotGroup {
                kStreamChannel);
         }
         if (now >= bot.nextCallMs) {
+          ++sentCalls;
           bot.nextCallMs = std::max(bot.nextCallMs + 1000 / kCallHz, now);
           Send(bot.peer,
                Rpc{bot.viewId, "GotHitByPlayer", RpcTarget::All, 0,
@@ -288,6 +327,8 @@ class BotGroup {
     results.violations += violations;
     results.calls += calls;
     results.streams += streams;
+    results.sentCalls += sentCalls;
+    results.sentStreams += sentStreams;
     results.botCpuSeconds += ThreadCpuSeconds() - cpuStart;
   }
 
@@ -311,28 +352,14 @@ class BotGroup {
   std::atomic<int> ready_{0};
 };
 
-void RunLoad(benchmark::State& state, bool roomService) {
+// The bot process: reads the port, sets the bots up, says how many are ready, waits for the
+// go, runs the load and a short drain, then writes its counts and latencies.
+void RunBots(int in, int out, bool roomService) {
   EnetLibrary library;
-  const double rssBefore = ResidentMegabytes();
-  const int bots = gRooms * gBotsPerRoom;
-  std::unique_ptr<RoomServer> server;
-  std::unique_ptr<RawRelay> relay;
+  if (gServerCores > 0) PinTo(gServerCores, static_cast<int>(std::thread::hardware_concurrency()));
   int port = 0;
-  if (roomService) {
-    RoomServerSettings settings = RoomServerSettings::Defaults();
-    settings.ticketSecret = kSecret;
-    settings.maxClients = bots + 16;
-    server = std::make_unique<RoomServer>(settings);
-    port = server->Start();
-  } else {
-    relay = std::make_unique<RawRelay>();
-    port = relay->Port();
-  }
-  if (port == 0) {
-    state.SkipWithError("the server did not start");
-    return;
-  }
-
+  if (!ReadAll(in, &port, sizeof port)) return;
+  const int bots = gRooms * gBotsPerRoom;
   Results results;
   std::atomic<bool> load{false}, done{false};
   std::vector<std::unique_ptr<BotGroup>> groups;
@@ -341,7 +368,6 @@ void RunLoad(benchmark::State& state, bool roomService) {
     groups.push_back(std::make_unique<BotGroup>(port, first, std::min(perThread, bots - first), roomService));
   std::vector<std::thread> threads;
   for (auto& g : groups) threads.emplace_back([&, group = g.get()] { group->Run(load, done, results); });
-
   const auto allReady = [&] {
     int ready = 0;
     for (auto& g : groups) ready += g->Ready();
@@ -350,37 +376,103 @@ void RunLoad(benchmark::State& state, bool roomService) {
   const auto setupDeadline = Clock::now() + std::chrono::seconds(60);
   while (allReady() < bots && Clock::now() < setupDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int ready = allReady();
+  char go = 0;
+  if (!WriteAll(out, &ready, sizeof ready) || !ReadAll(in, &go, 1)) return;
+  load = true;
+  std::this_thread::sleep_for(std::chrono::seconds(gDurationSeconds));
+  load = false;
+  // What is under way still arrives, so that only what the server lost counts as lost.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  done = true;
+  for (auto& t : threads) t.join();
+  const std::uint64_t counts[] = {results.violations, results.calls, results.streams, results.sentCalls,
+                                  results.sentStreams, results.latenciesMs.size()};
+  WriteAll(out, counts, sizeof counts);
+  WriteAll(out, results.latenciesMs.data(), results.latenciesMs.size() * sizeof(double));
+}
+
+void RunLoad(benchmark::State& state, bool roomService) {
+  int toBots[2], fromBots[2];
+  if (pipe(toBots) != 0 || pipe(fromBots) != 0) {
+    state.SkipWithError("no pipe for the bot process");
+    return;
+  }
+  // The bots' process starts before the server's threads, so that it forks a process of one
+  // thread.
+  const pid_t bots = fork();
+  if (bots == 0) {
+    close(toBots[1]);
+    close(fromBots[0]);
+    RunBots(toBots[0], fromBots[1], roomService);
+    _exit(0);
+  }
+  close(toBots[0]);
+  close(fromBots[1]);
+  if (gServerCores > 0) PinTo(0, gServerCores);
+
+  EnetLibrary library;
+  const double rssBefore = ResidentMegabytes();
+  const int botCount = gRooms * gBotsPerRoom;
+  std::unique_ptr<RoomServer> server;
+  std::unique_ptr<RawRelay> relay;
+  int port = 0;
+  if (roomService) {
+    RoomServerSettings settings = RoomServerSettings::Defaults();
+    settings.ticketSecret = kSecret;
+    settings.maxClients = botCount + 16;
+    // Every bot comes from the one loopback address, all at once.
+    settings.maxConnectionsPerAddress = botCount + 16;
+    settings.maxPendingConnections = std::min(botCount + 16, RoomServerSettings::kMaxPeers - settings.maxClients);
+    server = std::make_unique<RoomServer>(settings);
+    port = server->Start();
+  } else {
+    relay = std::make_unique<RawRelay>();
+    port = relay->Port();
+  }
+  int ready = 0;
+  if (port == 0 || !WriteAll(toBots[1], &port, sizeof port) || !ReadAll(fromBots[0], &ready, sizeof ready)) {
+    state.SkipWithError("the server or the bots did not start");
+    kill(bots, SIGKILL);
+    waitpid(bots, nullptr, 0);
+    return;
+  }
 
   for (auto _ : state) {
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = roomService ? ProcessCpuSeconds() : 0;
     const auto start = Clock::now();
-    load = true;
-    std::this_thread::sleep_for(std::chrono::seconds(gDurationSeconds));
-    load = false;
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    done = true;
-    for (auto& t : threads) t.join();
+    const char go = 1;
+    WriteAll(toBots[1], &go, 1);
+    std::uint64_t counts[6] = {};
+    ReadAll(fromBots[0], counts, sizeof counts);
+    std::vector<double> latencies(counts[5]);
+    ReadAll(fromBots[0], latencies.data(), latencies.size() * sizeof(double));
+    const double rssLoaded = ResidentMegabytes();
     if (relay) relay->Stop();
-    const double processCpu = ProcessCpuSeconds() - cpuStart;
-    const double serverCpu = roomService ? processCpu - results.botCpuSeconds : relay->CpuSeconds();
-    std::sort(results.latenciesMs.begin(), results.latenciesMs.end());
+    // The load ran for the duration and a second's drain; the server worked through both.
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(static_cast<double>(gDurationSeconds));
+    const double serverCpu = roomService ? ProcessCpuSeconds() - cpuStart : relay->CpuSeconds();
+    std::sort(latencies.begin(), latencies.end());
     const auto pct = [&](double p) {
-      if (results.latenciesMs.empty()) return -1.0;
-      return results.latenciesMs[static_cast<std::size_t>(p * static_cast<double>(results.latenciesMs.size() - 1))];
+      if (latencies.empty()) return -1.0;
+      return latencies[static_cast<std::size_t>(p * static_cast<double>(latencies.size() - 1))];
     };
+    const double expectedCalls = static_cast<double>(counts[3]) * gBotsPerRoom;
+    const double expectedStreams = static_cast<double>(counts[4]) * (gBotsPerRoom - 1);
     state.counters["bots_ready"] = ready;
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p99_ms"] = pct(0.99);
-    state.counters["order_violations"] = static_cast<double>(results.violations);
-    state.counters["calls_delivered"] = static_cast<double>(results.calls);
-    state.counters["streams_delivered"] = static_cast<double>(results.streams);
+    state.counters["order_violations"] = static_cast<double>(counts[0]);
+    state.counters["calls_lost"] = expectedCalls > 0 ? 1.0 - static_cast<double>(counts[1]) / expectedCalls : 0;
+    state.counters["streams_lost"] = expectedStreams > 0 ? 1.0 - static_cast<double>(counts[2]) / expectedStreams : 0;
     state.counters["server_cpu_cores"] = serverCpu / seconds;
     state.counters["server_cpu_ms_per_room_s"] = serverCpu * 1000.0 / seconds / gRooms;
     state.counters["rss_before_mb"] = rssBefore;
-    state.counters["rss_loaded_mb"] = ResidentMegabytes();
+    state.counters["rss_loaded_mb"] = rssLoaded;
   }
-  groups.clear();
+  waitpid(bots, nullptr, 0);
+  close(toBots[1]);
+  close(fromBots[0]);
   server.reset();
   relay.reset();
   state.counters["rss_after_mb"] = ResidentMegabytes();
@@ -393,7 +485,8 @@ class RoomsReporter : public TimedReporter {
  protected:
   void Summarise(std::ostream& out, const std::map<std::string, double>& times) override {
     (void)times;
-    out << "aim: " << gRooms << " rooms on one core (server_cpu_cores <= 1) with p99 under 5 ms and no order violations\n";
+    out << "aim: with the server on one core (--server-cores=1), the service carries at least 0.9 of the rooms the\n"
+           "bare relay carries at p99 under 5 ms, with no order violations\n";
   }
 };
 
@@ -414,6 +507,7 @@ int main(int argc, char** argv) {
     else if (const char* v = value("rooms")) gRooms = std::max(1, std::atoi(v));
     else if (const char* v = value("bots")) gBotsPerRoom = std::clamp(std::atoi(v), 1, 16);
     else if (const char* v = value("bot-threads")) gBotThreads = std::clamp(std::atoi(v), 1, 64);
+    else if (const char* v = value("server-cores")) gServerCores = std::clamp(std::atoi(v), 0, 64);
     else rest.push_back(argv[i]);
   }
   int restCount = static_cast<int>(rest.size());

@@ -81,6 +81,14 @@ class ChatServer::Transport final : public ChatOutbox {
   // Called on the service thread, which alone services the host.
   void WatchOversize() { watch_.Attach(host_, maxPacketBytes_); }
 
+  void DisconnectNow(ChatSessionId session, ChatDisconnectCause cause) override {
+    const auto it = peers_.find(session);
+    if (it == peers_.end()) return;
+    it->second->data = nullptr;
+    enet_peer_disconnect_now(it->second, static_cast<enet_uint32>(cause));
+    peers_.erase(it);
+  }
+
   void Disconnect(ChatSessionId session, ChatDisconnectCause cause) override {
     const auto it = peers_.find(session);
     if (it == peers_.end()) return;

@@ -32,8 +32,10 @@ void ChatService::OnConnect(ChatSessionId id, std::int64_t nowMs) {
       oldestMs = s.connectedAtMs;
     }
   }
-  if (pending > static_cast<std::size_t>(std::max(settings_.maxPendingConnections, 1)))
-    Drop(oldest, ChatDisconnectCause::ServerFull);
+  if (pending > static_cast<std::size_t>(std::max(settings_.maxPendingConnections, 1))) {
+    Remove(oldest);
+    outbox_.DisconnectNow(oldest, ChatDisconnectCause::ServerFull);
+  }
 }
 
 void ChatService::OnOversize(ChatSessionId id) {

@@ -192,7 +192,12 @@ void RoomServer::OnEvent(const ENetEvent& event) {
         ++pending;
         if (oldest == 0 || s.connectedAtMs < sessions_[oldest].connectedAtMs) oldest = other;
       }
-      if (pending > static_cast<std::size_t>(settings_.maxPendingConnections)) Kick(oldest, DisconnectCause::ServerFull);
+      // At once, not with the usual goodbye: a silent peer would hold its slot until the
+      // goodbye timed out, and a flood of them would fill the table that way.
+      if (pending > static_cast<std::size_t>(settings_.maxPendingConnections)) {
+        enet_peer_disconnect_now(sessions_[oldest].peer, static_cast<enet_uint32>(DisconnectCause::ServerFull));
+        sessions_.erase(oldest);
+      }
       break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
