@@ -34,7 +34,8 @@ std::size_t Room::ActiveCount() const {
 
 std::size_t Room::SlotsTaken() const {
   std::size_t taken = players.size();
-  for (const auto& [user, reservation] : expectedUsers) {
+  for (const auto& entry : expectedUsers) {
+    const std::string& user = entry.first;
     const bool present =
         std::any_of(players.begin(), players.end(), [&](const RoomPlayer& p) { return p.userId == user; });
     if (!present) ++taken;
