@@ -1,21 +1,34 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "player/WeaponMotionRules.h"
 
 namespace engine {
 class Transform;
-}
+class WorldRecenter;
+}  // namespace engine
 class FPSPlayer;
+class FPSRigidBodyWalker;
+class Ironsights;
 
-// Moves the camera by the walk bobs and the weapons' kicks, returns its own turn to rest and
-// dips it on landing. The bobs write their offsets here.
+// Keeps the camera rig on the player's smoothed position (the walk bobs write their offsets
+// here), adds the bob angles, leaning and strafe roll to the main camera, returns its own turn to
+// rest and dips the weapon on landing. Runs after every per-frame update.
 class CameraKick : public engine::Component {
  public:
   engine::Ref<FPSPlayer> FPSPlayerComponent;
+  engine::Ref<FPSRigidBodyWalker> FPSWalkerComponent;
+  engine::Ref<Ironsights> IronsightsComponent;
+  engine::Ref<engine::WorldRecenter> WorldRecenterComponent;
   engine::Ref<engine::Transform> gun;
+  engine::Ref<engine::GameObject> playerObj;
+  engine::Ref<engine::GameObject> weaponObj;
+  engine::Ref<engine::Transform> myTransform;
+  engine::Ref<engine::Transform> playerObjTransform;
+  engine::Ref<engine::Transform> mainCameraTransform;
   float CameraYawAmt = 0.0f, CameraPitchAmt = 0.0f, CameraRollAmt = 0.0f;
   float dampOriginX = 0.0f;
   float dampOriginY = 0.0f;
@@ -25,8 +38,17 @@ class CameraKick : public engine::Component {
   float landAmt = 20.0f;
   WeaponMotionRules::Landing landing;
   float gunDown = 0.0f;
+  engine::Vector3 tempLerpPos{0.0f};
+  engine::Vector3 targetPos{0.0f};
+  engine::Vector3 dampVel{0.0f};
+  float camSmoothSpeed = 0.075f;
+  float lerpSpeedAmt = 0.0f;
+  float strafeRollAmt = 0.0f;
+  bool leanState = false;
   bool wasInit = false;
 
   void Init();
   void LateUpdate() override;
+  // The point the rig is smoothed toward: the body, moved sideways by the lean.
+  static engine::Vector3 FollowTarget(const engine::Vector3& body, const engine::Vector3& right, float leanPos);
 };

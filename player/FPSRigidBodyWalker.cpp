@@ -123,6 +123,9 @@ void FPSRigidBodyWalker::Init() {
     FootstepsComponent = FPSPlayerComponent->FootStepsComponent;
   }
   WorldRecenterComponent = GetComponent<engine::WorldRecenter>();
+  // The player's root is the rig it was placed under; leaving a platform puts it back there.
+  if ((!mainObj || mainObj.Get() == &gameObject()) && transform().parent())
+    mainObj = &transform().parent()->gameObject();
   staminaForSprintAmt = staminaForSprint;
   float height = 2.0f;
   if (capsule) {

@@ -66,6 +66,8 @@ class FPSRigidBodyWalker : public engine::Component {
   float capsuleCastDist = 0.4f;
   float rayCastHeight = 2.6f;
   float leanDistance = 0.75f;
+  float leanAmt = 0.0f;  // lean is a reserved state: nothing enters it, so these stay 0
+  float leanPos = 0.0f;
   float midPos = 0.9f;
   float camDampSpeed = 0.1f;
   float lowpos = 0.0f;

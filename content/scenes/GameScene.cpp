@@ -124,10 +124,11 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   engine::GameObject::Create("AudioManager");
 
   // The camera rig the player is placed under.
+  // The player goes under "FPS Main"; the camera's own rig beside it follows the body each frame.
   engine::GameObject& rig = engine::GameObject::Create("FPS Main");
-  engine::GameObject& mainCam = engine::GameObject::Create("Main Camera", &rig.transform());
+  engine::GameObject& cameraRig = engine::GameObject::Create("FPS Camera", &rig.transform());
+  engine::GameObject& mainCam = engine::GameObject::Create("Main Camera", &cameraRig.transform());
   mainCam.SetTag("MainCamera");
-  mainCam.transform().SetLocalPosition({0, 0.924f, 0});
   auto& camera = mainCam.AddComponent<engine::Camera>();
   camera.farClipPlane = 300.0f;
   mainCam.AddComponent<engine::Animation>();

@@ -56,7 +56,6 @@ void BuildPlayer(engine::GameObject& root, const engine::Color& modelTint) {
   walker.highFriction = engine::PhysicMaterial::Make("highFriction", 1.0f, 0.0f, engine::PhysicMaterialCombine::Maximum);
   walker.zeroFriction = engine::PhysicMaterial::Make("zeroFriction", 0.0f, 0.0f, engine::PhysicMaterialCombine::Minimum);
   walker.clipMask = ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::REMOTE_PLAYER_LAYER));
-  walker.mainObj = root;
   Disabled(walker);
   auto& drag = root.AddComponent<DragRigidbody>();
   drag.layersToDrag = (1 << 0) | (1 << Layers::ZOMBIE_CAPSULE_LAYER);  // loose bodies and the zombies

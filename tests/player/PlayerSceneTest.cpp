@@ -148,6 +148,37 @@ TEST_F(PlayerScene, TouchInputWalksAndTheLookTurnsTheWalk) {
   EXPECT_EQ(body->gameObject().GetComponent<engine::Rigidbody>()->freezeRotation(), true);
 }
 
+TEST_F(PlayerScene, TheCameraFollowsTheWalkingBody) {
+  Start();
+  driver().Seconds(1.5f);
+  const engine::Transform& camera = *body->MainCamTransform;
+  const engine::Transform& player = manager->transform();
+  const float eye = body->FPSWalkerComponent->standingCamHeight;
+  const auto offset = [&] { return camera.position() - player.position(); };
+  EXPECT_NEAR(offset().y, eye, 0.05f) << "at eye height above the standing body";
+  const engine::Vector3 start = player.position();
+  InputInjector::PressTouchButton("Forward");
+  float worstLag = 0.0f;
+  while ((player.position() - start).z < 6.0f) {
+    driver().Frames(1);
+    const engine::Vector3 d = offset();
+    worstLag = std::max(worstLag, std::sqrt(d.x * d.x + d.z * d.z));
+    ASSERT_LT(Time::time(), 60.0f) << "the body never walked 6 m";
+  }
+  InputInjector::ReleaseTouchButton("Forward");
+  EXPECT_LT(worstLag, 0.5f) << "the rig trails the body by its smoothing only";
+  driver().Seconds(1.0f);
+  const engine::Vector3 rest = offset();
+  EXPECT_LT(std::sqrt(rest.x * rest.x + rest.z * rest.z), 0.05f);
+  EXPECT_NEAR(rest.y, eye, 0.05f);
+  EXPECT_GT((camera.position() - start).z, 6.0f) << "the view went along";
+  // The shot leaves from the camera, wherever the body has walked to.
+  WeaponBehavior* weapon = manager->CurrentWeaponBeh.Get();
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_LT(engine::Distance(weapon->ShotContext().origin, camera.position()), 1e-4f);
+  EXPECT_GT(weapon->ShotContext().origin.z - start.z, 6.0f);
+}
+
 TEST_F(PlayerScene, LookPitchStopsAtItsLimitsAndSensitivityScales) {
   Start();
   SmoothMouseLook* look = body->MouseLookComponent.Get();
@@ -379,6 +410,7 @@ TEST_F(PlayerScene, DraggingCarriesALooseBodyAndRestoresItsDamping) {
   const float ownDrag = crate->drag();
   engine::Transform& camera = *body->MainCamTransform;
   body->MouseLookComponent->SetEnabled(false);
+  body->CameraKickComponent->SetEnabled(false);
   camera.SetPositionAndRotation({4, 0.5f, 3.5f}, engine::Identity());
   InputControl* input = body->InputComponent.Get();
   input->moveHold = true;
