@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
-#include "player/PlayerManager.h"
+#include "player/manager/PlayerManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"

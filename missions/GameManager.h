@@ -9,7 +9,7 @@
 #include "missions/MissionHooks.h"
 #include "missions/mission/MissionResults.h"
 #include "missions/quests/QuestInfo.h"
-#include "player/MissionSession.h"
+#include "player/manager/MissionSession.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "player/MatchSession.h"
+#include "player/manager/MatchSession.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LadderTrigger.h"
 #include "engine/physics/Rigidbody.h"
-#include "player/PlayerSpawnPoint.h"
+#include "player/manager/PlayerSpawnPoint.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/Resources.h"
 #include "content/templates/WeaponCombatTuning.h"
 #include "engine/Transform.h"
-#include "player/WeaponBehavior.h"
-#include "player/WeaponRules.h"
+#include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponRules.h"
 
 #include <string>
 

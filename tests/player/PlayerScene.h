@@ -17,8 +17,8 @@
 #include "engine/audio/AudioManager.h"
 #include "missions/GameManager.h"
 #include "multiplayer/NetworkManager.h"
-#include "player/FPSPlayer.h"
-#include "player/PlayerManager.h"
+#include "player/body/FPSPlayer.h"
+#include "player/manager/PlayerManager.h"
 
 #include <gtest/gtest.h>
 
