@@ -140,6 +140,7 @@ void FPSRigidBodyWalker::Init() {
   standingCapsuleheight = playerHeightMod + 2.2f;
   crouchingCapsuleHeight = standingCapsuleheight * crouchHeightPercentage * 1.25f;
   standingCamHeight = standingCapsuleheight * 0.42f;
+  midPos = standingCamHeight;  // standing from the start, not low until the posture first runs
   crouchingCamHeight = crouchHeightPercentage * standingCamHeight;
   capsuleCastHeight = height * 0.375f;
   rayCastHeight = height * 1.3f;
@@ -181,6 +182,8 @@ void FPSRigidBodyWalker::FixedUpdate() {
   const float health = FPSPlayerComponent ? FPSPlayerComponent->hitPoints : 100.0f;
 
   state.climbing = climbing;
+  state.midPos = midPos;
+  state.standingCamHeight = standingCamHeight;
   PlayerMovementRules::Body body;
   body.position = transform().position();
   body.velocity = WalkerRigidbody->velocity();

@@ -61,9 +61,15 @@ float Toward(float value, float target, float delta) { return Mathf::MoveTowards
 }  // namespace
 
 void PlayerMovementRules::EaseSpeedFactors(State& s, const Tuning& t, float dt) {
-  if (std::fabs(s.speed - t.walkSpeed) > 0.1f) s.speed = Toward(s.speed, t.walkSpeed, 16.0f * dt);
+  // Within the dead band the speed settles on the walk speed itself; stopping short would leave
+  // the resting speed depending on the step length (4.16 instead of 4.25 at 0.02 s).
+  if (std::fabs(s.speed - t.walkSpeed) > 0.1f)
+    s.speed = Toward(s.speed, t.walkSpeed, 16.0f * dt);
+  else
+    s.speed = t.walkSpeed;
   s.zoomSpeedAmt = Toward(s.zoomSpeedAmt, s.zoomSpeed ? t.zoomSpeedPercentage : 1.0f, dt);
-  s.crouchSpeedAmt = Toward(s.crouchSpeedAmt, s.crouched ? t.crouchSpeedPercentage : 1.0f, dt);
+  const bool low = s.crouched || s.midPos < s.standingCamHeight;
+  s.crouchSpeedAmt = Toward(s.crouchSpeedAmt, low ? t.crouchSpeedPercentage : 1.0f, dt);
   s.proneSpeedAmt = Toward(s.proneSpeedAmt, s.prone ? t.proneSpeedPercentage : 1.0f, dt);
   if (s.inputY >= 0)
     s.speedAmtY = Toward(s.speedAmtY, 1.0f, dt);

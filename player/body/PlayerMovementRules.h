@@ -37,6 +37,8 @@ class PlayerMovementRules {
     float zoomSpeedAmt = 1, crouchSpeedAmt = 1, proneSpeedAmt = 1, speedAmtX = 1, speedAmtY = 1;
     bool zoomSpeed = false;
     bool crouched = false, prone = false;
+    // The camera's rest height and the standing one: a lowered view walks at the crouch speed.
+    float midPos = 0.924f, standingCamHeight = 0.924f;
     bool grounded = false, falling = false, airTimeState = true;
     bool rayTooSteep = false, capsuleTooSteep = false;
     bool climbing = false, inWater = false;

@@ -104,11 +104,33 @@ TEST(PlayerMovementRules, TargetSpeedsForwardBackwardAndDiagonal) {
   const Case cases[] = {
       {0, 1, 4.25f}, {0, -1, 4.25f}, {1, 0, 4.25f},
       {1, 1, 4.25f * 1.1f * std::sqrt(2.0f)},   // two keys: 1.1 on each axis
-      {0.707f, 0.707f, 4.25f * 1.1f},           // a full stick pushed diagonally
+      {0.707f, 0.707f, 4.25f * 1.1f * std::hypot(0.707f, 0.707f)},  // a full stick pushed diagonally
       {0.4f, 0.9f, 4.25f * std::hypot(0.4f, 0.9f)},  // no diagonal factor below 0.5
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(engine::Magnitude(SettledTarget(c.x, c.y)), c.expect, c.expect * 0.025f) << c.x << "," << c.y;
+    EXPECT_NEAR(engine::Magnitude(SettledTarget(c.x, c.y)), c.expect, c.expect * 1e-5f) << c.x << "," << c.y;
+}
+
+TEST(PlayerMovementRules, TheSpeedSettlesOnTheWalkSpeedWhateverTheStep) {
+  for (const float dt : {0.02f, 0.025f, 1.0f / 60.0f, 0.01f}) {
+    Rules::State s;
+    Rules::Tuning t;
+    for (int i = 0; i < 200; ++i) Rules::EaseSpeedFactors(s, t, dt);
+    EXPECT_FLOAT_EQ(s.speed, 4.25f) << dt;
+  }
+}
+
+TEST(PlayerMovementRules, ALoweredViewWalksAtTheCrouchSpeed) {
+  Rules::Tuning t;
+  Rules::State low;
+  low.midPos = 0.462f;
+  Rules::State standing;
+  for (int i = 0; i < 100; ++i) {
+    Rules::EaseSpeedFactors(low, t, 0.02f);
+    Rules::EaseSpeedFactors(standing, t, 0.02f);
+  }
+  EXPECT_FLOAT_EQ(low.crouchSpeedAmt, t.crouchSpeedPercentage) << "not crouched, but the camera stands low";
+  EXPECT_FLOAT_EQ(standing.crouchSpeedAmt, 1.0f);
 }
 
 TEST(PlayerMovementRules, AimingSlowsToSixTenthsOverPointFourSeconds) {
