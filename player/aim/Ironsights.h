@@ -39,6 +39,9 @@ class Ironsights : public engine::Component {
   float dampVelX = 0.0f, dampVelY = 0.0f, dampVelZ = 0.0f;
   float yDampSpeed = 0.18f, zDampSpeed = 0.1f;
   float horizontalGunPosAmt = -0.02f, bobMove = 0.0f, sideMove = 0.0f;
+  float weaponSprintXPositionAmt = 0.0f, gunup = 0.015f, gunRunSide = 1.0f, gunRunUp = 1.0f;
+  float sprintBob = 216.0f, sprintBobAmtX = 216.0f, sprintBobAmtY = 216.0f, bobDir = 1.0f;
+  float proneSwayX = 1.0f, proneSwayY = 1.0f, gunAnimTime = 0.0f;
   float switchMove = 0.0f;  // the weapon switch's drop
   float climbMove = 0.0f;   // lowered for climbing
   float jumpmove = 0.0f, jumpAmt = 0.0f;

@@ -44,6 +44,26 @@ void WeaponMotionRules::ShrinkBobInAir(BobAmounts& a, float dt) {
   if (a.pitch > 0.0f) a.pitch -= 2.0f * dt;
 }
 
+WeaponMotionRules::BobWrite WeaponMotionRules::WriteBob(const BobAmounts& a, float bobSpeed, float dt,
+                                                        bool walkPairing) {
+  const float k = dt * 100.0f;
+  BobWrite w{};
+  w.verticalSpeed = bobSpeed;
+  w.horizontalSpeed = bobSpeed * 0.5f;
+  w.verticalAmount = k * (walkPairing ? a.horizontal : a.vertical);
+  w.horizontalAmount = k * (walkPairing ? a.vertical : a.horizontal);
+  w.roll = k * a.roll;
+  w.yaw = k * a.yaw;
+  w.pitch = k * a.pitch;
+  return w;
+}
+
+float WeaponMotionRules::JumpMove(bool jumping, float fallDistance, bool aiming, float sinceAirTime) {
+  if (!jumping && fallDistance <= 1.25f) return 0.0f;
+  if (aiming) return -0.01f;
+  return sinceAirTime < 0.175f ? 0.015f : -0.025f;
+}
+
 WeaponMotionRules::Swing WeaponMotionRules::SwingFor(bool running, bool aimingGun, float swayAmount,
                                                      float rollSwayAmount, float swayAmountUnzoomed,
                                                      float swayAmountZoomed) {

@@ -41,6 +41,16 @@ class WeaponMotionRules {
   static void ApproachBob(BobAmounts& amounts, const BobTargets& targets, float dt);
   // In the air every positive amount shrinks.
   static void ShrinkBobInAir(BobAmounts& amounts, float dt);
+  // What the walk bobs get this frame: their speeds (horizontal half the vertical) and their
+  // amounts, scaled by the frame time so that the bob's height does not depend on it. Aiming and
+  // sprinting pair the vertical bob with the vertical amount; the walk, crouch and prone cases
+  // pair it with the horizontal one.
+  struct BobWrite {
+    float verticalSpeed, horizontalSpeed, verticalAmount, horizontalAmount, roll, yaw, pitch;
+  };
+  static BobWrite WriteBob(const BobAmounts& amounts, float bobSpeed, float dt, bool walkPairing);
+  // The weapon's lift in a jump or a long fall: up for the first 0.175 s in the air, then down.
+  static float JumpMove(bool jumping, float fallDistance, bool aiming, float sinceAirTime);
 
   // The gun sway's limits for the weapon in hand.
   struct Swing {
