@@ -276,8 +276,9 @@ void FPSPlayer::UseRay() {
   const bool reloading = IronsightsComponent && IronsightsComponent->reloading;
   const float now = Time::time();
   const bool lastReload = weapon && weapon->reloadLastStartTime + weapon->reloadLastTime > now;
-  const bool skip = reloading || lastReload || (walker && (walker->holdingObject || walker->sprintActive ||
-                                                           now - walker->sprintStopTime < 0.4f));
+  const bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
+  const bool skip = reloading || lastReload || switching ||
+                    (walker && (walker->holdingObject || walker->sprintActive || now - walker->sprintStopTime < 0.4f));
   if (!skip && MainCamTransform) {
     engine::RaycastHit hit;
     const float length = (walker ? walker->playerHeightMod : 0.0f) + 2.1f;

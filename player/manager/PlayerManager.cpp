@@ -27,6 +27,7 @@
 #include "player/manager/PlacedExplosive.h"
 #include "player/weapons/PlayerWeapons.h"
 #include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponTemplates.h"
 #include "ui/BleedBehavior.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
@@ -489,6 +490,8 @@ void PlayerManager::SaveHUDOwned() {
     engine::Log::Error("SaveHUDOwned btns is null!");
     return;
   }
+  for (HUDButton* button : buttons)
+    if (button->slot == HUDSlot::ITEM_PRIMARY || button->slot == HUDSlot::ITEM_SECONDARY) button->SaveOwned();
 }
 
 void PlayerManager::Shutdown() {
@@ -530,8 +533,8 @@ void PlayerManager::LoadWeaponsResources() {
   newWeapons.emplace_back(Unarmed.Get());
   for (const auto& slot : {Weapon1, Weapon2, Melee}) {
     if (!slot) continue;
-    // An id from the save names a template only when content registered one of that name.
-    if (!engine::Resources::HasTemplate(slot->ID)) {
+    // An id from the save may name only a weapon's template, never another object's.
+    if (!WeaponTemplates::Contains(slot->ID)) {
       engine::Log::Warning("LoadWeaponsResources: no weapon template for item id '" + slot->ID + "'; slot left empty");
       continue;
     }

@@ -1,5 +1,8 @@
 #include "player/weapons/PlayerWeapons.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+
 #include "core/Helpers.h"
 #include "core/items/CustomizationInfo.h"
 #include "core/items/ItemManager.h"
@@ -59,6 +62,8 @@ void PlayerWeapons::Init() {
   if (!FPSPlayerComponent)
     if (PlayerManager* manager = PlayerManager::Instance()) FPSPlayerComponent = manager->fpsPlayer;
   CurrentWeaponBehaviorComponent = WeaponAt(firstWeapon);
+  aSources.clear();
+  for (engine::AudioSource* source : GetComponents<engine::AudioSource>()) aSources.emplace_back(source);
   for (std::size_t i = 0; i < weaponOrder.size(); ++i)
     if (WeaponBehavior* weapon = WeaponAt(static_cast<int>(i))) weapon->weaponNumber = static_cast<int>(i);
   const bool owned = firstWeapon >= 0 && static_cast<std::size_t>(firstWeapon) < weaponOrder.size() &&
@@ -103,7 +108,14 @@ engine::Routine PlayerWeapons::SelectWeapon(int number) {
   if (body) body->zoomed = false;
   Ironsights* sights = body ? body->IronsightsComponent.Get() : nullptr;
   if (WeaponBehavior* current = CurrentWeaponBehaviorComponent.Get()) {
-    if (current->bulletsToReload != current->bulletsPerClip && current->Reloading()) current->bulletsReloaded = 0;
+    if (current->bulletsToReload != current->bulletsPerClip && current->Reloading()) {
+      current->bulletsReloaded = 0;
+      if (engine::Animation* clips = current->weaponMesh ? current->weaponMesh->GetComponent<engine::Animation>() : nullptr;
+          clips && clips->State("Neutral")) {
+        clips->State("Neutral")->SetSpeed(1.5f);
+        clips->CrossFade("Neutral", 0.35f);
+      }
+    }
     current->StopCoroutine("Reload");
   }
   if (sights) sights->reloading = false;
@@ -113,6 +125,13 @@ engine::Routine PlayerWeapons::SelectWeapon(int number) {
   if (settled) {
     if (!changesnd.empty() && body && body->MainCamTransform)
       engine::AudioManager::PlaySoundAtPosition(changesnd, body->MainCamTransform->position());
+    if (engine::Animation* camera = body && body->MainCamTransform
+                                        ? body->MainCamTransform->gameObject().GetComponent<engine::Animation>()
+                                        : nullptr;
+        camera && camera->State("CameraSwitch")) {
+      camera->Rewind("CameraSwitch");
+      camera->CrossFade("CameraSwitch", 0.35f);
+    }
     if (sights) {
       const WeaponBehavior* current = CurrentWeaponBehaviorComponent.Get();
       sights->switchMove = current && current->IsMelee() ? -1.2f : -0.4f;
@@ -284,6 +303,16 @@ void PlayerWeapons::Update() {
   }
   switching = now < switchTime + 0.87f;
   sprintSwitching = now < sprintSwitchTime + 0.44f;
+  // A paused game silences a reload or a switch half-way; it carries on when time runs again.
+  if (engine::AudioSource* sounds = aSources.size() > 1 ? aSources[1].Get() : nullptr) {
+    if (engine::Time::timeScale() == 0.0f && !audioPaused) {
+      sounds->Pause();
+      audioPaused = true;
+    } else if (engine::Time::timeScale() > 0.0f && audioPaused) {
+      sounds->UnPause();
+      audioPaused = false;
+    }
+  }
 }
 
 void PlayerWeapons::LateUpdate() {

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class AudioSource;
+}
 class FPSPlayer;
 class WeaponBehavior;
 
@@ -31,6 +34,9 @@ class PlayerWeapons : public engine::Component {
   float switchTime = -10.0f;
   float sprintSwitchTime = -10.0f;
   bool switching = false;
+  // The holder's audio sources; the second carries the weapons' sounds and pauses with time.
+  std::vector<engine::Ref<engine::AudioSource>> aSources;
+  bool audioPaused = false;
   bool sprintSwitching = false;
   bool dropWeapon = false;
   bool deadDropped = false;

@@ -9,6 +9,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioManager.h"
+#include "engine/Light.h"
+#include "engine/anim/Animation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -56,6 +58,25 @@ const engine::MessageTable* WeaponBehavior::Messages() const {
 
 float WeaponBehavior::now() const { return engine::Time::time(); }
 
+engine::Animation* WeaponBehavior::MeshClips() const {
+  return weaponMesh ? weaponMesh->GetComponent<engine::Animation>() : nullptr;
+}
+
+engine::Animation* WeaponBehavior::CameraClips() const {
+  const FPSPlayer* body = FPSPlayerComponent.Get();
+  return body && body->MainCamTransform ? body->MainCamTransform->gameObject().GetComponent<engine::Animation>()
+                                        : nullptr;
+}
+
+void WeaponBehavior::FadeIn(engine::Animation* clips, const char* name, float speed, float fade) {
+  if (!clips) return;
+  engine::AnimationState* state = clips->State(name);
+  if (!state) return;
+  clips->Rewind(name);
+  state->SetSpeed(speed);
+  clips->CrossFade(name, fade);
+}
+
 void WeaponBehavior::Init() {
   if (engine::Transform* parent = transform().parent()) weaponObj = &parent->gameObject();
   bulletsLeft = bulletsPerClip;
@@ -69,6 +90,23 @@ void WeaponBehavior::Init() {
       muzzleFlashColor = engine::Color::White();
       bulletsLeft = std::clamp(bulletsLeft, 0, bulletsPerClip);
     }
+  }
+  if (!unarmed && !weaponMesh)
+    if (engine::Transform* mesh = FindDeep(transform(), "weaponMesh")) weaponMesh = &mesh->gameObject();
+  if (!barrelSmokePos)
+    if (engine::Transform* smoke = FindDeep(transform(), "barrelSmokePos")) barrelSmokePos = smoke;
+  if (!muzzleLightObj && !unarmed && !IsMelee() && FPSPlayerComponent && FPSPlayerComponent->MainCamTransform)
+    muzzleLightObj = FPSPlayerComponent->MainCamTransform->gameObject().GetComponent<engine::Light>();
+  if (engine::Animation* own = GetComponent<engine::Animation>()) {
+    for (const char* sprint : {"RifleSprinting", "PistolSprinting"})
+      if (engine::AnimationState* state = own->State(sprint)) state->SetSpeed(-1.5f);
+  }
+  if (engine::Animation* clips = MeshClips()) {
+    if (engine::AnimationState* fire = clips->State("Fire")) fire->SetSpeed(fireAnimSpeed);
+    if (engine::AnimationState* reload = clips->State("Reload")) reload->SetSpeed(reloadAnimSpeed);
+    if (engine::AnimationState* ready = clips->State("Ready")) ready->SetSpeed(readyAnimSpeed);
+    if (bulletsToReload != bulletsPerClip)
+      if (engine::AnimationState* neutral = clips->State("Neutral")) neutral->SetSpeed(1.5f);
   }
   muzzleFlashReduction = WeaponRules::MuzzleFlashReduction(projectileCount, semiAuto);
   if (FPSPlayerComponent)
@@ -111,6 +149,11 @@ void WeaponBehavior::OnEnable() {
     PlayOnce(readySnd);
     startTime = now() - engine::Time::deltaTime();
     gunAngles = gunAnglesTarget;
+    if (engine::Animation* clips = MeshClips())
+      if (engine::AnimationState* ready = clips->State("Ready")) {
+        ready->SetSpeed(readyAnimSpeed);
+        clips->CrossFade("Ready", 0.35f);
+      }
   }
 }
 
@@ -175,6 +218,7 @@ void WeaponBehavior::Update() {
   if (!unarmed && body->hitPoints > 0.0f) {
     Autofire();
     if (muzzleFlash) muzzleFlash->SetActive(false);
+    MuzzleLight();
     InputControl* input = body->InputComponent.Get();
     PlayerWeapons* list = body->PlayerWeaponsComponent.Get();
     const bool switching = list && list->switching;
@@ -250,14 +294,55 @@ void WeaponBehavior::ReloadInterruption() {
   StopCoroutine("Reload");
   const bool byClip = bulletsToReload == bulletsPerClip;
   if (!byClip) bulletsReloaded = 0;
+  if (!byClip)
+    if (engine::Animation* clips = MeshClips(); clips && clips->State("Neutral")) clips->CrossFade("Neutral", 0.35f);
+  if (engine::Animation* camera = CameraClips())
+    for (const char* clip :
+         {"CameraReloadMP5", "CameraReloadAK47", "CameraReloadPistol", "CameraReloadSingle", "CameraSwitch"})
+      if (engine::AnimationState* state = camera->State(clip)) state->SetNormalizedTime(1.0f);
   if (byClip && WeaponRules::InterruptedReloadCompletes(now(), reloadStartTime, reloadTime, sprintReloadState)) {
     WeaponRules::Ammo a{ammo, bulletsLeft, bulletsPerClip, bulletsToReload, bulletsReloaded};
     WeaponRules::ClipReload(a, false);
     ammo = a.ammo;
     bulletsLeft = a.bulletsLeft;
     sprintReloadState = true;
-  } else if (!reloadSnd.empty()) {
-    engine::AudioManager::StopSound(reloadSnd);
+  } else {
+    if (!reloadSnd.empty()) engine::AudioManager::StopSound(reloadSnd);
+    if (engine::Animation* clips = MeshClips(); byClip && clips)
+      if (engine::AnimationState* reload = clips->State("Reload")) {
+        reload->SetSpeed(-1.5f * reloadAnimSpeed);
+        clips->CrossFade("Reload", 0.35f);
+      }
+  }
+}
+
+void WeaponBehavior::MuzzleLight() {
+  engine::Light* light = muzzleLightObj.Get();
+  if (!light || !light->enabled()) return;
+  if (light->intensity > 0.0f && now() - shootStartTime > muzzleLightDelay)
+    light->intensity = std::max(0.0f, light->intensity - muzzleLightReduction * engine::Time::deltaTime());
+  if (light->intensity <= 0.0f) light->SetEnabled(false);
+}
+
+void WeaponBehavior::BarrelSmoke() {
+  engine::ParticleSystem* smoke = barrelSmokeParticles.Get();
+  if (!useBarrelSmoke || !barrelSmokePos || !smoke) return;
+  const FPSPlayer* body = FPSPlayerComponent.Get();
+  const FPSRigidBodyWalker* walker = body ? body->FPSWalkerComponent.Get() : nullptr;
+  if (walker && walker->holdingBreath) return;
+  if (emitBarrelSmoke) {
+    if (now() - barrelSmokeTime > 0.5f) {
+      emitBarrelSmoke = false;
+      return;
+    }
+    if (!FireHeld() || Reloading() || now() - shootStartTime > fireRate) {
+      smoke->transform().SetPosition(barrelSmokePos->position());
+      smoke->Play();
+    }
+  } else if (shootStartTime >= 0.0f && now() - shootStartTime > 0.25f && bulletsJustFired >= barrelSmokeShots &&
+             bulletsJustFired > 0) {
+    emitBarrelSmoke = true;
+    barrelSmokeTime = now();
   }
 }
 
@@ -280,9 +365,18 @@ void WeaponBehavior::FixedUpdate() {
   ReloadInterruption();
 
   FPSRigidBodyWalker* walker = body->FPSWalkerComponent.Get();
+  Ironsights* sights = body->IronsightsComponent.Get();
   if (walker && walker->hideWeapon) {
-    Recover();
+    // On a ladder the weapon goes down and stays silent until the player steps off.
+    if (walker->climbing && walker->lowerGunForClimb) {
+      if (sights) sights->climbMove = IsMelee() ? -1.4f : -0.4f;
+      canShoot = false;
+      sprintState = false;
+    } else {
+      Recover();
+    }
   } else {
+    if (sights) sights->climbMove = 0.0f;
     Recover();
     sprintReloadState = false;
     if (walker && walker->sprintActive && !walker->cancelSprint && !Aiming() && !Reloading() && !FireHeld() &&
@@ -322,6 +416,7 @@ void WeaponBehavior::FixedUpdate() {
       fireModeState = false;
     }
   }
+  BarrelSmoke();
   if (now() - shootStartTime > 0.75f) bulletsJustFired = 0;
 }
 
@@ -367,17 +462,24 @@ engine::Routine WeaponBehavior::FireOneShot() {
     engine::AudioManager::PlaySound(fireSnd, 0.9f, engine::Random::Range(0.96f, 1.0f) * engine::Time::timeScale());
   hitCount = 0;
   if (IsMelee()) {
+    if (engine::Animation* camera = CameraClips()) {
+      const char* clip = swingSide ? "CameraMeleeSwingRight" : "CameraMeleeSwingLeft";
+      FadeIn(camera, clip, swingSide ? 1.7f : 1.6f, 0.35f);
+    }
+    FadeIn(MeshClips(), swingSide ? "MeleeSwingRight" : "MeleeSwingLeft", fireAnimSpeed, 0.1f);
     swingSide = !swingSide;
     co_await engine::WaitForSeconds(meleeSwingDelay);
   } else {
+    FadeIn(MeshClips(), "Fire", fireAnimSpeed, 0.35f);
     WeaponKick();
     --bulletsLeft;
     if (burstFire) ++burstShotsFired;
   }
-  // The spread reads the string of shots as it was before this one was counted.
+  // The routine runs at once when started, before Fire counts this shot, so the string's count
+  // read here is the one from before it.
   WeaponShot::Context ctx = ShotContext();
-  if (!IsMelee()) ctx.aim.bulletsJustFired = std::max(0, bulletsJustFired - 1);
   shotSpreadAmt = WeaponRules::SpreadAmount(ctx.aim);
+  shotRecoilFactor = WeaponRules::RecoilFactor(ctx.aim);
   hitCount = WeaponShot::Fire(ctx).fleshHits;
 }
 
@@ -411,6 +513,10 @@ void WeaponBehavior::MuzzFlash() {
   FPSPlayer* body = FPSPlayerComponent.Get();
   FPSRigidBodyWalker* walker = body ? body->FPSWalkerComponent.Get() : nullptr;
   const bool underWater = walker && walker->holdingBreath;
+  if (engine::Light* light = muzzleLightObj.Get(); light && !underWater) {
+    light->SetEnabled(true);
+    light->intensity = 8.0f;
+  }
   if (!underWater && muzzleSmokeParticles) {
     muzzleSmokeParticles->transform().SetPosition(muzzleFlash->transform().position());
     muzzleSmokeParticles->Play();
@@ -468,7 +574,14 @@ engine::Routine WeaponBehavior::Reload() {
     if (MatchSession* match = MatchSession::Current()) match->SendReload();
   body->zoomed = false;
   const bool byClip = bulletsToReload == bulletsPerClip;
-  if (byClip) PlayOnce(reloadSnd);
+  if (byClip) {
+    PlayOnce(reloadSnd);
+    const char* camera = PistolSprintAnim ? "CameraReloadPistol"
+                         : (weaponNumber == 5 || weaponNumber == 6) ? "CameraReloadAK47"
+                                                                    : "CameraReloadMP5";
+    FadeIn(CameraClips(), camera, 1.0f, 0.35f);
+    FadeIn(MeshClips(), "Reload", reloadAnimSpeed, 0.35f);
+  }
   Ironsights* sights = body->IronsightsComponent.Get();
   if (sights) sights->reloading = true;
   reloadStartTime = now();
@@ -495,13 +608,17 @@ engine::Routine WeaponBehavior::Reload() {
     co_return;
   }
   const float pitch = engine::Random::Range(0.95f, 1.0f) * engine::Time::timeScale();
+  float stepSpeed = 1.0f;
   if (step.moreNeeded) {
     if (!reloadSnd.empty()) engine::AudioManager::PlaySound(reloadSnd, 1.0f, pitch);
+    stepSpeed = shellRldAnimSpeed;
   } else {
     if (!reloadLastSnd.empty()) engine::AudioManager::PlaySound(reloadLastSnd, 1.0f, pitch);
     reloadLastStartTime = now();
     if (sights) sights->reloading = false;
   }
+  FadeIn(MeshClips(), "Reload", stepSpeed, 0.35f);
+  FadeIn(CameraClips(), "CameraReloadSingle", 1.0f, 0.35f);
   reloadEndTime = now();
   // The next step runs as a fresh reload, with all of its checks again.
   reload_ = StartCoroutine("Reload");

@@ -12,6 +12,8 @@
 #include <string>
 
 namespace engine {
+class Animation;
+class Light;
 class ParticleSystem;
 class Transform;
 }
@@ -31,6 +33,13 @@ class WeaponBehavior : public engine::Component {
   engine::Ref<engine::GameObject> weaponObj;
   engine::Ref<engine::GameObject> muzzleFlash;
   engine::Ref<engine::Transform> shellEjectPosition;
+  // The object whose clips ("Fire", "Reload", "Ready", "Neutral", the melee swings) play.
+  engine::Ref<engine::GameObject> weaponMesh;
+  // The light a shot flashes; taken from the main camera when content leaves it unset.
+  engine::Ref<engine::Light> muzzleLightObj;
+  float muzzleLightDelay = 0.1f;
+  float muzzleLightReduction = 100.0f;
+  engine::Ref<engine::Transform> barrelSmokePos;
   engine::Ref<FPSPlayer> FPSPlayerComponent;
   std::string weaponDropObj;  // template of the dropped pickup; empty for none
   float force = 200.0f;
@@ -104,6 +113,7 @@ class WeaponBehavior : public engine::Component {
   float reloadAnimSpeed = 1.15f;
   float shellRldAnimSpeed = 0.7f;
   float readyAnimSpeed = 1.0f;
+  float fireAnimSpeed = 1.0f;
   float horizontal = 0.0f;
   float vertical = 0.0f;
 
@@ -125,6 +135,7 @@ class WeaponBehavior : public engine::Component {
   float viewKickIncrease = 1.75f;
   float aimDirRecoilIncrease = 2.0f;
   int bulletsJustFired = 0;
+  float shotRecoilFactor = 1.0f;  // the spread's recoil factor of the last shot
 
   // View-model numbers read by the aim and sway.
   float weaponUnzoomXPosition = -0.02f, weaponUnzoomYPosition = 0.0127f, weaponUnzoomZPosition = 0.0f;
@@ -196,6 +207,12 @@ class WeaponBehavior : public engine::Component {
   WeaponShot::Context ShotContext();
 
  private:
+  engine::Animation* MeshClips() const;
+  engine::Animation* CameraClips() const;
+  // Rewinds the clip, gives it the speed and fades it in; nothing when the clip is missing.
+  static void FadeIn(engine::Animation* clips, const char* name, float speed, float fade);
+  void MuzzleLight();
+  void BarrelSmoke();
   void Recover();
   bool Aiming() const;
   bool FireHeld() const;
