@@ -1,5 +1,8 @@
 #include "player/hud/HUDButton.h"
 
+#include "core/GameHooks.h"
+#include "player/input/PlayerTutorialHooks.h"
+
 #include "core/Helpers.h"
 #include "core/SoundManagerWrapper.h"
 #include "core/TitleData.h"
@@ -147,7 +150,23 @@ void HUDButton::OnClick() {
     }
   } else if (btnName == BTN_CHAT) {
     SoundManagerWrapper::PlayClickSound();
+    if (const GameHooks& hooks = GameHooks::Current(); hooks.showPopupNotice)
+      hooks.showPopupNotice(GameHooks::POPUP_NOTICE, LocMan::Get("UI_COMMING_SOON"), LocMan::Get("UI_TITLE_NOTICE"), true);
   }
+  HandleTutorial();
+}
+
+void HUDButton::HandleTutorial() {
+  if (!PlayerTutorialHooks::Unfinished()) return;
+  const PlayerTutorialHooks& hooks = PlayerTutorialHooks::Current();
+  if (!hooks.receiveAction) return;
+  const std::string& name = gameObject().name();
+  if (name == BTN_SHOOT)
+    hooks.receiveAction(PlayerTutorialHooks::Action::Shoot);
+  else if (name == BTN_RELOAD)
+    hooks.receiveAction(PlayerTutorialHooks::Action::Reload);
+  else if (name == BTN_BUY_AMMO)
+    hooks.receiveAction(PlayerTutorialHooks::Action::BuyAmmo);
 }
 
 bool HUDButton::CooldownRunning() const { return timer && timer->IsRunning(); }

@@ -63,6 +63,8 @@ class HUDButton : public engine::Component {
   void AddAmmoText(std::string_view amount);
   void AddNoFunds(std::string_view message);
   void OnPressTimerFinished();
+  // Tells the guided tutorial of the shoot, reload and buy-ammo clicks while it runs.
+  void HandleTutorial();
   // Whether the item cooldown still runs.
   bool CooldownRunning() const;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "player/body/FPSPlayer.h"
 #include "player/input/InputControl.h"
+#include "player/input/PlayerTutorialHooks.h"
 #include "player/input/LevelCameraSettings.h"
 #include "player/manager/MatchSession.h"
 #include "player/manager/MissionSession.h"
@@ -49,6 +50,9 @@ void SmoothMouseLook::Init() {
   } else {
     engine::Log::Error("SmoothMouseLook: ScenemManager is null!");
   }
+  if (PlayerTutorialHooks::Unfinished())
+    if (const auto& hooks = PlayerTutorialHooks::Current(); hooks.setInitialRotation)
+      hooks.setInitialRotation(engine::EulerAngles(originalRotation));
   sensitivityAmt = sensitivity;
   Helpers::SetCursor(false);
   StartCoroutine(WaitLoad());
@@ -113,4 +117,7 @@ void SmoothMouseLook::Update() {
   const engine::Quaternion eased = engine::Slerp(transform().rotation(), target, smoothSpeed * smoothDt * 60.0f / t);
   const engine::Vector3 euler = engine::EulerAngles(eased);
   transform().SetRotation(engine::Euler(euler.x, euler.y, 0.0f));
+  if (CountRotationNow() && PlayerTutorialHooks::Unfinished())
+    if (const auto& hooks = PlayerTutorialHooks::Current(); hooks.reportRotation)
+      hooks.reportRotation(transform().eulerAngles());
 }

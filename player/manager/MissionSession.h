@@ -34,6 +34,8 @@ class MissionSession {
   virtual bool GameEnded() const { return false; }
   // The solo pause menu (the HUD's pause button).
   virtual void PauseGame() {}
+  // Leaves a pause: the pause menu hides, the controls and the crosshair come back.
+  virtual void ResumeGame(bool /*fromDead*/) {}
   // Sprite name of the current quest kind's icon.
   virtual std::string GameIcon() const { return {}; }
 

@@ -11,6 +11,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/physics/Rigidbody.h"
 #include "player/body/DragRigidbody.h"
+#include "player/aim/CameraKick.h"
 #include "player/body/FPSRigidBodyWalker.h"
 #include "player/input/InputControl.h"
 #include "player/input/LevelCameraSettings.h"
@@ -53,11 +54,13 @@ TEST_F(PlayerScene, BootstrapInitialisesThenEnablesInItsFixedOrder) {
 
 TEST_F(PlayerScene, SpawnsWithinTheRangesAtHeightFourAndDropsOntoTheFloor) {
   Start();
-  const engine::Vector3 p = manager->transform().position();
+  const engine::Vector3 point = driver().Find("PlayerSpawn")->transform().position();
+  const engine::Vector3 p = manager->transform().position() - point;
   EXPECT_GE(p.x, 0.0f);
   EXPECT_LE(p.x, 2.0f);
   EXPECT_GE(p.z, 0.0f);
   EXPECT_LE(p.z, 4.0f);
+  EXPECT_GT(std::fabs(p.x) + std::fabs(p.z), 0.01f) << "a random offset from the point";
   EXPECT_GT(p.y, 3.0f) << "created at height 4, not at the point's 0.5";
   const engine::GameObject* audio = engine::GameObject::Find("AudioManager");
   ASSERT_NE(audio, nullptr);
@@ -91,10 +94,14 @@ TEST_F(PlayerScene, AnOutOfRangeSavedWeaponTakesTheFirst) {
 TEST_F(PlayerScene, AnUnknownWeaponIdIsRefusedAndLeavesTheHandEmpty) {
   inventory[0] = Weapon("NoSuchGun", HUDSlot::WEAPON_FIRST, 10, 10);
   inventory[1] = Weapon("../../etc/passwd", HUDSlot::WEAPON_SECOND, 10, 10);
+  // A registered template that is no weapon: the player's own.
+  inventory[2] = Weapon(PlayerCharacter::CHARACTERS().front().PrefabName, HUDSlot::MELEE_FIRST, 0, 10, true);
   inventory.pop_back();
-  inventory.erase(inventory.begin() + 2);
   Start();
   EXPECT_TRUE(driver().logs().Contains(engine::LogLevel::Warning, "no weapon template for item id 'NoSuchGun'"));
+  EXPECT_TRUE(driver().logs().Contains(engine::LogLevel::Warning,
+                                       "no weapon template for item id '" + PlayerCharacter::CHARACTERS().front().PrefabName));
+  EXPECT_EQ(engine::FindObjectsOfType<PlayerManager>().size(), 1u) << "no second player from a weapon id";
   EXPECT_EQ(manager->GetPlayerWeapons()->weaponOrder.size(), 1u) << "only the empty hand";
   driver().Seconds(1.5f);
   EXPECT_EQ(manager->GetPlayerWeapons()->currentWeapon, 0);
