@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "frontend/MenuServices.h"
 #include "player/aim/CameraKick.h"
@@ -242,6 +243,40 @@ TEST_F(PlayerRoad, TheHudSavesItsItemCountsAndTheWeaponSoundsPauseWithTime) {
   driver().Frames(2);
   EXPECT_FALSE(list->audioPaused);
   EXPECT_FALSE(sounds->isPaused());
+}
+
+struct UseCounter final : engine::Component {
+  int picked = 0;
+  void PickUpItem() { ++picked; }
+  const engine::MessageTable* Messages() const override {
+    static const auto table = engine::MessageTable::Of<UseCounter>({{"PickUpItem", &UseCounter::PickUpItem}});
+    return &table;
+  }
+};
+
+TEST_F(PlayerRoad, TheUseRayWaitsWhileTheWeaponsSwitch) {
+  Ready();
+  const engine::Transform& camera = *body->MainCamTransform;
+  engine::GameObject& crate = engine::GameObject::Create("AmmoCrate");
+  crate.SetTag("Usable");
+  crate.transform().SetPosition(camera.position() + camera.forward() * 1.2f);
+  crate.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  UseCounter& counter = crate.AddComponent<UseCounter>();
+  Hold("btnSwitchNext", true);
+  driver().Frames(1);
+  Hold("btnSwitchNext", false);
+  driver().Frames(2);
+  ASSERT_TRUE(manager->GetPlayerWeapons()->switching);
+  Input()->useHold = true;  // a reserved input: no on-screen control writes it yet
+  driver().Frames(2);
+  EXPECT_EQ(counter.picked, 0) << "not while switching";
+  Input()->useHold = false;
+  ASSERT_TRUE(driver().RunUntil([&] { return !manager->GetPlayerWeapons()->switching; }, 2.0f));
+  driver().Frames(1);
+  Input()->useHold = true;
+  driver().Frames(2);
+  EXPECT_EQ(counter.picked, 1);
+  Input()->useHold = false;
 }
 
 TEST_F(PlayerRoad, OnAShippedMapTheCameraWalksWithTheBody) {
