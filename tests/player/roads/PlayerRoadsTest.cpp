@@ -245,6 +245,24 @@ TEST_F(PlayerRoad, TheHudSavesItsItemCountsAndTheWeaponSoundsPauseWithTime) {
   EXPECT_FALSE(sounds->isPaused());
 }
 
+TEST_F(PlayerRoad, AMedkitFromTheQuickBarHealsTheHurtPlayer) {
+  auto medkit = Pickup("medkit_small", PickupType::HEALTH, 40, 2);
+  medkit->IsEquipped = true;
+  medkit->EquipSlot = HUDSlot::ITEM_SECONDARY;
+  inventory.push_back(medkit);
+  Ready();
+  ui::UiDriver ui(driver());
+  ui.Click("btnItem2");
+  driver().Frames(2);
+  HUDButton* button = driver().Find("btnItem2")->GetComponent<HUDButton>();
+  EXPECT_EQ(button->OwnedItem, 2) << "a healthy player keeps the medkit";
+  body->ApplyDamage(60.0f);
+  ui.Click("btnItem2");
+  driver().Frames(2);
+  EXPECT_FLOAT_EQ(body->hitPoints, 80.0f);
+  EXPECT_EQ(button->OwnedItem, 1);
+}
+
 struct UseCounter final : engine::Component {
   int picked = 0;
   void PickUpItem() { ++picked; }
