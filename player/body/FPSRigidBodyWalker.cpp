@@ -64,6 +64,16 @@ class FPSRigidBodyWalker::PhysicsQueries final : public PlayerMovementRules::Wor
     if (!cap) return false;
     const Vector3 position = w_.transform().position();
     const float radius = cap->radius();
+    // The cast's lower sphere is centred on the body, so ground that the slope ray finds straight
+    // below, between the sphere's rim and the cast's reach, is ground the cast would reach too:
+    // the ray answers for the costly sweep whenever it can.
+    if (const engine::RaycastHit* down = DownRay()) {
+      const float rim = radius * 0.9f;
+      if (down->distance >= rim && down->distance <= rim + w_.capsuleCastHeight) {
+        if (down->collider) tag = down->collider->tag();
+        return true;
+      }
+    }
     const Vector3 top = position + engine::Vec3::Up * (cap->height() * 0.5f - radius * 1.25f);
     engine::RaycastHit hit;
     if (!engine::Physics::CapsuleCast(position, top, radius * 0.9f, engine::Vec3::Down, hit, w_.capsuleCastHeight,
@@ -75,10 +85,9 @@ class FPSRigidBodyWalker::PhysicsQueries final : public PlayerMovementRules::Wor
 
   bool SlopeTooSteep(const Vector3& moveDirection, float slopeLimit, std::string& groundTag) override {
     const Vector3 position = w_.transform().position();
-    engine::RaycastHit first;
-    if (!engine::Physics::Raycast(position, engine::Vec3::Down, first, w_.rayCastHeight, w_.clipMask,
-                                  engine::QueryTriggerInteraction::Ignore))
-      return false;
+    const engine::RaycastHit* down = DownRay();
+    if (!down) return false;
+    const engine::RaycastHit& first = *down;
     if (first.collider) groundTag = first.collider->tag();
     if (engine::Angle(first.normal, engine::Vec3::Up) <= slopeLimit) return false;
     const float radius = w_.capsule ? w_.capsule->radius() : 0.5f;
@@ -90,7 +99,20 @@ class FPSRigidBodyWalker::PhysicsQueries final : public PlayerMovementRules::Wor
   }
 
  private:
+  // The ray straight down from the body over the slope test's length, cast once per step.
+  const engine::RaycastHit* DownRay() {
+    if (!downCast_) {
+      downCast_ = true;
+      downHit_ = engine::Physics::Raycast(w_.transform().position(), engine::Vec3::Down, down_, w_.rayCastHeight,
+                                          w_.clipMask, engine::QueryTriggerInteraction::Ignore);
+    }
+    return downHit_ ? &down_ : nullptr;
+  }
+
   FPSRigidBodyWalker& w_;
+  engine::RaycastHit down_;
+  bool downCast_ = false;
+  bool downHit_ = false;
 };
 
 void FPSRigidBodyWalker::Init() {

@@ -176,7 +176,9 @@ void PlayerManager::SetCurrentHealthLabel(float cur) {
     ui::BleedBehavior::minBloodAmount = 0.42f;
   } else if (health > 20) {
     ui::BleedBehavior::minBloodAmount = 0.0f;
-    SoundManagerWrapper::StopSound("heartbeat-02a");
+    // Stopped once on recovering: the body reports its health every frame, and a search of the
+    // playing sounds each frame costs more than the whole walk.
+    if (lastHeartbeat_ > -1e8f) SoundManagerWrapper::StopSound("heartbeat-02a");
     lastHeartbeat_ = -1e9f;
   }
   if (health < 0 && hud) hud->SetHealthLocal(0, static_cast<int>(MaxHealth));
