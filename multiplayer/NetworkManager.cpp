@@ -233,7 +233,7 @@ void NetworkManager::InitializeAndEnableComponents() {
   if (hud && remotePlayer && remotePlayer->CharacterObj) {
     const PlayerCharacter& character = *remotePlayer->CharacterObj;
     hud->SetIconLocal(character.IconName, character.IconSizeX, character.IconSizeY);
-    hud->SetNameLocal(localPlayerName ? localPlayerName() : std::string());
+    if (localPlayerName) hud->SetNameLocal(localPlayerName());
   }
   if (hud) hud->DeactivateAll();
   if (network) return;  // the match bookkeeping belongs to the room-service layer
