@@ -28,7 +28,7 @@
 #include "frontend/PopupManager.h"
 #include "missions/LevelManager.h"
 #include "core/player/PlayerScoreItem.h"
-#include "player/PlayerTags.h"
+#include "player/manager/PlayerTags.h"
 #include "social/UISocialManager.h"
 
 #include <mutex>

@@ -5,7 +5,12 @@
 #include "engine/Log.h"
 #include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
-#include "player/PlayerManager.h"
+#include "frontend/UITutorialManager.h"
+#include "player/body/FPSPlayer.h"
+#include "player/input/InputControl.h"
+#include "player/input/PlayerTutorialHooks.h"
+#include "player/input/SmoothMouseLook.h"
+#include "player/manager/PlayerManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
@@ -29,6 +34,43 @@ void InstallMenuServices() {
   };
   services.selectNoWeapon = [] {
     if (PlayerManager* player = PlayerManager::Instance()) player->SelectNoWeapon();
+  };
+  services.setFreezes = [](bool controls, bool fire, bool reload, bool buyAmmo) {
+    const PlayerManager* player = PlayerManager::Instance();
+    const FPSPlayer* body = player ? player->FPSPlayerObj() : nullptr;
+    InputControl* input = body ? body->InputComponent.Get() : nullptr;
+    if (!input) return;
+    input->FreezeControls = controls;
+    input->FreezeFire = fire;
+    input->FreezeReload = reload;
+    input->FreezeBuyAmmo = buyAmmo;
+  };
+  services.setCountRotation = [](bool counting) { SmoothMouseLook::SetCountRotationNow(counting); };
+
+  // What the player tells the guided tutorial of the scene, when there is one.
+  PlayerTutorialHooks& tutorial = PlayerTutorialHooks::Current();
+  tutorial.unfinished = [] {
+    const UITutorialManager* manager = engine::FindObjectOfType<UITutorialManager>();
+    return manager && !manager->tutFinished;
+  };
+  tutorial.receiveAction = [](PlayerTutorialHooks::Action action) {
+    using Tazmir::Tutorial::TutorialID;
+    UITutorialManager* manager = UITutorialManager::Instance();
+    if (!manager) return;
+    switch (action) {
+      case PlayerTutorialHooks::Action::Shoot: manager->ReceiveAction(TutorialID::IN_GAME_SHOOT); break;
+      case PlayerTutorialHooks::Action::Reload: manager->ReceiveAction(TutorialID::IN_GAME_RELOAD); break;
+      case PlayerTutorialHooks::Action::BuyAmmo: manager->ReceiveAction(TutorialID::IN_GAME_BUY_AMMO); break;
+    }
+  };
+  tutorial.setInitialRotation = [](const engine::Vector3& euler) {
+    if (UITutorialManager* manager = UITutorialManager::Instance()) manager->SetInitialRotation(euler.x, euler.y, euler.z);
+  };
+  tutorial.reportRotation = [](const engine::Vector3& euler) {
+    if (UITutorialManager* manager = UITutorialManager::Instance()) {
+      manager->currentRot = euler;
+      manager->CheckRotationDifference();
+    }
   };
 
   // The mission books its achievements into the record's manager, the property named as the

@@ -14,7 +14,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "player/WeaponRules.h"
+#include "player/weapons/WeaponRules.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/AnimEventSystem.h"
 #include "missions/zombies/BodyDamage.h"

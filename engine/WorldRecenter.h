@@ -11,6 +11,8 @@ class WorldRecenter final : public Component {
  public:
   static constexpr bool kCopiedByInstantiate = true;
   bool removePrefabRoot = false;
+  // Game time of the last shift; the camera snaps to the player just after one.
+  float worldRecenterTime = -1000.0f;
 };
 
 }  // namespace engine

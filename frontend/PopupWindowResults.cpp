@@ -13,9 +13,9 @@
 #include "frontend/UITutorialManager.h"
 #include "missions/GameManager.h"
 #include "missions/quests/QuestManager.h"
-#include "player/Boosts.h"
-#include "player/FPSPlayer.h"
-#include "player/PlayerManager.h"
+#include "player/manager/Boosts.h"
+#include "player/body/FPSPlayer.h"
+#include "player/manager/PlayerManager.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 

@@ -9,7 +9,7 @@
 #include "missions/MissionHooks.h"
 #include "missions/mission/MissionResults.h"
 #include "missions/quests/QuestInfo.h"
-#include "player/MissionSession.h"
+#include "player/manager/MissionSession.h"
 
 #include <optional>
 #include <string>
@@ -145,7 +145,7 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   void PauseGame() override;
   void PauseKeyboardHelp();
   void PauseDeath();
-  void ResumeGame(bool fromDead);
+  void ResumeGame(bool fromDead) override;
   // The confirm-exit popup's confirmation: from the pause menu straight back to the menu; from
   // the failed popup, a defeat.
   void ConfirmExit(bool fromPause);

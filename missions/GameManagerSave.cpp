@@ -9,9 +9,9 @@
 #include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
 #include "missions/quests/QuestManager.h"
-#include "player/Boosts.h"
-#include "player/PlayerManager.h"
-#include "player/PlayerWeapons.h"
+#include "player/manager/Boosts.h"
+#include "player/manager/PlayerManager.h"
+#include "player/weapons/PlayerWeapons.h"
 
 #include <exception>
 #include <memory>

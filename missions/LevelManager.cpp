@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "missions/MissionMenuHooks.h"
-#include "player/SmoothMouseLook.h"
+#include "player/input/SmoothMouseLook.h"
 
 #include <mutex>
 

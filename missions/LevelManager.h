@@ -3,7 +3,7 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "player/LevelCameraSettings.h"
+#include "player/input/LevelCameraSettings.h"
 
 #include <array>
 #include <memory>

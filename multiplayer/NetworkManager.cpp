@@ -15,25 +15,25 @@
 #include "frontend/UILoadingPanel.h"
 #include "missions/GameManager.h"
 #include "multiplayer/RemotePlayer.h"
-#include "player/CameraKick.h"
-#include "player/CharacterManager.h"
-#include "player/DragRigidbody.h"
-#include "player/FPSPlayer.h"
-#include "player/FPSRigidBodyWalker.h"
-#include "player/Footsteps.h"
-#include "player/GunSway.h"
-#include "player/HUDButton.h"
-#include "player/HorizontalBob.h"
-#include "player/InputControl.h"
-#include "player/Ironsights.h"
-#include "player/LevelCameraSettings.h"
-#include "player/PlayerManager.h"
-#include "player/PlayerSpawnPoint.h"
-#include "player/PlayerWeapons.h"
-#include "player/SmoothMouseLook.h"
-#include "player/VerticalBob.h"
-#include "player/WeaponBehavior.h"
-#include "player/WeaponEffects.h"
+#include "player/aim/CameraKick.h"
+#include "player/hud/CharacterManager.h"
+#include "player/body/DragRigidbody.h"
+#include "player/body/FPSPlayer.h"
+#include "player/body/FPSRigidBodyWalker.h"
+#include "player/body/Footsteps.h"
+#include "player/aim/GunSway.h"
+#include "player/hud/HUDButton.h"
+#include "player/body/HorizontalBob.h"
+#include "player/input/InputControl.h"
+#include "player/aim/Ironsights.h"
+#include "player/input/LevelCameraSettings.h"
+#include "player/manager/PlayerManager.h"
+#include "player/manager/PlayerSpawnPoint.h"
+#include "player/weapons/PlayerWeapons.h"
+#include "player/input/SmoothMouseLook.h"
+#include "player/body/VerticalBob.h"
+#include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponEffects.h"
 
 const engine::MessageTable* NetworkManager::Messages() const {
   static const auto table = engine::MessageTable::Of<NetworkManager>({
@@ -233,6 +233,7 @@ void NetworkManager::InitializeAndEnableComponents() {
   if (hud && remotePlayer && remotePlayer->CharacterObj) {
     const PlayerCharacter& character = *remotePlayer->CharacterObj;
     hud->SetIconLocal(character.IconName, character.IconSizeX, character.IconSizeY);
+    if (localPlayerName) hud->SetNameLocal(localPlayerName());
   }
   if (hud) hud->DeactivateAll();
   if (network) return;  // the match bookkeeping belongs to the room-service layer

@@ -6,7 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "player/MatchSession.h"
+#include "player/manager/MatchSession.h"
 
 #include <functional>
 #include <string>
@@ -91,6 +91,9 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   std::function<engine::GameObject*(const std::string&, const engine::Vector3&, const engine::Quaternion&, int)>
       networkInstantiate;
   std::function<void(const std::string& method)> sendToMaster;
+  // The room-service client's name of the local player, shown on the local HUD entry; empty
+  // outside a room.
+  std::function<std::string()> localPlayerName;
 
   Placement GetPlayerSpawnPoint() const;
   engine::Routine InitializeComponents();

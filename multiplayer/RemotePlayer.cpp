@@ -2,11 +2,11 @@
 
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
-#include "player/FPSPlayer.h"
-#include "player/InputControl.h"
-#include "player/MissionSession.h"
-#include "player/PlayerManager.h"
-#include "player/PlayerWeapons.h"
+#include "player/body/FPSPlayer.h"
+#include "player/input/InputControl.h"
+#include "player/manager/MissionSession.h"
+#include "player/manager/PlayerManager.h"
+#include "player/weapons/PlayerWeapons.h"
 
 const engine::MessageTable* RemotePlayer::Messages() const {
   static const auto table = engine::MessageTable::Of<RemotePlayer>({{"Die", &RemotePlayer::Die}});

@@ -3,7 +3,7 @@
 #include "core/player/PlayerCharacter.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "player/NetworkedAvatar.h"
+#include "player/manager/NetworkedAvatar.h"
 
 #include <functional>
 #include <optional>

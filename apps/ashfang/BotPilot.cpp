@@ -7,7 +7,7 @@
 #include "missions/objects/CollectableItem.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyParts.h"
-#include "player/SmoothMouseLook.h"
+#include "player/input/SmoothMouseLook.h"
 #include "ui/UiDriver.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "missions/GameManager.h"
 #include "missions/LevelManager.h"
 #include "missions/map/UIMapElement.h"
-#include "player/PlayerManager.h"
+#include "player/manager/PlayerManager.h"
 #include "services/cloud/CloudClient.h"
 #include "ui/UiDriver.h"
 

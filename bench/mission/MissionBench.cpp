@@ -27,7 +27,7 @@
 #include "missions/GameManager.h"
 #include "missions/LevelManager.h"
 #include "missions/quests/QuestManager.h"
-#include "player/PlayerManager.h"
+#include "player/manager/PlayerManager.h"
 #include "ui/UiDriver.h"
 
 #include <benchmark/benchmark.h>

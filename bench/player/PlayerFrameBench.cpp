@@ -16,13 +16,13 @@
 #include "engine/TestDriver.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "player/FPSPlayer.h"
-#include "player/FPSRigidBodyWalker.h"
-#include "player/HorizontalBob.h"
-#include "player/InputControl.h"
-#include "player/PlayerManager.h"
-#include "player/SmoothMouseLook.h"
-#include "player/VerticalBob.h"
+#include "player/body/FPSPlayer.h"
+#include "player/body/FPSRigidBodyWalker.h"
+#include "player/body/HorizontalBob.h"
+#include "player/input/InputControl.h"
+#include "player/manager/PlayerManager.h"
+#include "player/input/SmoothMouseLook.h"
+#include "player/body/VerticalBob.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "player/WeaponHitReceiver.h"
-#include "player/WeaponShot.h"
+#include "player/weapons/WeaponHitReceiver.h"
+#include "player/weapons/WeaponShot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "engine/Light.h"
 #include "engine/Scene.h"
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/TouchControls.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -17,18 +18,18 @@
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
 #include "multiplayer/NetworkManager.h"
-#include "player/CameraKick.h"
-#include "player/CharacterManager.h"
-#include "player/GunSway.h"
+#include "player/aim/CameraKick.h"
+#include "player/hud/CharacterManager.h"
+#include "player/aim/GunSway.h"
 #include "core/widgets/CountdownTimer.h"
-#include "player/CountUpOnPressedTimer.h"
-#include "player/HUDButton.h"
-#include "player/UIPlayerHUD.h"
+#include "player/hud/CountUpOnPressedTimer.h"
+#include "player/hud/HUDButton.h"
+#include "player/hud/UIPlayerHUD.h"
 #include "ui/HUDText.h"
-#include "player/PlayerWeapons.h"
-#include "player/SmoothMouseLook.h"
-#include "player/WeaponBehavior.h"
-#include "player/WeaponEffects.h"
+#include "player/weapons/PlayerWeapons.h"
+#include "player/input/SmoothMouseLook.h"
+#include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponEffects.h"
 #include "ui/BleedBehavior.h"
 #include "ui/Crosshair.h"
 #include "ui/UIBoxCollider.h"
@@ -124,13 +125,22 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   engine::GameObject::Create("AudioManager");
 
   // The camera rig the player is placed under.
+  // The player goes under "FPS Main"; the camera's own rig beside it follows the body each frame.
   engine::GameObject& rig = engine::GameObject::Create("FPS Main");
-  engine::GameObject& mainCam = engine::GameObject::Create("Main Camera", &rig.transform());
+  engine::GameObject& cameraRig = engine::GameObject::Create("FPS Camera", &rig.transform());
+  engine::GameObject& mainCam = engine::GameObject::Create("Main Camera", &cameraRig.transform());
   mainCam.SetTag("MainCamera");
-  mainCam.transform().SetLocalPosition({0, 0.924f, 0});
   auto& camera = mainCam.AddComponent<engine::Camera>();
   camera.farClipPlane = 300.0f;
-  mainCam.AddComponent<engine::Animation>();
+  // The camera's own clips: the weapon switch, the reloads, the melee swings, the jump and land.
+  auto& cameraClips = mainCam.AddComponent<engine::Animation>();
+  cameraClips.SetPlayAutomatically(false);
+  for (const auto& [name, length] : {std::pair{"CameraSwitch", 0.87f}, std::pair{"CameraReloadMP5", 2.0f},
+                                     std::pair{"CameraReloadAK47", 2.0f}, std::pair{"CameraReloadPistol", 1.5f},
+                                     std::pair{"CameraReloadSingle", 0.5f}, std::pair{"CameraMeleeSwingLeft", 0.6f},
+                                     std::pair{"CameraMeleeSwingRight", 0.6f}, std::pair{"CameraJump", 0.5f},
+                                     std::pair{"CameraLand", 0.35f}})
+    cameraClips.AddClip({name, length, engine::WrapMode::Once});
   auto& look = mainCam.AddComponent<SmoothMouseLook>();
   look.SetEnabled(false);
   auto& kick = mainCam.AddComponent<CameraKick>();
@@ -146,6 +156,9 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   engine::GameObject& weapons = engine::GameObject::Create("Weapons", &mainCam.transform());
   auto& playerWeapons = weapons.AddComponent<PlayerWeapons>();
   playerWeapons.SetEnabled(false);
+  // The holder's two sources: the switch sound and the weapons' own sounds.
+  weapons.AddComponent<engine::AudioSource>();
+  weapons.AddComponent<engine::AudioSource>();
   auto& sway = weapons.AddComponent<GunSway>();
   sway.SetEnabled(false);
   auto& effects = weapons.AddComponent<WeaponEffects>();
@@ -207,6 +220,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   HUDButton& buyAmmo = HudButton(hud, std::string(HUDButton::BTN_BUY_AMMO), "AMMO");
   engine::GameObject::Create("ammoText", &buyAmmo.transform()).AddComponent<ui::HUDText>();
   HudButton(hud, std::string(HUDButton::BTN_PAUSE), "II");
+  HudButton(hud, std::string(HUDButton::BTN_CHAT), "CHAT");
   HUDButton& healBuddy = HudButton(hud, std::string(HUDButton::BTN_HEAL_BUDDY), "HEAL");
   healBuddy.pressTimer = &healBuddy.gameObject().AddComponent<CountUpOnPressedTimer>();
   engine::GameObject& characters = engine::GameObject::Create("CharacterManager", &hud.transform());

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LadderTrigger.h"
 #include "engine/physics/Rigidbody.h"
-#include "player/PlayerSpawnPoint.h"
+#include "player/manager/PlayerSpawnPoint.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ void BuildPlayerTestMapScene(engine::Scene& /*scene*/) {
   Block("Slope", {-15, 1, 15}, {8, 0.5f, 10}, "Dirt", engine::Euler(-60.0f, 0.0f, 0.0f));
   Block("Ledge", {20, 5.5f, -20}, {6, 1, 6}, "Metal");
 
+  Block("LadderWall", {-20, 3, -18.9f}, {3, 6, 0.6f}, "Wood");  // the ladder leans on it
   engine::GameObject& ladder = engine::GameObject::Create("Ladder");
   ladder.transform().SetPosition({-20, 3, -20});
   auto& volume = ladder.AddComponent<engine::BoxCollider>();
@@ -42,7 +43,7 @@ void BuildPlayerTestMapScene(engine::Scene& /*scene*/) {
   ladder.AddComponent<engine::LadderTrigger>();
 
   engine::GameObject& spawn = engine::GameObject::Create("PlayerSpawn");
-  spawn.transform().SetPosition({0, 0.5f, 0});
+  spawn.transform().SetPosition({-4, 0.5f, -12});  // off the origin, so the spawn offset shows
   spawn.AddComponent<PlayerSpawnPoint>();
 
   for (int i = 0; i < 3; ++i) {

@@ -10,15 +10,15 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "multiplayer/RemotePlayer.h"
-#include "player/DragRigidbody.h"
-#include "player/FPSPlayer.h"
-#include "player/FPSRigidBodyWalker.h"
-#include "player/Footsteps.h"
-#include "player/HorizontalBob.h"
-#include "player/InputControl.h"
-#include "player/Ironsights.h"
-#include "player/PlayerManager.h"
-#include "player/VerticalBob.h"
+#include "player/body/DragRigidbody.h"
+#include "player/body/FPSPlayer.h"
+#include "player/body/FPSRigidBodyWalker.h"
+#include "player/body/Footsteps.h"
+#include "player/body/HorizontalBob.h"
+#include "player/input/InputControl.h"
+#include "player/aim/Ironsights.h"
+#include "player/manager/PlayerManager.h"
+#include "player/body/VerticalBob.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ void BuildPlayer(engine::GameObject& root, const engine::Color& modelTint) {
   walker.highFriction = engine::PhysicMaterial::Make("highFriction", 1.0f, 0.0f, engine::PhysicMaterialCombine::Maximum);
   walker.zeroFriction = engine::PhysicMaterial::Make("zeroFriction", 0.0f, 0.0f, engine::PhysicMaterialCombine::Minimum);
   walker.clipMask = ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::REMOTE_PLAYER_LAYER));
-  walker.mainObj = root;
   Disabled(walker);
   auto& drag = root.AddComponent<DragRigidbody>();
   drag.layersToDrag = (1 << 0) | (1 << Layers::ZOMBIE_CAPSULE_LAYER);  // loose bodies and the zombies

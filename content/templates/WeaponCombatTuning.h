@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/WeaponCombatStats.h"
+#include "player/weapons/WeaponCombatStats.h"
 
 #include <span>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "player/ShellEjection.h"
+#include "player/weapons/ShellEjection.h"
 
 #include <initializer_list>
 #include <string>

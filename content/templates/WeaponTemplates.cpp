@@ -5,9 +5,12 @@
 #include "engine/Resources.h"
 #include "content/templates/WeaponCombatTuning.h"
 #include "engine/Transform.h"
-#include "player/WeaponBehavior.h"
-#include "player/WeaponRules.h"
+#include "engine/anim/Animation.h"
+#include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponRules.h"
+#include "player/weapons/WeaponTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -81,6 +84,7 @@ void ApplyCombatTuning(WeaponBehavior& weapon, std::string_view id) {
 
 void RegisterWeaponTemplates() {
   for (const WeaponTuning& tuning : kWeapons) {
+    WeaponTemplates::Register(tuning.id);
     engine::Resources::RegisterTemplate(tuning.id, [tuning](engine::GameObject& root) {
       auto& weapon = root.AddComponent<WeaponBehavior>();
       weapon.maxAmmo = tuning.maxAmmo;
@@ -95,7 +99,26 @@ void RegisterWeaponTemplates() {
       weapon.SetEnabled(false);
       engine::GameObject& mesh = engine::GameObject::Create("weaponMesh", &root.transform());
       mesh.AddComponent<engine::Renderer>();
+      // The view model's clips; their lengths follow the weapon's own timing.
+      auto& clips = mesh.AddComponent<engine::Animation>();
+      clips.SetPlayAutomatically(false);
+      clips.AddClip({"Ready", 0.6f, engine::WrapMode::Once});
+      clips.AddClip({"Neutral", 0.5f, engine::WrapMode::Once});
+      if (tuning.meleeSwingDelay > 0.0f) {
+        clips.AddClip({"MeleeSwingLeft", tuning.fireRate, engine::WrapMode::Once});
+        clips.AddClip({"MeleeSwingRight", tuning.fireRate, engine::WrapMode::Once});
+      } else {
+        clips.AddClip({"Fire", std::min(tuning.fireRate, 0.3f), engine::WrapMode::Once});
+        clips.AddClip({"Reload", tuning.reloadTime, engine::WrapMode::Once});
+      }
+      auto& poses = root.AddComponent<engine::Animation>();
+      poses.SetPlayAutomatically(false);
+      poses.AddClip({"RifleSprinting", 1.0f, engine::WrapMode::ClampForever});
+      poses.AddClip({"PistolSprinting", 1.0f, engine::WrapMode::ClampForever});
       if (tuning.meleeSwingDelay <= 0.0f) {
+        weapon.barrelSmokeShots = 5;  // a short string leaves the barrel smoking
+        engine::GameObject& smoke = engine::GameObject::Create("barrelSmokePos", &mesh.transform());
+        smoke.transform().SetLocalPosition({0, 0.02f, 0.62f});
         engine::GameObject& flash = engine::GameObject::Create("muzzle_flash", &mesh.transform());
         flash.transform().SetLocalPosition({0, 0.02f, 0.6f});
         engine::GameObject& eject = engine::GameObject::Create("ShellEjectPos", &mesh.transform());

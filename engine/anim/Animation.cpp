@@ -1,10 +1,43 @@
 #include "engine/anim/Animation.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
+#include <deque>
+
 namespace engine {
+
+namespace {
+
+struct AnimationLog {
+  static constexpr std::size_t kKept = 4096;
+  std::deque<AnimationRecord> records;
+};
+
+AnimationLog& Log_() { return Engine::Current().Service<AnimationLog>(); }
+
+}  // namespace
+
+std::vector<AnimationRecord> Animation::Records() {
+  const auto& records = Log_().records;
+  return {records.begin(), records.end()};
+}
+
+void Animation::ClearRecords() { Log_().records.clear(); }
+
+void Animation::Record(AnimationRecordKind kind, std::string_view name) {
+  AnimationRecord record;
+  record.kind = kind;
+  record.object = gameObject().name();
+  record.clip = std::string(name);
+  if (const AnimationState* state = player_.State(name)) record.speed = state->speed();
+  record.time = Time::time();
+  auto& records = Log_().records;
+  records.push_back(std::move(record));
+  if (records.size() > AnimationLog::kKept) records.pop_front();
+}
 
 AnimationState& Animation::AddClip(AnimationClip clip) { return player_.AddClip(std::move(clip)); }
 
@@ -29,13 +62,19 @@ bool Animation::Play() {
 }
 
 bool Animation::Play(std::string_view name) {
-  if (player_.Play(name)) return true;
+  if (player_.Play(name)) {
+    Record(AnimationRecordKind::Play, name);
+    return true;
+  }
   Missing(name);
   return false;
 }
 
 bool Animation::CrossFade(std::string_view name, float fadeLength) {
-  if (player_.CrossFade(name, fadeLength)) return true;
+  if (player_.CrossFade(name, fadeLength)) {
+    Record(AnimationRecordKind::CrossFade, name);
+    return true;
+  }
   Missing(name);
   return false;
 }
@@ -43,13 +82,19 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
 void Animation::Stop() { player_.Stop(); }
 
 void Animation::Stop(std::string_view name) {
-  if (!player_.Stop(name)) Missing(name);
+  if (player_.Stop(name))
+    Record(AnimationRecordKind::Stop, name);
+  else
+    Missing(name);
 }
 
 void Animation::Rewind() { player_.Rewind(); }
 
 void Animation::Rewind(std::string_view name) {
-  if (!player_.Rewind(name)) Missing(name);
+  if (player_.Rewind(name))
+    Record(AnimationRecordKind::Rewind, name);
+  else
+    Missing(name);
 }
 
 void Animation::OnEnable() {

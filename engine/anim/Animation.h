@@ -2,11 +2,13 @@
 
 #include "engine/Component.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationRecord.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/ClipPlayer.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -45,8 +47,13 @@ class Animation final : public Component {
   void OnEnable() override;
   void LateUpdate() override;
 
+  // What the clip players of this engine were asked, oldest first (the newest few thousand).
+  static std::vector<AnimationRecord> Records();
+  static void ClearRecords();
+
  private:
   void Missing(std::string_view name) const;
+  void Record(AnimationRecordKind kind, std::string_view name);
   ClipPlayer player_;
   std::string defaultClip_;
   bool playAutomatically_ = true;

@@ -5,8 +5,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "missions/objects/ExplosionObjectType.h"
-#include "player/PlacedExplosive.h"
-#include "player/WeaponHitReceiver.h"
+#include "player/manager/PlacedExplosive.h"
+#include "player/weapons/WeaponHitReceiver.h"
 
 #include <any>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "player/WeaponHitReceiver.h"
+#include "player/weapons/WeaponHitReceiver.h"
 
 namespace engine {
 struct RaycastHit;

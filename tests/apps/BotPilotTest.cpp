@@ -7,7 +7,7 @@
 #include "engine/input/InputInjector.h"
 #include "missions/objects/CollectableItem.h"
 #include "missions/zombies/AIZombie.h"
-#include "player/SmoothMouseLook.h"
+#include "player/input/SmoothMouseLook.h"
 #include "tests/player/PlayerScene.h"
 #include "ui/UiDriver.h"
 

@@ -3,7 +3,7 @@
 #include "missions/GameManager.h"
 #include "multiplayer/MatchOptions.h"
 #include "multiplayer/RemotePlayer.h"
-#include "player/MissionSession.h"
+#include "player/manager/MissionSession.h"
 
 #include <gtest/gtest.h>
 

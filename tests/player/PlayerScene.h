@@ -16,9 +16,10 @@
 #include "engine/TestDriver.h"
 #include "engine/audio/AudioManager.h"
 #include "missions/GameManager.h"
+#include "missions/LevelManager.h"
 #include "multiplayer/NetworkManager.h"
-#include "player/FPSPlayer.h"
-#include "player/PlayerManager.h"
+#include "player/body/FPSPlayer.h"
+#include "player/manager/PlayerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,10 @@ class PlayerScene : public ::testing::Test {
     driver_ = std::make_unique<engine::TestDriver>(options);
     Layers::Register();
     Tags::Register();
-    ASSERT_TRUE(driver_->LoadScene("PlayerTestMap"));
+    ASSERT_TRUE(driver_->LoadScene(map));
     if (beforeGame) beforeGame();
-    engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive);
+    // A shipped mission map loads the gameplay scene itself; the bare yard needs it loaded.
+    if (!engine::FindObjectOfType<LevelManager>()) engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive);
     ASSERT_TRUE(driver_->RunUntil([] {
       PlayerManager* manager = PlayerManager::Instance();
       return manager && manager->wasInit;
@@ -117,7 +119,8 @@ class PlayerScene : public ::testing::Test {
     return n;
   }
 
-  // Runs on the map before the gameplay scene loads.
+  // The map the gameplay scene is loaded over, and what runs on it before that.
+  std::string map = "PlayerTestMap";
   std::function<void()> beforeGame;
   PlayerManager* manager = nullptr;
   FPSPlayer* body = nullptr;

@@ -9,7 +9,7 @@
 #include "missions/LevelManager.h"
 #include "missions/objects/ItemSpawnPoint.h"
 #include "missions/waves/EnemySpawnPoint.h"
-#include "player/PlayerSpawnPoint.h"
+#include "player/manager/PlayerSpawnPoint.h"
 #include "ui/UITexture.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "missions/objects/ItemSpawnPoint.h"
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/waves/EnemySpawnPoint.h"
-#include "player/PlayerSpawnPoint.h"
+#include "player/manager/PlayerSpawnPoint.h"
 #include "ui/UITexture.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "missions/objects/ItemSpawnPoint.h"
 #include "missions/quests/QuestManager.h"
 #include "missions/waves/EnemySpawnPoint.h"
-#include "player/PlayerSpawnPoint.h"
+#include "player/manager/PlayerSpawnPoint.h"
 #include "tests/player/PlayerScene.h"
 
 #include <algorithm>

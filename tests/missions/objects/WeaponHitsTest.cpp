@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "missions/objects/ExplodingObject.h"
 #include "missions/zombies/AIZombie.h"
-#include "player/WeaponShot.h"
+#include "player/weapons/WeaponShot.h"
 
 #include <gtest/gtest.h>
 

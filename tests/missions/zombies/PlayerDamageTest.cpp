@@ -2,8 +2,8 @@
 
 #include "missions/zombies/AIZombie.h"
 #include "missions/GameManager.h"
-#include "player/FPSPlayer.h"
-#include "player/PlayerManager.h"
+#include "player/body/FPSPlayer.h"
+#include "player/manager/PlayerManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,0 @@
-#include "player/MatchSession.h"
-
-#include "player/SessionSlot.h"
-
-MatchSession* MatchSession::Current() { return SessionSlot<MatchSession>::Get(); }
-void MatchSession::Register(MatchSession& session) { SessionSlot<MatchSession>::Set(session); }
-void MatchSession::Unregister(const MatchSession& session) { SessionSlot<MatchSession>::Clear(session); }
