@@ -1,6 +1,11 @@
 // One frame of 100 zombies chasing the player over a yard of pillars, with their AI, motor,
 // animator, navigation and physics (the whole engine frame), beside a bare Detour crowd stepping
 // 100 agents on the same mesh in the same run: "ratio" is zombies / crowd.
+//
+// The cost grows as the zombies close in and crowd round the player, so both sides first run
+// kWarmFrames untimed frames and the benchmark measures the steady state after them (the
+// iteration count is fixed: kWarmFrames + kMeasuredFrames frames in all). "pairs" is the
+// physics broadphase's pair count at the end.
 
 #include "bench/common/DetourCrowdBaseline.h"
 #include "content/MissionTemplates.h"
@@ -15,11 +20,13 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
@@ -33,6 +40,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kZombies = 100;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 2000;
+constexpr int kMeasuredFrames = 1000;
 
 void Box(const Vector3& at, const Vector3& size) {
   engine::GameObject& object = engine::GameObject::Create("Block");
@@ -103,7 +112,7 @@ void BM_ZombiesFrame(benchmark::State& state) {
   Vector3 crowdTarget(1e9f);
 
   Clock::duration zombiesTime{}, crowdTime{};
-  for (auto _ : state) {
+  const auto frame = [&](bool timed) {
     movePlayer();
     const auto t0 = Clock::now();
     driver.engine().Step();
@@ -115,17 +124,21 @@ void BM_ZombiesFrame(benchmark::State& state) {
     }
     crowd.Update(kFrame);
     const auto t2 = Clock::now();
+    if (!timed) return;
     zombiesTime += t1 - t0;
     crowdTime += t2 - t1;
-  }
+  };
+  for (int i = 0; i < kWarmFrames; ++i) frame(false);
+  for (auto _ : state) frame(true);
   const double n = static_cast<double>(state.iterations());
   state.counters["zombies_us"] = std::chrono::duration<double, std::micro>(zombiesTime).count() / n;
   state.counters["crowd_us"] = std::chrono::duration<double, std::micro>(crowdTime).count() / n;
   state.counters["ratio"] =
       crowdTime.count() > 0 ? static_cast<double>(zombiesTime.count()) / static_cast<double>(crowdTime.count()) : 0;
   state.counters["alive"] = EnemyRegistry::Current().LiveEnemies();
+  state.counters["pairs"] = engine::PhysicsWorld::Current()->bullet().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
 }
-BENCHMARK(BM_ZombiesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZombiesFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace
 
