@@ -16,8 +16,8 @@ void Boosts::Refresh() {
 
 bool Boosts::CheckIsActive(int boostType) {
   if (!active || active->empty()) {
-    // Keyed on the inventory's revision: unmasking the whole text on every call to compare it
-    // cost more than the rest of the frame.
+    // Keyed on the inventory's revision, which costs nothing to read: the weapons ask every
+    // frame, and unmasking the whole text to compare it is dear.
     std::string revision = profile_ ? std::to_string(profile_->Inventory.Revision()) : std::string();
     if (profile_ && (!emptyAt_ || *emptyAt_ != revision)) active = profile_->GetAllActiveExpirables();
     if (!active || active->empty()) {

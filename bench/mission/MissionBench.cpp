@@ -107,15 +107,15 @@ void BM_BotMission(benchmark::State& state) {
     long long frames = 0;
     double simulated = 0.0;
     Clock::duration stepping{};
-    engine::Ref<GameManager> game(engine::FindObjectOfType<GameManager>());
+    engine::Ref<GameManager> manager(engine::FindObjectOfType<GameManager>());
     while (simulated < kMissionBound) {
       const auto t0 = Clock::now();
       driver->engine().Step();
       stepping += Clock::now() - t0;
       simulated += engine::Time::unscaledDeltaTime();
       ++frames;
-      if (!game) game = engine::FindObjectOfType<GameManager>();
-      if (game && (game->IsGameEnded || game->IsGameFailed)) break;
+      if (!manager) manager = engine::FindObjectOfType<GameManager>();
+      if (manager && (manager->IsGameEnded || manager->IsGameFailed)) break;
       bot->Frame();
     }
     const double wall = std::chrono::duration<double>(stepping).count();

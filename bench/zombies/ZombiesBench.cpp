@@ -112,7 +112,7 @@ void BM_ZombiesFrame(benchmark::State& state) {
   Vector3 crowdTarget(1e9f);
 
   Clock::duration zombiesTime{}, crowdTime{};
-  const auto frame = [&](bool timed) {
+  const auto step = [&](bool timed) {
     movePlayer();
     const auto t0 = Clock::now();
     driver.engine().Step();
@@ -128,8 +128,8 @@ void BM_ZombiesFrame(benchmark::State& state) {
     zombiesTime += t1 - t0;
     crowdTime += t2 - t1;
   };
-  for (int i = 0; i < kWarmFrames; ++i) frame(false);
-  for (auto _ : state) frame(true);
+  for (int i = 0; i < kWarmFrames; ++i) step(false);
+  for (auto _ : state) step(true);
   const double n = static_cast<double>(state.iterations());
   state.counters["zombies_us"] = std::chrono::duration<double, std::micro>(zombiesTime).count() / n;
   state.counters["crowd_us"] = std::chrono::duration<double, std::micro>(crowdTime).count() / n;
