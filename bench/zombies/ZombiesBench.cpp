@@ -4,8 +4,9 @@
 //
 // The cost grows as the zombies close in and crowd round the player, so both sides first run
 // kWarmFrames untimed frames and the benchmark measures the steady state after them (the
-// iteration count is fixed: kWarmFrames + kMeasuredFrames frames in all). "pairs" is the
-// physics broadphase's pair count at the end.
+// iteration count is fixed: kWarmFrames + kMeasuredFrames frames in all). "cpu_ratio" is the
+// same ratio in this thread's processor time, which other processes on the core do not inflate.
+// "pairs" is the physics broadphase's pair count at the end.
 
 #include "bench/common/DetourCrowdBaseline.h"
 #include "content/MissionTemplates.h"
@@ -29,6 +30,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -37,6 +39,14 @@ namespace {
 
 using engine::Vector3;
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+std::chrono::nanoseconds ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 constexpr int kZombies = 100;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -112,11 +122,14 @@ void BM_ZombiesFrame(benchmark::State& state) {
   Vector3 crowdTarget(1e9f);
 
   Clock::duration zombiesTime{}, crowdTime{};
+  std::chrono::nanoseconds zombiesCpu{}, crowdCpu{};
   const auto step = [&](bool timed) {
     movePlayer();
+    const auto c0 = ThreadCpu();
     const auto t0 = Clock::now();
     driver.engine().Step();
     const auto t1 = Clock::now();
+    const auto c1 = ThreadCpu();
     const Vector3 target = player.transform().position();
     if (engine::Distance(target, crowdTarget) > 1.0f) {
       crowdTarget = target;
@@ -124,9 +137,12 @@ void BM_ZombiesFrame(benchmark::State& state) {
     }
     crowd.Update(kFrame);
     const auto t2 = Clock::now();
+    const auto c2 = ThreadCpu();
     if (!timed) return;
     zombiesTime += t1 - t0;
     crowdTime += t2 - t1;
+    zombiesCpu += c1 - c0;
+    crowdCpu += c2 - c1;
   };
   for (int i = 0; i < kWarmFrames; ++i) step(false);
   for (auto _ : state) step(true);
@@ -135,6 +151,8 @@ void BM_ZombiesFrame(benchmark::State& state) {
   state.counters["crowd_us"] = std::chrono::duration<double, std::micro>(crowdTime).count() / n;
   state.counters["ratio"] =
       crowdTime.count() > 0 ? static_cast<double>(zombiesTime.count()) / static_cast<double>(crowdTime.count()) : 0;
+  state.counters["cpu_ratio"] =
+      crowdCpu.count() > 0 ? static_cast<double>(zombiesCpu.count()) / static_cast<double>(crowdCpu.count()) : 0;
   state.counters["alive"] = EnemyRegistry::Current().LiveEnemies();
   state.counters["pairs"] = engine::PhysicsWorld::Current()->bullet().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
 }
