@@ -123,11 +123,20 @@ void World::AdvanceTime(float unscaledDelta) {
 template <bool Component::*Wants, class Call>
 void World::RunList(UpdateList& list, Call call) {
   list.running = true;
-  for (list.at = 0; list.at < list.items.size(); ++list.at) {
-    Component* const c = list.items[list.at];
+  list.moved = false;
+  std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* const c = list.items[i];
     if (!c->runnable_) continue;
+    list.at = i;
     call(*c);
     if (!(c->*Wants)) listsDirty_ = true;
+    if (list.moved) {
+      // Components switched on during the call took their places in the list.
+      list.moved = false;
+      i = list.at;
+      count = list.items.size();
+    }
   }
   list.running = false;
 }
@@ -143,7 +152,9 @@ void World::Enlist(UpdateList& list, unsigned char bit, Component& c) {
                           [](std::uint64_t order, const Component* other) { return order < other->order_; });
   const auto index = static_cast<std::size_t>(it - items.begin());
   items.insert(it, &c);
-  if (list.running && index <= list.at) ++list.at;
+  if (!list.running) return;
+  list.moved = true;
+  if (index <= list.at) ++list.at;
 }
 
 void World::SetRunnable(Component& c, bool runnable) {

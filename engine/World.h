@@ -153,6 +153,7 @@ class World {
     std::vector<Component*> items;
     std::size_t at = 0;  // the entry the loop is calling
     bool running = false;
+    bool moved = false;  // entries went in while the loop ran
   };
   struct HookEntry {
     int id = 0;
