@@ -6,6 +6,8 @@
 // "sim_x_realtime" is simulated seconds per wall second of frames (the aim is at least 60 on
 // one core), "frame_us" the wall time of one frame, "idle_frame_us" the same scene's frame with
 // the bot standing still, as a baseline of the same run, and "ratio" frame_us / idle_frame_us.
+// "sim_x_cpu" is sim_x_realtime in the main thread's processor time, which other processes on
+// the core do not inflate.
 
 #include "apps/ashfang/BotPilot.h"
 #include "backend/TitleKeys.h"
@@ -33,12 +35,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+std::chrono::nanoseconds ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 constexpr float kFrame = 0.02f;
 constexpr float kMissionBound = 300.0f;
 
@@ -107,11 +118,14 @@ void BM_BotMission(benchmark::State& state) {
     long long frames = 0;
     double simulated = 0.0;
     Clock::duration stepping{};
+    std::chrono::nanoseconds steppingCpu{};
     engine::Ref<GameManager> manager(engine::FindObjectOfType<GameManager>());
     while (simulated < kMissionBound) {
+      const auto c0 = ThreadCpu();
       const auto t0 = Clock::now();
       driver->engine().Step();
       stepping += Clock::now() - t0;
+      steppingCpu += ThreadCpu() - c0;
       simulated += engine::Time::unscaledDeltaTime();
       ++frames;
       if (!manager) manager = engine::FindObjectOfType<GameManager>();
@@ -132,6 +146,8 @@ void BM_BotMission(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["sim_seconds"] = simulated;
     state.counters["sim_x_realtime"] = wall > 0 ? simulated / wall : 0.0;
+    const double cpu = std::chrono::duration<double>(steppingCpu).count();
+    state.counters["sim_x_cpu"] = cpu > 0 ? simulated / cpu : 0.0;
     state.counters["frame_us"] = frames ? wall * 1e6 / static_cast<double>(frames) : 0.0;
     state.counters["idle_frame_us"] = idle * 1e6 / kIdleFrames;
     state.counters["ratio"] = idle > 0 && frames ? (wall / static_cast<double>(frames)) / (idle / kIdleFrames) : 0.0;
