@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "player/weapons/WeaponRules.h"
@@ -187,6 +188,11 @@ void BuildSupply(GameObject& root, CollectableItem::ThingToCollect kind) {
 void RegisterMissionTemplates() {
   static std::once_flag once;
   std::call_once(once, [] {
+    // Body parts are triggers on bodies of their own: their pairs with one another and with the
+    // movement capsules, which enclose them, would be kept for no one. Shots reach them by their
+    // ray masks, which the matrix leaves alone.
+    engine::Physics::IgnoreLayerCollisionByDefault(Layers::ENEMY_RAGDOLL_LAYER, Layers::ENEMY_RAGDOLL_LAYER);
+    engine::Physics::IgnoreLayerCollisionByDefault(Layers::ENEMY_RAGDOLL_LAYER, Layers::ZOMBIE_CAPSULE_LAYER);
     engine::AnimatorController::Register(std::string(kController), MakeController(false));
     engine::AnimatorController::Register(std::string(kBossController), MakeController(true));
     const EnemyRegistry defaults;

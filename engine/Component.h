@@ -5,6 +5,7 @@
 #include "engine/Routine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -148,6 +149,8 @@ class Component : public Object {
   bool handlesAnimatorMove_ = true;
   unsigned char physicsHandlers_ = 0x3F;  // PhysicsEvent bits not yet seen to fall to the base
   bool pendingWake_ = false;  // added inside a BuildScope that has not closed yet
+  unsigned char listed_ = 0;  // the frame's update lists it sits in (see World)
+  std::uint64_t order_ = 0;   // place in creation order
   bool dying_ = false;        // its OnDisable / OnDestroy are running
 };
 

@@ -50,6 +50,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       localRotation_ = worldRotation;
       localScale_ = worldScale;
     }
+    Invalidate(kAllStale);
   }
   World::Current().Reparent(*this, parent);
 }
@@ -119,20 +120,55 @@ void Transform::DetachChildren() {
 void Transform::SetLocalPosition(const Vector3& p) {
   AssertMainThreadInDebug("Transform::SetLocalPosition");
   localPosition_ = p;
+  Invalidate(kMatrixStale);
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   AssertMainThreadInDebug("Transform::SetLocalRotation");
   localRotation_ = glm::normalize(q);
+  Invalidate(kMatrixStale | kRotationStale);
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   AssertMainThreadInDebug("Transform::SetLocalScale");
   localScale_ = s;
+  Invalidate(kMatrixStale | kScaleStale);
 }
 
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+void Transform::Invalidate(unsigned char what) {
+  if ((stale_ & what) == what) return;
+  stale_ = static_cast<unsigned char>(stale_ | what);
+  for (Transform* child : children_) child->Invalidate(what);
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+  if (stale_ & kMatrixStale) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
+    local = glm::scale(local, localScale_);
+    worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
+    stale_ = static_cast<unsigned char>(stale_ & ~kMatrixStale);
+  }
+  return worldMatrix_;
+}
+
+const Quaternion& Transform::WorldRotation() const {
+  if (stale_ & kRotationStale) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->WorldRotation() * localRotation_) : localRotation_;
+    stale_ = static_cast<unsigned char>(stale_ & ~kRotationStale);
+  }
+  return worldRotation_;
+}
+
+const Vector3& Transform::WorldScale() const {
+  if (stale_ & kScaleStale) {
+    worldScale_ = parent_ ? parent_->WorldScale() * localScale_ : localScale_;
+    stale_ = static_cast<unsigned char>(stale_ & ~kScaleStale);
+  }
+  return worldScale_;
+}
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -140,9 +176,7 @@ void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? WorldRotation() : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? engine::Inverse(parent_->rotation()) * q : q);
@@ -151,7 +185,7 @@ void Transform::SetRotation(const Quaternion& q) {
 Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const { return parent_ ? WorldScale() : localScale_; }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetPosition(p);
@@ -219,11 +253,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 
 void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-  local = glm::scale(local, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

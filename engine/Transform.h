@@ -78,11 +78,23 @@ class Transform final : public Component {
   friend class GameObject;
   friend class Engine;
   friend class World;
+  // World values are read far more often than a transform moves, so each is kept until a change
+  // here or above makes it stale. A stale value here implies the same value is stale below.
+  enum : unsigned char { kMatrixStale = 1, kRotationStale = 2, kScaleStale = 4, kAllStale = 7 };
+  void Invalidate(unsigned char what);
+  const glm::mat4& WorldMatrix() const;
+  const Quaternion& WorldRotation() const;
+  const Vector3& WorldScale() const;
+
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable unsigned char stale_ = kAllStale;
 };
 
 }  // namespace engine

@@ -46,6 +46,9 @@ constexpr double kFixedStepSlack = 1e-6;
 // Destruction callbacks that keep destroying more are finished on the next frame.
 constexpr int kMaxDestroyRounds = 64;
 constexpr int kMaxClearPasses = 16;
+constexpr unsigned char kListedUpdate = 1;
+constexpr unsigned char kListedLate = 2;
+constexpr unsigned char kListedFixed = 4;
 
 }  // namespace
 
@@ -118,14 +121,52 @@ void World::AdvanceTime(float unscaledDelta) {
 }
 
 template <bool Component::*Wants, class Call>
-void World::RunList(std::vector<Component*>& list, Call call) {
-  const std::size_t count = list.size();
+void World::RunList(UpdateList& list, Call call) {
+  list.running = true;
+  list.moved = false;
+  std::size_t count = list.items.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* const c = list[i];
+    Component* const c = list.items[i];
     if (!c->runnable_) continue;
+    list.at = i;
     call(*c);
     if (!(c->*Wants)) listsDirty_ = true;
+    if (list.moved) {
+      // Components switched on during the call took their places in the list.
+      list.moved = false;
+      i = list.at;
+      count = list.items.size();
+    }
   }
+  list.running = false;
+}
+
+void World::Enlist(UpdateList& list, unsigned char bit, Component& c) {
+  if (c.listed_ & bit) return;
+  c.listed_ = static_cast<unsigned char>(c.listed_ | bit);
+  std::vector<Component*>& items = list.items;
+  auto it = items.end();
+  // Mostly the newest component, which goes last.
+  if (!items.empty() && items.back()->order_ > c.order_)
+    it = std::upper_bound(items.begin(), items.end(), c.order_,
+                          [](std::uint64_t order, const Component* other) { return order < other->order_; });
+  const auto index = static_cast<std::size_t>(it - items.begin());
+  items.insert(it, &c);
+  if (!list.running) return;
+  list.moved = true;
+  if (index <= list.at) ++list.at;
+}
+
+void World::SetRunnable(Component& c, bool runnable) {
+  c.runnable_ = runnable;
+  if (!runnable) {
+    listsDirty_ = true;
+    return;
+  }
+  if (c.gameObject_ && &c == c.gameObject_->transform_) return;  // nothing to call on it
+  if (c.wantsFixedUpdate_) Enlist(fixedUpdateList_, kListedFixed, c);
+  if (c.wantsUpdate_) Enlist(updateList_, kListedUpdate, c);
+  if (c.wantsLateUpdate_) Enlist(lateUpdateList_, kListedLate, c);
 }
 
 void World::Step(float unscaledDelta) {
@@ -177,7 +218,7 @@ void World::RunStarts() {
     if (!c || c->started_ || !c->enabledCalled_ || c->dying_ || c->pendingWake_) continue;
     c->started_ = true;
     c->Start();
-    if (Alive(*c)) c->runnable_ = c->enabledCalled_;
+    if (Alive(*c) && c->enabledCalled_) SetRunnable(*c, true);
   }
 }
 
@@ -251,9 +292,7 @@ void World::OnAttached(Component& component) {
     Log::Warning("AddComponent: '" + component.gameObject_->name() + "' has been destroyed");
     return;
   }
-  updateList_.push_back(&component);
-  lateUpdateList_.push_back(&component);
-  fixedUpdateList_.push_back(&component);
+  component.order_ = nextOrder_++;
   if (buildDepth_ > 0 || component.gameObject_->dying_) {
     if (!component.gameObject_->dying_) {
       component.pendingWake_ = true;
@@ -297,13 +336,13 @@ void World::EnableNow(Component& c) {
   if (!Alive(c)) return;
   if (!c.started_)
     startQueue_.emplace_back(&c);
-  else
-    c.runnable_ = c.enabledCalled_;
+  else if (c.enabledCalled_)
+    SetRunnable(c, true);
 }
 
 void World::DisableNow(Component& c) {
   c.enabledCalled_ = false;
-  c.runnable_ = false;
+  SetRunnable(c, false);
   c.OnDisable();
 }
 
@@ -371,6 +410,7 @@ bool World::Reparent(Transform& child, Transform* parent) {
     EraseOne(record->roots, &object);
   }
   child.parent_ = parent;
+  child.Invalidate(Transform::kAllStale);
   if (parent) {
     parent->children_.push_back(&child);
     const int parentScene = parent->gameObject_->sceneHandle_;
@@ -572,6 +612,7 @@ void World::DetachFromHierarchy(GameObject& object) {
   if (t.parent_) {
     EraseOne(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    t.Invalidate(Transform::kAllStale);
   } else if (SceneRecord* record = FindScene(object.sceneHandle_); record && !record->clearing) {
     EraseOne(record->roots, &object);
   }
@@ -579,12 +620,16 @@ void World::DetachFromHierarchy(GameObject& object) {
 
 void World::FlushGraveyard() {
   if (listsDirty_) {
-    const auto dropWhen = [](bool Component::*wants) {
-      return [wants](const Component* c) { return !c->LifeToken()->alive || !(c->*wants); };
+    const auto drop = [](UpdateList& list, unsigned char bit, bool Component::*wants) {
+      std::erase_if(list.items, [bit, wants](Component* c) {
+        if (c->runnable_ && c->LifeToken()->alive && c->*wants) return false;
+        c->listed_ = static_cast<unsigned char>(c->listed_ & ~bit);
+        return true;
+      });
     };
-    std::erase_if(updateList_, dropWhen(&Component::wantsUpdate_));
-    std::erase_if(lateUpdateList_, dropWhen(&Component::wantsLateUpdate_));
-    std::erase_if(fixedUpdateList_, dropWhen(&Component::wantsFixedUpdate_));
+    drop(updateList_, kListedUpdate, &Component::wantsUpdate_);
+    drop(lateUpdateList_, kListedLate, &Component::wantsLateUpdate_);
+    drop(fixedUpdateList_, kListedFixed, &Component::wantsFixedUpdate_);
     listsDirty_ = false;
   }
   // Destructors of user components may destroy more; those wait for the next flush.

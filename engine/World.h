@@ -146,6 +146,15 @@ class World {
     Ref<Object> object;
     double dueAt = 0.0;
   };
+  // Runnable components in creation order. A component that stops being runnable stays until
+  // the next flush, skipped; one that becomes runnable takes its place by creation order at
+  // once, so that it still runs this frame when the loop has not passed it yet.
+  struct UpdateList {
+    std::vector<Component*> items;
+    std::size_t at = 0;  // the entry the loop is calling
+    bool running = false;
+    bool moved = false;  // entries went in while the loop ran
+  };
   struct HookEntry {
     int id = 0;
     HookKind kind = HookKind::FixedStep;
@@ -157,10 +166,12 @@ class World {
   void WakeIfActive(Component& component);
   void EnableNow(Component& component);
   void DisableNow(Component& component);
+  void SetRunnable(Component& component, bool runnable);
+  static void Enlist(UpdateList& list, unsigned char bit, Component& component);
   void RefreshActivity(GameObject& object, bool parentActive);
   void RunStarts();
   template <bool Component::*Wants, class Call>
-  void RunList(std::vector<Component*>& list, Call call);
+  void RunList(UpdateList& list, Call call);
   void RunHooks(HookKind kind);
   void AdvanceTime(float unscaledDelta);
   void BroadcastToAwake(const std::function<void(Component&)>& call);
@@ -199,11 +210,12 @@ class World {
   int nextSceneHandle_ = 1;
   std::vector<int> buildingScenes_;
 
-  // Components in creation order; entries leave only when the graveyard is flushed.
-  std::vector<Component*> updateList_;
-  std::vector<Component*> lateUpdateList_;
-  std::vector<Component*> fixedUpdateList_;
+  // Entries leave only when the graveyard is flushed.
+  UpdateList updateList_;
+  UpdateList lateUpdateList_;
+  UpdateList fixedUpdateList_;
   bool listsDirty_ = false;
+  std::uint64_t nextOrder_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Component>> pendingWake_;
   int buildDepth_ = 0;

@@ -1,9 +1,13 @@
 // A whole solo mission played by the bot, headless at a fixed time step of 0.02 s: the quest's
 // map with the gameplay scene over it, every component of the frame running, the bot aiming and
 // firing through injected input, until the mission ends or 300 simulated seconds pass.
-// "sim_x_realtime" is simulated seconds per wall second (the aim is at least 50 on one core),
-// "frame_us" the wall time of one whole frame, "idle_frame_us" the same scene's frame with the
-// bot standing still, as a baseline of the same run.
+// The player starts with the shipped starting inventory. Only the engine's frames are timed;
+// the bot's input and the test for the mission's end are left out.
+// "sim_x_realtime" is simulated seconds per wall second of frames (the aim is at least 60 on
+// one core), "frame_us" the wall time of one frame, "idle_frame_us" the same scene's frame with
+// the bot standing still, as a baseline of the same run, and "ratio" frame_us / idle_frame_us.
+// "sim_x_cpu" is sim_x_realtime in the main thread's processor time, which other processes on
+// the core do not inflate.
 
 #include "apps/ashfang/BotPilot.h"
 #include "backend/TitleKeys.h"
@@ -13,8 +17,6 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "core/TitleData.h"
-#include "core/items/EncryptedList.h"
-#include "core/items/WeaponInfo.h"
 #include "core/save/SaveManager.h"
 #include "core/save/SaveManagerConstants.h"
 #include "engine/Application.h"
@@ -33,12 +35,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+std::chrono::nanoseconds ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 constexpr float kFrame = 0.02f;
 constexpr float kMissionBound = 300.0f;
 
@@ -65,13 +76,7 @@ std::unique_ptr<engine::TestDriver> StartMission(std::string& map) {
   TitleData::Set("cash", "500");
   TitleData::Set("gold", "5");
   TitleData::Set("health", "100");
-  auto rifle = std::make_shared<WeaponInfo>();
-  rifle->ID = rifle->Name = "ak47";
-  rifle->IsEquipped = true;
-  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
-  rifle->Ammo = 900;
-  rifle->Damage = 48;
-  TitleData::Set("inventory_new", *EncryptedList::Serialize({rifle}));
+  // The inventory is the shipped starting one, boosts and all, as a new player has it.
 
   engine::EngineOptions options = engine::TestDriver::DeterministicOptions();
   options.fixedFrameDelta = kFrame;
@@ -109,18 +114,25 @@ void BM_BotMission(benchmark::State& state) {
     auto bot = std::make_unique<BotPilot>(*ui, BotGoal::KILL, 1);
     state.ResumeTiming();
 
+    // Only the engine's frames are timed: the bot's input and the end test are the harness.
     long long frames = 0;
     double simulated = 0.0;
-    const auto t0 = Clock::now();
+    Clock::duration stepping{};
+    std::chrono::nanoseconds steppingCpu{};
+    engine::Ref<GameManager> manager(engine::FindObjectOfType<GameManager>());
     while (simulated < kMissionBound) {
+      const auto c0 = ThreadCpu();
+      const auto t0 = Clock::now();
       driver->engine().Step();
+      stepping += Clock::now() - t0;
+      steppingCpu += ThreadCpu() - c0;
       simulated += engine::Time::unscaledDeltaTime();
       ++frames;
-      const GameManager* game = engine::FindObjectOfType<GameManager>();
-      if (game && (game->IsGameEnded || game->IsGameFailed)) break;
+      if (!manager) manager = engine::FindObjectOfType<GameManager>();
+      if (manager && (manager->IsGameEnded || manager->IsGameFailed)) break;
       bot->Frame();
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double wall = std::chrono::duration<double>(stepping).count();
 
     // The baseline: the same scene, a second of frames with nobody at the controls.
     bot->Release();
@@ -134,8 +146,11 @@ void BM_BotMission(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["sim_seconds"] = simulated;
     state.counters["sim_x_realtime"] = wall > 0 ? simulated / wall : 0.0;
+    const double cpu = std::chrono::duration<double>(steppingCpu).count();
+    state.counters["sim_x_cpu"] = cpu > 0 ? simulated / cpu : 0.0;
     state.counters["frame_us"] = frames ? wall * 1e6 / static_cast<double>(frames) : 0.0;
     state.counters["idle_frame_us"] = idle * 1e6 / kIdleFrames;
+    state.counters["ratio"] = idle > 0 && frames ? (wall / static_cast<double>(frames)) / (idle / kIdleFrames) : 0.0;
     state.counters["ended"] = game && (game->IsGameEnded || game->IsGameFailed) ? 1 : 0;
     state.counters["fire_frames"] = static_cast<double>(bot->FireFrames());
     bot.reset();

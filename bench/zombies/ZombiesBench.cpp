@@ -1,6 +1,12 @@
 // One frame of 100 zombies chasing the player over a yard of pillars, with their AI, motor,
 // animator, navigation and physics (the whole engine frame), beside a bare Detour crowd stepping
 // 100 agents on the same mesh in the same run: "ratio" is zombies / crowd.
+//
+// The cost grows as the zombies close in and crowd round the player, so both sides first run
+// kWarmFrames untimed frames and the benchmark measures the steady state after them (the
+// iteration count is fixed: kWarmFrames + kMeasuredFrames frames in all). "cpu_ratio" is the
+// same ratio in this thread's processor time, which other processes on the core do not inflate.
+// "pairs" is the physics broadphase's pair count at the end.
 
 #include "bench/common/DetourCrowdBaseline.h"
 #include "content/MissionTemplates.h"
@@ -15,13 +21,16 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -31,8 +40,18 @@ namespace {
 using engine::Vector3;
 using Clock = std::chrono::steady_clock;
 
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// processes held the core.
+std::chrono::nanoseconds ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 constexpr int kZombies = 100;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 2000;
+constexpr int kMeasuredFrames = 1000;
 
 void Box(const Vector3& at, const Vector3& size) {
   engine::GameObject& object = engine::GameObject::Create("Block");
@@ -103,11 +122,14 @@ void BM_ZombiesFrame(benchmark::State& state) {
   Vector3 crowdTarget(1e9f);
 
   Clock::duration zombiesTime{}, crowdTime{};
-  for (auto _ : state) {
+  std::chrono::nanoseconds zombiesCpu{}, crowdCpu{};
+  const auto step = [&](bool timed) {
     movePlayer();
+    const auto c0 = ThreadCpu();
     const auto t0 = Clock::now();
     driver.engine().Step();
     const auto t1 = Clock::now();
+    const auto c1 = ThreadCpu();
     const Vector3 target = player.transform().position();
     if (engine::Distance(target, crowdTarget) > 1.0f) {
       crowdTarget = target;
@@ -115,17 +137,26 @@ void BM_ZombiesFrame(benchmark::State& state) {
     }
     crowd.Update(kFrame);
     const auto t2 = Clock::now();
+    const auto c2 = ThreadCpu();
+    if (!timed) return;
     zombiesTime += t1 - t0;
     crowdTime += t2 - t1;
-  }
+    zombiesCpu += c1 - c0;
+    crowdCpu += c2 - c1;
+  };
+  for (int i = 0; i < kWarmFrames; ++i) step(false);
+  for (auto _ : state) step(true);
   const double n = static_cast<double>(state.iterations());
   state.counters["zombies_us"] = std::chrono::duration<double, std::micro>(zombiesTime).count() / n;
   state.counters["crowd_us"] = std::chrono::duration<double, std::micro>(crowdTime).count() / n;
   state.counters["ratio"] =
       crowdTime.count() > 0 ? static_cast<double>(zombiesTime.count()) / static_cast<double>(crowdTime.count()) : 0;
+  state.counters["cpu_ratio"] =
+      crowdCpu.count() > 0 ? static_cast<double>(zombiesCpu.count()) / static_cast<double>(crowdCpu.count()) : 0;
   state.counters["alive"] = EnemyRegistry::Current().LiveEnemies();
+  state.counters["pairs"] = engine::PhysicsWorld::Current()->bullet().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
 }
-BENCHMARK(BM_ZombiesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZombiesFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace
 

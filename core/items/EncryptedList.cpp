@@ -19,6 +19,7 @@ EncryptedList& EncryptedList::operator=(const EncryptedList& other) {
   const std::string text = other.Text();
   std::lock_guard lock(mutex_);
   inventory = text;
+  revision_.fetch_add(1, std::memory_order_acq_rel);
   return *this;
 }
 
@@ -39,6 +40,7 @@ void EncryptedList::Init(const ItemList& list) {
   if (!text) return;
   std::lock_guard lock(mutex_);
   inventory = *text;
+  revision_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string EncryptedList::Text() const {
@@ -55,6 +57,7 @@ bool EncryptedList::WriteLocked(const ItemList& list) {
   const std::optional<std::string> text = Serialize(list);
   if (!text) return false;
   inventory = *text;
+  revision_.fetch_add(1, std::memory_order_acq_rel);
   return true;
 }
 

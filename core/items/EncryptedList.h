@@ -3,6 +3,8 @@
 #include "core/items/BaseItem.h"
 #include "engine/Obscured.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -49,6 +51,9 @@ class EncryptedList {
 
   // The stored text as it is (empty before the first Init).
   std::string Text() const;
+  // Moves on with every write of the text, so a reader can tell the list changed without
+  // unmasking it.
+  std::uint64_t Revision() const { return revision_.load(std::memory_order_acquire); }
 
   static std::optional<std::string> Serialize(const ItemList& list);
   // Null entries are dropped; none when the text is not a list of items (logged in debug builds).
@@ -61,4 +66,5 @@ class EncryptedList {
 
   mutable std::mutex mutex_;
   engine::ObscuredString inventory;
+  std::atomic<std::uint64_t> revision_{0};
 };

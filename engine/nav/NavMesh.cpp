@@ -36,6 +36,11 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& 
   return mesh->Raycast(source, target, hit, areaMask);
 }
 
+bool NavMesh::GroundHeight(const Vector3& position, float below, float above, float& height, int areaMask) {
+  NavMeshData* mesh = CurrentMesh();
+  return mesh && mesh->GroundHeight(position, below, above, height, areaMask);
+}
+
 bool NavMesh::Bake() {
   NavWorld* world = NavWorld::Current();
   return world && world->Bake();

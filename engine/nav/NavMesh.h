@@ -20,6 +20,11 @@ class NavMesh {
   // True when a mesh edge lies between source and target (hit: where it stops).
   static bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask);
 
+  // The mesh surface's height straight under or over position, within `below` under it and
+  // `above` over it; false where the mesh has no polygon in that span.
+  static bool GroundHeight(const Vector3& position, float below, float above, float& height,
+                           int areaMask = AllAreas);
+
   // Bakes the loaded scenes now, replacing what was kept under their names.
   static bool Bake();
   static bool HasMesh();

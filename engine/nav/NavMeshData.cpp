@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kMaxPathPolygons = 512;
 constexpr int kQueryNodes = 4096;
+constexpr int kGroundPolygons = 16;
+constexpr float kGroundColumn = 1e-3f;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -271,6 +273,34 @@ bool NavMeshData::FindNearest(const Vector3& position, const Vector3& extents, u
   polygon = ref;
   nearest = {point[0], point[1], point[2]};
   return true;
+}
+
+bool NavMeshData::GroundHeight(const Vector3& position, float below, float above, float& height,
+                               int areaMask) const {
+  if (!(below >= 0.0f) || !(above >= 0.0f)) return false;
+  // A thin column over the span: the polygons it meets are the ones under or over the point.
+  const float half = (below + above) * 0.5f;
+  const Vector3 centre(position.x, position.y - below + half, position.z);
+  const Vector3 extents(kGroundColumn, half, kGroundColumn);
+  dtPolyRef polys[kGroundPolygons];
+  int count = 0;
+  const dtQueryFilter& filter = Filter(areaMask);
+  if (dtStatusFailed(query_->queryPolygons(Ptr(centre), Ptr(extents), &filter, polys, &count, kGroundPolygons)))
+    return false;
+  // Of layered floors, the one nearest the point.
+  bool found = false;
+  float best = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    float h = 0.0f;
+    if (dtStatusFailed(query_->getPolyHeight(polys[i], Ptr(position), &h))) continue;
+    // Recast lifts its detail surface one cell over the voxel tops it samples.
+    h -= settings_.cellHeight;
+    if (h < position.y - below || h > position.y + above) continue;
+    if (!found || std::abs(h - position.y) < std::abs(best - position.y)) best = h;
+    found = true;
+  }
+  if (found) height = best;
+  return found;
 }
 
 bool NavMeshData::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) const {

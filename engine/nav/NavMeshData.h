@@ -37,6 +37,11 @@ class NavMeshData {
   // where), false when target is reached (hit holds target).
   bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) const;
 
+  // The height of the mesh surface straight under or over position, within `below` under it and
+  // `above` over it: the polygon's own surface there, not its bounds. False where no polygon
+  // lies in that span.
+  bool GroundHeight(const Vector3& position, float below, float above, float& height, int areaMask = -1) const;
+
   // Half size of the box searched around agents and path ends.
   Vector3 QueryExtents() const;
   dtNavMesh& mesh() const { return *mesh_; }

@@ -77,6 +77,11 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   if (PhysicsWorld* world = PhysicsWorld::Current()) world->IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
+void Physics::IgnoreLayerCollisionByDefault(int layer1, int layer2, bool ignore) {
+  if (!PhysicsWorld::SetDefaultIgnore(layer1, layer2, ignore)) return;
+  IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
   PhysicsWorld* world = PhysicsWorld::Current();
   return world && world->GetIgnoreLayerCollision(layer1, layer2);

@@ -57,6 +57,9 @@ class Physics {
   // raise no events. Queries are not affected (they use their layer masks).
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
+  // The matrix every physics world starts from (a setting of the game, made once at start-up);
+  // also applied to the current world.
+  static void IgnoreLayerCollisionByDefault(int layer1, int layer2, bool ignore = true);
 
   static Vector3 gravity();  // (0, -9.81, 0) by default
   static void SetGravity(const Vector3& gravity);

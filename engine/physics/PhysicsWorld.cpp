@@ -150,6 +150,9 @@ struct PhysicsWorld::EventPair {
   std::uint64_t idA = 0;
   std::uint64_t idB = 0;
   bool trigger = false;
+  // Whether a component may handle its events; a pair nobody hears keeps only its key and
+  // references, so that a listener added later still tells Enter from Stay.
+  bool heard = false;
   Ref<Collider> refA;
   Ref<Collider> refB;
   Ref<Rigidbody> bodyA;
@@ -167,13 +170,44 @@ struct PhysicsWorld::EventPair {
 
 struct PhysicsWorld::PendingEvent {
   enum class Kind { Enter, Stay, Exit } kind;
-  EventPair pair;
+  std::size_t index;  // in touching_ (Enter, Stay) or exited_ (Exit)
 };
 
 // ---------------------------------------------------------------------------------------------
 // Life
 
-PhysicsWorld::PhysicsWorld() {
+namespace {
+
+std::array<std::uint32_t, 32>& DefaultIgnoredLayers() {
+  static std::array<std::uint32_t, 32> rows{};
+  return rows;
+}
+
+bool ValidLayers(int layer1, int layer2) {
+  if (layer1 >= 0 && layer1 <= 31 && layer2 >= 0 && layer2 <= 31) return true;
+  Log::Warning("IgnoreLayerCollision: layers must be 0..31, not " + std::to_string(layer1) + " and " +
+               std::to_string(layer2));
+  return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::SetDefaultIgnore(int layer1, int layer2, bool ignore) {
+  if (!ValidLayers(layer1, layer2)) return false;
+  auto& rows = DefaultIgnoredLayers();
+  const std::uint32_t bit1 = 1u << layer1;
+  const std::uint32_t bit2 = 1u << layer2;
+  if (ignore) {
+    rows[static_cast<std::size_t>(layer1)] |= bit2;
+    rows[static_cast<std::size_t>(layer2)] |= bit1;
+  } else {
+    rows[static_cast<std::size_t>(layer1)] &= ~bit2;
+    rows[static_cast<std::size_t>(layer2)] &= ~bit1;
+  }
+  return true;
+}
+
+PhysicsWorld::PhysicsWorld() : ignoredLayers_(DefaultIgnoredLayers()) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -766,11 +800,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
-    Log::Warning("IgnoreLayerCollision: layers must be 0..31, not " + std::to_string(layer1) + " and " +
-                 std::to_string(layer2));
-    return;
-  }
+  if (!ValidLayers(layer1, layer2)) return;
   if (GetIgnoreLayerCollision(layer1, layer2) == ignore) return;
   const std::uint32_t bit1 = 1u << layer1;
   const std::uint32_t bit2 = 1u << layer2;
@@ -805,14 +835,24 @@ bool PhysicsWorld::LayersCollide(int layer1, int layer2) const { return !GetIgno
 // Events
 
 void PhysicsWorld::BuildEvents() {
-  current_.clear();
   struct Raw {
     Collider* a;
     Collider* b;
     bool trigger;
+    bool heard;          // a component where its events go may handle them; else only the key counts
     ContactPoint point;  // seen from a
     const btCollisionObject* objectA;
     const btCollisionObject* objectB;
+  };
+  using Event = Component::PhysicsEvent;
+  constexpr auto kTriggerEvents = static_cast<Event>(1 | 2 | 4);
+  constexpr auto kCollisionEvents = static_cast<Event>(8 | 16 | 32);
+  // Events go to the collider's object and to its body's.
+  const auto heardOn = [](const Collider& collider, Event events) {
+    const GameObject& object = collider.gameObject();
+    if (World::AnyHandles(object, events)) return true;
+    const Rigidbody* body = collider.state_->owner;
+    return body && &body->gameObject() != &object && World::AnyHandles(body->gameObject(), events);
   };
   static thread_local std::vector<Raw> raw;
   raw.clear();
@@ -824,25 +864,47 @@ void PhysicsWorld::BuildEvents() {
     const Proxy* p1 = ProxyOf(manifold->getBody1());
     if (!p0 || !p1) continue;
     const bool trigger = p0->trigger || p1->trigger;
+    const Event events = trigger ? kTriggerEvents : kCollisionEvents;
+    // The points of a manifold mostly share one pair of colliders.
+    const Collider* lastC0 = nullptr;
+    const Collider* lastC1 = nullptr;
+    bool lastHeard = false;
+    bool keyRecorded = false;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = manifold->getContactPoint(j);
       if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       Collider* c0 = p0->ColliderAt(pt.m_index0);
       Collider* c1 = p1->ColliderAt(pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      if (c0 != lastC0 || c1 != lastC1) {
+        lastC0 = c0;
+        lastC1 = c1;
+        lastHeard = heardOn(*c0, events) || heardOn(*c1, events);
+        keyRecorded = false;
+      }
+      const bool inOrder = c0->GetInstanceID() < c1->GetInstanceID();
+      if (!lastHeard) {
+        if (keyRecorded) continue;
+        keyRecorded = true;
+        if (inOrder)
+          raw.push_back({c0, c1, trigger, false, {}, manifold->getBody0(), manifold->getBody1()});
+        else
+          raw.push_back({c1, c0, trigger, false, {}, manifold->getBody1(), manifold->getBody0()});
+        continue;
+      }
       ContactPoint cp;
       cp.point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
       cp.normal = ToGlm(pt.m_normalWorldOnB);  // from body 1 toward body 0
       cp.separation = pt.getDistance();
-      if (c0->GetInstanceID() < c1->GetInstanceID()) {
+      if (inOrder) {
         cp.thisCollider = c0;
         cp.otherCollider = c1;
-        raw.push_back({c0, c1, trigger, cp, manifold->getBody0(), manifold->getBody1()});
+        raw.push_back({c0, c1, trigger, true, cp, manifold->getBody0(), manifold->getBody1()});
       } else {
         cp.normal = -cp.normal;
         cp.thisCollider = c1;
         cp.otherCollider = c0;
-        raw.push_back({c1, c0, trigger, cp, manifold->getBody1(), manifold->getBody0()});
+        raw.push_back({c1, c0, trigger, true, cp, manifold->getBody1(), manifold->getBody0()});
       }
     }
   }
@@ -851,49 +913,71 @@ void PhysicsWorld::BuildEvents() {
     if (x.a->GetInstanceID() != y.a->GetInstanceID()) return x.a->GetInstanceID() < y.a->GetInstanceID();
     return x.b->GetInstanceID() < y.b->GetInstanceID();
   });
-  for (const Raw& r : raw) {
-    if (current_.empty() || current_.back().a != r.a || current_.back().b != r.b || current_.back().trigger != r.trigger) {
-      EventPair pair;
-      pair.a = r.a;
-      pair.b = r.b;
-      pair.idA = r.a->GetInstanceID();
-      pair.idB = r.b->GetInstanceID();
-      pair.trigger = r.trigger;
-      pair.refA = Ref<Collider>(r.a);
-      pair.refB = Ref<Collider>(r.b);
-      pair.bodyA = Ref<Rigidbody>(r.a->state_->owner);
-      pair.bodyB = Ref<Rigidbody>(r.b->state_->owner);
-      if (!r.trigger) {
-        // The velocities of the bodies as they met, before the solver pushed them apart.
-        const btVector3 at = ToBt(r.point.point);
-        const auto velocity = [&at](const btCollisionObject* object) {
-          const Proxy* p = ProxyOf(object);
-          if (!p || !p->body) return btVector3(0, 0, 0);
-          const BodyState& s = *p->body->state_;
-          return s.linearBeforeStep + s.angularBeforeStep.cross(at - s.rb->getCenterOfMassPosition());
-        };
-        pair.relativeVelocity = ToGlm(velocity(r.objectB) - velocity(r.objectA));
-      }
-      current_.push_back(std::move(pair));
-    }
-    if (!r.trigger) current_.back().contacts.push_back(r.point);
-  }
 
-  pending_.clear();
-  std::size_t i = 0, j = 0;
-  while (i < touching_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < touching_.size() && touching_[i] < current_[j])) {
-      pending_.push_back({PendingEvent::Kind::Exit, std::move(touching_[i++])});
-      pending_.back().pair.contacts.clear();
-    } else if (i == touching_.size() || current_[j] < touching_[i]) {
-      pending_.push_back({PendingEvent::Kind::Enter, current_[j++]});
+  // Merged with the pairs of the last step, both in key order (triggers first), so that events
+  // come out in key order and trigger events before contact events. A pair that goes on
+  // touching keeps its references.
+  current_.clear();
+  exited_.clear();
+  events_.clear();
+  std::size_t old = 0;
+  const auto before = [](const EventPair& pair, const Raw& r) {
+    if (pair.trigger != r.trigger) return pair.trigger;
+    if (pair.idA != r.a->GetInstanceID()) return pair.idA < r.a->GetInstanceID();
+    return pair.idB < r.b->GetInstanceID();
+  };
+  const auto exitOld = [this, &old] {
+    exited_.push_back(std::move(touching_[old++]));
+    exited_.back().contacts.clear();
+    events_.push_back({PendingEvent::Kind::Exit, exited_.size() - 1});
+  };
+  for (std::size_t r = 0; r < raw.size();) {
+    const Raw& first = raw[r];
+    while (old < touching_.size() && before(touching_[old], first)) exitOld();
+    EventPair pair;
+    pair.a = first.a;
+    pair.b = first.b;
+    pair.idA = first.a->GetInstanceID();
+    pair.idB = first.b->GetInstanceID();
+    pair.trigger = first.trigger;
+    pair.heard = first.heard;
+    Rigidbody* const ownerA = first.a->state_->owner;
+    Rigidbody* const ownerB = first.b->state_->owner;
+    const bool stays = old < touching_.size() && touching_[old].SameKey(pair);
+    if (stays) {
+      EventPair& was = touching_[old++];
+      pair.refA = std::move(was.refA);
+      pair.refB = std::move(was.refB);
+      pair.bodyA = was.bodyA.Get() == ownerA ? std::move(was.bodyA) : Ref<Rigidbody>(ownerA);
+      pair.bodyB = was.bodyB.Get() == ownerB ? std::move(was.bodyB) : Ref<Rigidbody>(ownerB);
+      if (!pair.heard) pair.relativeVelocity = was.relativeVelocity;
     } else {
-      pending_.push_back({PendingEvent::Kind::Stay, current_[j++]});
-      ++i;
+      pair.refA = Ref<Collider>(first.a);
+      pair.refB = Ref<Collider>(first.b);
+      pair.bodyA = Ref<Rigidbody>(ownerA);
+      pair.bodyB = Ref<Rigidbody>(ownerB);
     }
+    if (pair.heard && !pair.trigger) {
+      // The velocities of the bodies as they met, before the solver pushed them apart.
+      const btVector3 at = ToBt(first.point.point);
+      const auto velocity = [&at](const btCollisionObject* object) {
+        const Proxy* p = ProxyOf(object);
+        if (!p || !p->body) return btVector3(0, 0, 0);
+        const BodyState& s = *p->body->state_;
+        return s.linearBeforeStep + s.angularBeforeStep.cross(at - s.rb->getCenterOfMassPosition());
+      };
+      pair.relativeVelocity = ToGlm(velocity(first.objectB) - velocity(first.objectA));
+    }
+    std::size_t next = r;
+    for (; next < raw.size() && raw[next].a == first.a && raw[next].b == first.b && raw[next].trigger == first.trigger;
+         ++next)
+      if (pair.heard && !pair.trigger) pair.contacts.push_back(raw[next].point);
+    r = next;
+    const bool heard = pair.heard;
+    current_.push_back(std::move(pair));
+    if (heard) events_.push_back({stays ? PendingEvent::Kind::Stay : PendingEvent::Kind::Enter, current_.size() - 1});
   }
-  // Both lists are in key order, triggers first, so the merge already delivers trigger events
-  // before contact events.
+  while (old < touching_.size()) exitOld();
   std::swap(touching_, current_);
 }
 
@@ -904,12 +988,14 @@ void PhysicsWorld::DeliverEvents() {
     if (kind == PendingEvent::Kind::Stay) return trigger ? Event::TriggerStay : Event::CollisionStay;
     return trigger ? Event::TriggerExit : Event::CollisionExit;
   };
-  std::vector<PendingEvent> events = std::move(pending_);
-  pending_.clear();
+  const std::vector<PendingEvent> events = std::move(events_);
+  std::vector<EventPair> exited = std::move(exited_);
+  events_.clear();
+  exited_.clear();
   Collision collision;
   std::vector<Ref<Component>> receivers;
-  for (PendingEvent& event : events) {
-    EventPair& pair = event.pair;
+  for (const PendingEvent& event : events) {
+    const EventPair& pair = event.kind == PendingEvent::Kind::Exit ? exited[event.index] : touching_[event.index];
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? pair.refA.Get() : pair.refB.Get();
       Collider* other = side == 0 ? pair.refB.Get() : pair.refA.Get();

@@ -56,6 +56,8 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask, bool triggers);
 
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+  // The matrix new worlds start from; false (with a warning) for layers outside 0..31.
+  static bool SetDefaultIgnore(int layer1, int layer2, bool ignore);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
   bool LayersCollide(int layer1, int layer2) const;
   Vector3 gravity() const { return gravity_; }
@@ -151,8 +153,9 @@ class PhysicsWorld {
 
   std::vector<EventPair> touching_;  // touching pairs after the last step, sorted by key
   std::vector<EventPair> current_;
+  std::vector<EventPair> exited_;  // pairs that stopped touching in the last step
   struct PendingEvent;
-  std::vector<PendingEvent> pending_;
+  std::vector<PendingEvent> events_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -13,6 +14,14 @@
 #include <cmath>
 
 using engine::Vector3;
+
+namespace {
+
+// How far under and over the feet the ground may lie.
+constexpr float kGroundBelow = 0.4f;
+constexpr float kGroundAbove = 0.1f;
+
+}  // namespace
 
 bool RemoteAIController::RayHitComparer::operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const {
   return a.distance < b.distance;
@@ -98,12 +107,19 @@ void RemoteAIController::Move(Vector3 move, bool, bool, const Vector3& lookPos) 
                                               forwardAmount);
   self.Rotate(Vector3(0.0f, turnAmount * turnSpeed * dt, 0.0f));
 
-  // Ground test: the nearest solid hit under the feet (triggers, such as the body parts, do not
-  // count).
+  // Ground test: the walkable surface under the feet, from the navigation mesh the zombie walks
+  // on; off the mesh, the nearest solid hit under the feet (triggers, such as the body parts, do
+  // not count).
+  const Vector3 feet = self.position();
   engine::RaycastHit ground;
-  const bool grounded = engine::Physics::Raycast(self.position() + engine::Vec3::Up * 0.1f, -engine::Vec3::Up, ground,
-                                                 0.5f, engine::Physics::DefaultRaycastLayers,
-                                                 engine::QueryTriggerInteraction::Ignore);
+  float groundHeight = 0.0f;
+  bool grounded = engine::NavMesh::GroundHeight(feet, kGroundBelow, kGroundAbove, groundHeight);
+  if (grounded)
+    ground.point = Vector3(feet.x, groundHeight, feet.z);
+  else
+    grounded = engine::Physics::Raycast(feet + engine::Vec3::Up * kGroundAbove, -engine::Vec3::Up, ground,
+                                        kGroundBelow + kGroundAbove, engine::Physics::DefaultRaycastLayers,
+                                        engine::QueryTriggerInteraction::Ignore);
   if (velocity.y < jumpPower * 0.5f) {
     onGround = false;
     if (rigid_) rigid_->SetUseGravity(true);

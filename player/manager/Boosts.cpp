@@ -16,11 +16,13 @@ void Boosts::Refresh() {
 
 bool Boosts::CheckIsActive(int boostType) {
   if (!active || active->empty()) {
-    std::string text = profile_ ? profile_->Inventory.Text() : std::string();
-    if (profile_ && (!emptyAt_ || *emptyAt_ != text)) active = profile_->GetAllActiveExpirables();
+    // Keyed on the inventory's revision, which costs nothing to read: the weapons ask every
+    // frame, and unmasking the whole text to compare it is dear.
+    std::string revision = profile_ ? std::to_string(profile_->Inventory.Revision()) : std::string();
+    if (profile_ && (!emptyAt_ || *emptyAt_ != revision)) active = profile_->GetAllActiveExpirables();
     if (!active || active->empty()) {
       active.reset();
-      emptyAt_ = std::move(text);
+      emptyAt_ = std::move(revision);
       Helpers::DebugLogWarning("CheckIsActive: activelist is null!");
       return false;
     }

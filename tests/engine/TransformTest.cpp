@@ -112,6 +112,42 @@ TEST_F(Transforms, UnparentingAWholeSubtreeKeepsWorldPositions) {
   EXPECT_EQ(roots.size(), 4u);
 }
 
+// World values are kept between reads: every change above a transform must reach them.
+TEST_F(Transforms, WorldPosesFollowEveryChangeAboveAfterBeingRead) {
+  GameObject& middle = GameObject::Create("Middle", &parent.transform());
+  middle.transform().SetLocalPosition({0, 0, 1});
+  GameObject& leaf = GameObject::Create("Leaf", &middle.transform());
+  leaf.transform().SetLocalPosition({1, 0, 0});
+  Transform& t = leaf.transform();
+  // Parent at (10,0,0) turned 90 degrees and scaled 2: local +z is world +x, local +x world -z.
+  EXPECT_TRUE(Near(t.position(), {12, 0, -2}));
+  EXPECT_TRUE(Near(t.forward(), Vec3::Right));
+  EXPECT_TRUE(Near(t.lossyScale(), {2, 2, 2}));
+
+  parent.transform().SetPosition({0, 5, 0});
+  EXPECT_TRUE(Near(t.position(), {2, 5, -2}));
+  parent.transform().SetEulerAngles({0, 0, 0});
+  EXPECT_TRUE(Near(t.position(), {2, 5, 2}));
+  EXPECT_TRUE(Near(t.forward(), Vec3::Forward));
+  parent.transform().SetLocalScale({1, 1, 1});
+  EXPECT_TRUE(Near(t.position(), {1, 5, 1}));
+  EXPECT_TRUE(Near(t.lossyScale(), Vec3::One));
+  middle.transform().SetLocalEulerAngles({0, 180, 0});
+  EXPECT_TRUE(Near(t.position(), {-1, 5, 1}));
+  EXPECT_TRUE(Near(t.TransformPoint({0, 0, 1}), {-1, 5, 0}));
+
+  // Moving the middle elsewhere, keeping local values, then dropping it from the hierarchy.
+  GameObject& other = GameObject::Create("Other");
+  other.transform().SetPosition({100, 0, 0});
+  middle.transform().SetParent(&other.transform(), false);
+  EXPECT_TRUE(Near(t.position(), {99, 0, 1}));
+  other.transform().SetPosition({200, 0, 0});
+  EXPECT_TRUE(Near(t.position(), {199, 0, 1}));
+  middle.transform().SetParent(nullptr, false);
+  EXPECT_TRUE(Near(t.position(), {-1, 0, 1}));
+  EXPECT_TRUE(Near(t.forward(), Vec3::Back));
+}
+
 TEST_F(Transforms, TagsAndLayersByName) {
   TagManager::Add("NPC");
   LayerMask::SetLayerName(25, "Flesh");

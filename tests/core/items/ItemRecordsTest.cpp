@@ -256,6 +256,40 @@ TEST(ItemRecords, TypedJsonKeepsEveryKindAndField) {
   EXPECT_FALSE(EncryptedList::Deserialize(std::string(R"({"$type":"List[[BaseItem, Ashfang]]","$values":[{"$type":"Nope, Ashfang"}]})")));
 }
 
+// Readers that keep what they derived from the list (the boosts) trust the revision to move
+// with every write and with nothing else.
+TEST(ItemRecords, TheListsRevisionMovesWithEveryWriteOnly) {
+  auto weapon = std::make_shared<WeaponInfo>();
+  weapon->ID = "gun";
+  EncryptedList list;
+  std::uint64_t seen = list.Revision();
+  const auto moved = [&] {
+    const bool changed = list.Revision() != seen;
+    seen = list.Revision();
+    return changed;
+  };
+  list.Init({weapon});
+  EXPECT_TRUE(moved()) << "Init";
+  EXPECT_TRUE(list.AsList());
+  EXPECT_TRUE(list.Find([](const BaseItem&) { return true; }));
+  EXPECT_FALSE(list.Text().empty());
+  EXPECT_FALSE(moved()) << "reads";
+  auto used = std::make_shared<WeaponInfo>(*weapon);
+  used->UsageSpan = TimeSpan::FromSeconds(5);
+  list.SetUsage({used});
+  EXPECT_TRUE(moved()) << "SetUsage";
+  list.ReplaceItem(used);
+  EXPECT_TRUE(moved()) << "ReplaceItem";
+  list.SetItemAtIndex(0, weapon);
+  EXPECT_TRUE(moved()) << "SetItemAtIndex";
+  EXPECT_FALSE(list.Change([](ItemList&) { return false; }));
+  EXPECT_FALSE(moved()) << "a change that writes nothing";
+  EncryptedList other;
+  other.Init({});
+  list = other;
+  EXPECT_TRUE(moved()) << "assignment";
+}
+
 TEST(GameClockTest, FollowsItsSourceAndFallsBackToTheDeviceClock) {
   GameClock::SetSource([] { return At(3, 4, 5, 6); });
   EXPECT_EQ(GameClock::Now(), At(3, 4, 5, 6));

@@ -79,6 +79,42 @@ TEST_F(NavMeshes, RaycastStopsAtTheWallsEdge) {
   EXPECT_NEAR(hit.position.x, 5.0f, 1e-3f);
 }
 
+TEST_F(NavMeshes, GroundHeightIsTheSurfaceWithinTheSpanAroundThePoint) {
+  ASSERT_TRUE(mesh);
+  float height = -1.0f;
+  ASSERT_TRUE(mesh->GroundHeight({-5, 0.2f, -5}, 0.4f, 0.1f, height));
+  EXPECT_NEAR(height, 0.0f, 0.02f);
+  ASSERT_TRUE(mesh->GroundHeight({-5, -0.05f, -5}, 0.4f, 0.1f, height)) << "a little under the surface";
+  EXPECT_NEAR(height, 0.0f, 0.02f);
+  ASSERT_TRUE(mesh->GroundHeight({8, 3.2f, 8}, 0.4f, 0.1f, height)) << "on the platform";
+  EXPECT_NEAR(height, 3.0f, 0.1f);
+  const struct {
+    Vector3 at;
+    const char* why;
+  } misses[] = {
+      {{-5, 0.5f, -5}, "the floor lies further down than the span"},
+      {{-5, -0.2f, -5}, "the floor lies further up than the span"},
+      {{0.7f, 0, 0}, "beside the wall, where the agent radius keeps the mesh away"},
+      {{50, 0, 50}, "off the mesh"},
+  };
+  for (const auto& miss : misses) EXPECT_FALSE(mesh->GroundHeight(miss.at, 0.4f, 0.1f, height)) << miss.why;
+}
+
+TEST(NavMeshGround, OnASlopeTheHeightIsTheSurfaceThereNotThePolygonsTop) {
+  NavMeshSource source;
+  const float degrees = 15.0f;
+  source.AddBox({0, 0, 0}, AngleAxis(degrees, {0, 0, 1}), {10, 0.5f, 10});
+  const auto slope = NavMeshData::Build(source);
+  ASSERT_TRUE(slope);
+  const float tilt = degrees * Mathf::Deg2Rad;
+  for (const float x : {-2.0f, 0.0f, 2.0f}) {
+    const float surface = 0.25f / std::cos(tilt) + x * std::tan(tilt);
+    float height = 0.0f;
+    ASSERT_TRUE(slope->GroundHeight({x, surface + 0.05f, 0}, 0.4f, 0.1f, height)) << "at x " << x;
+    EXPECT_NEAR(height, surface, 0.12f) << "at x " << x;
+  }
+}
+
 TEST(NavMeshBuild, RefusesInputWithoutWalkableFloor) {
   LogCapture logs;
   EXPECT_EQ(NavMeshData::Build({}), nullptr);

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -244,6 +245,55 @@ TEST_F(PhysicsEvents, ABodyWithOnlyTriggersIsFoundWhereItsTriggersAreNow) {
   driver.Frames(1);
   const std::string at = " @" + std::to_string(PhysicsWorld::Current()->stepCount());
   EXPECT_EQ(Take(), std::vector<std::string>{"zone TriggerEnter Part" + at});
+}
+
+// Sets a pair in the matrix new worlds start from, for one test.
+struct DefaultIgnored {
+  DefaultIgnored(int a, int b) : a(a), b(b) { Physics::IgnoreLayerCollisionByDefault(a, b); }
+  ~DefaultIgnored() { Physics::IgnoreLayerCollisionByDefault(a, b, false); }
+  int a, b;
+};
+
+int BroadphasePairs() {
+  return PhysicsWorld::Current()->bullet().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
+TEST(PhysicsLayerDefaults, NewWorldsStartFromTheDefaultMatrixAndDropThosePairsEntirely) {
+  std::vector<std::string> log;
+  {
+    DefaultIgnored parts(21, 21);
+    DefaultIgnored ground(21, 22);
+    TestDriver driver{OneStepPerFrame()};
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(22, 21));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(22, 22));
+    // Two triggers on kinematic bodies of their own, overlapping, as body parts are.
+    for (const char* name : {"PartA", "PartB"}) {
+      SphereCollider& part = MakeSphere(name, {0, 5, 0}, 0.3f, 21);
+      part.SetIsTrigger(true);
+      part.gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+      part.gameObject().AddComponent<ContactLog>(log, name);
+    }
+    driver.Frames(3);
+    EXPECT_EQ(BroadphasePairs(), 0) << "not even a broadphase pair";
+    EXPECT_TRUE(log.empty());
+
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, 22).gameObject().AddComponent<ContactLog>(log, "floor");
+    SphereCollider& ball = MakeSphere("Ball", {3, 0.5f, 0}, 0.5f, 21);
+    ball.gameObject().AddComponent<Rigidbody>();
+    driver.Frames(30);
+    EXPECT_TRUE(log.empty());
+    EXPECT_LT(ball.transform().position().y, -1.0f) << "fell through the floor";
+
+    // The world's own matrix still has the last word.
+    Physics::IgnoreLayerCollision(21, 22, false);
+    ball.GetComponent<Rigidbody>()->SetPosition({3, 0.6f, 0});
+    ball.GetComponent<Rigidbody>()->SetVelocity(Vec3::Zero);
+    ASSERT_TRUE(driver.RunUntil([&] { return !log.empty(); }, 1.0f));
+    EXPECT_EQ(log.front().substr(0, 25), "floor CollisionEnter Ball");
+  }
+  TestDriver fresh{OneStepPerFrame()};
+  MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(21, 21)) << "the default was lifted again";
 }
 
 }  // namespace
