@@ -57,6 +57,9 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("writeTimeoutSeconds", next.writeTimeoutSeconds) &&
             top.Read("maxConnections", next.maxConnections) &&
             top.Read("maxConnectionsPerAddress", next.maxConnectionsPerAddress) && top.Read("storeConnections", next.storeConnections) &&
+            top.Read("ioThreads", next.ioThreads) && top.Read("maxRequestsPerAccount", next.maxRequestsPerAccount) &&
+            top.Read("maxRequestMemoryBytes", next.maxRequestMemoryBytes) &&
+            top.Read("maxHeaderBytes", next.maxHeaderBytes) &&
             top.Read("busyTimeoutMs", next.busyTimeoutMs) &&
             top.Read("clientWritableReadOnlyKeys", next.clientWritableReadOnlyKeys);
   if (!ok) return false;
@@ -92,6 +95,10 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
     error = "settings: port must be below 65536";
     return false;
   }
+  if (const std::string problem = next.TicketSecretProblem(); !problem.empty()) {
+    error = "settings: " + problem;
+    return false;
+  }
   if (next.loginTokenLifetimeSeconds < 1 || next.maxLoginTokensPerAccount < 1) {
     error = "settings: loginTokenLifetimeSeconds and maxLoginTokensPerAccount must be at least 1";
     return false;
@@ -118,6 +125,13 @@ std::vector<std::string> CloudServerSettings::InsecureChoices() const {
   if (!ServiceSettings::IsLoopback(listenAddress))
     warnings.push_back("listening on " + listenAddress + ", which other machines can reach");
   return warnings;
+}
+
+std::string CloudServerSettings::TicketSecretProblem() const {
+  if (!ticketSecret.empty() && ticketSecret.size() < kMinTicketSecretLength)
+    return "ticketSecret must be at least " + std::to_string(kMinTicketSecretLength) +
+           " characters (or empty to issue no service tickets)";
+  return {};
 }
 
 std::vector<std::string> CloudServerSettings::DevelopmentSecrets() const {
