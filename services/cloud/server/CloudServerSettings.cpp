@@ -85,7 +85,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
           r.Read("failuresPerAccount", t.failuresPerAccount) &&
           r.Read("accountWindowSeconds", t.accountWindowSeconds) &&
           r.Read("recoveryMailsPerAccount", t.recoveryMailsPerAccount) &&
-          r.Read("reportsPerAccount", t.reportsPerAccount) && r.Read("reportWindowSeconds", t.reportWindowSeconds) &&
+          r.Read("reportsPerAccount", t.reportsPerAccount) && r.Read("reportsPerAddress", t.reportsPerAddress) && r.Read("reportWindowSeconds", t.reportWindowSeconds) &&
           r.Read("eventsPerAccount", t.eventsPerAccount) && r.Read("eventWindowSeconds", t.eventWindowSeconds) &&
           r.NoOthers()))
       return false;

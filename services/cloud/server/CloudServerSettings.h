@@ -42,6 +42,7 @@ struct CloudThrottleSettings {
   int accountWindowSeconds = 300;
   int recoveryMailsPerAccount = 5;
   int reportsPerAccount = 10;  // player reports one account files per window
+  int reportsPerAddress = 30;  // and all accounts of one address together
   int reportWindowSeconds = 3600;
   int eventsPerAccount = 120;  // logged events of one account per window
   int eventWindowSeconds = 60;

@@ -270,20 +270,29 @@ class ActionRatesTest : public CloudServiceTest {
  protected:
   void Configure(CloudServerSettings& s) override {
     s.throttle.reportsPerAccount = 2;
+    s.throttle.reportsPerAddress = 4;
     s.throttle.reportWindowSeconds = 3600;
     s.throttle.eventsPerAccount = 2;
     s.throttle.eventWindowSeconds = 60;
   }
 };
 
-TEST_F(ActionRatesTest, ReportsAndLoggedEventsAreLimitedPerAccount) {
+TEST_F(ActionRatesTest, ReportsAndLoggedEventsAreLimitedPerAccountAndAddress) {
   const Player reporter = Guest("device-1");
   const Player other = Guest("device-2");
   const Json report{{"reporteeId", other.id}, {"comment", "cheating"}};
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 1429);
-  EXPECT_EQ(Send(P::kReportPlayer, report, other.ticket).Code(), 0) << "another account has its own count";
+  const Json onOther{{"reporteeId", reporter.id}, {"comment", "cheating"}};
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, other.ticket).Code(), 0) << "another account has its own count";
+  EXPECT_EQ(Send(P::kReportPlayer, report, other.ticket).Code(), 1422) << "nobody reports himself";
+  // Fresh guests of the same address share its count.
+  const Player third = Guest("device-3");
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, third.ticket).Code(), 0);
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, Guest("device-4").ticket).Code(), 1429);
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, Guest("device-5").ticket, "198.51.100.7").Code(), 0)
+      << "another address has its own count";
   clock_ += 3601;
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
 
