@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "services/cloud/CloudProtocol.h"
+#include "services/cloud/server/AccountRules.h"
 #include "services/cloud/server/CloudService.h"
 #include "services/cloud/server/HttpTransport.h"
 #include "services/cloud/server/SqliteCloudStore.h"
@@ -145,6 +146,8 @@ int CloudServer::Start() {
     return 0;
   }
   SeedTitleData(*store_, settings_.titleDataPath);
+  if (const int rekeyed = store_->RekeyNames(&AccountRules::NameKey); rekeyed > 0)
+    engine::Log::Info("Cloud: " + std::to_string(rekeyed) + " stored name keys follow the look-alike rule now");
   service_ = std::make_unique<CloudService>(settings_, *store_);
 
   HttpTransport::Options options;

@@ -224,7 +224,8 @@ void HttpConnection::Dispatch() {
   if (const auto& header = transport_.Settings().partyHeader; !header.empty()) party = request.Header(header);
   party = party.empty() ? "@" + address_ : "#" + party;
 
-  transport_.Pool().Submit(party, [self = shared_from_this(), request = std::move(request)] {
+  auto executor = stream_.get_executor();
+  transport_.Pool().Submit(party, [self = shared_from_this(), executor, request = std::move(request)] {
     HttpAnswer answer;
     try {
       answer = self->transport_.Handle(request);
@@ -233,7 +234,6 @@ void HttpConnection::Dispatch() {
       answer = self->transport_.Refuse(500);
     }
     const bool keepAlive = request.keepAlive && !self->transport_.Stopping();
-    auto executor = self->stream_.get_executor();
     asio::post(executor, [self, answer = std::move(answer), keepAlive]() mutable {
       self->Answer(std::move(answer), keepAlive, false);
     });

@@ -2,6 +2,7 @@
 
 #include "services/cloud/server/OperatorCommands.h"
 #include "services/common/ServiceTicket.h"
+#include "services/cloud/server/AccountRules.h"
 #include "tests/services/cloud/CloudTestServer.h"
 
 namespace services::test {
@@ -178,6 +179,25 @@ TEST_F(PlayerDataTest, ServiceTicketsNameTheCurrentDisplayName) {
   EXPECT_EQ(claims->playerId, a.id);
   EXPECT_EQ(claims->displayName, "Anna");
   EXPECT_EQ(claims->expiresAt, reply.Data()["expiresAt"].get<std::int64_t>());
+}
+
+TEST_F(CloudTest, NamesStoredUnderAnEarlierLookAlikeRuleAreJudgedByTheCurrentOne) {
+  const std::string tom = Guest("device-tom").id;
+  StopServer();
+  {
+    // As an earlier server stored them: lower case only.
+    auto store = OperatorStore();
+    ASSERT_EQ(store->Run(CloudStore::Access::Write,
+                         [&](CloudStoreTransaction& tx) {
+                           tx.SetDisplayName(tom, "Tom1", "tom1");
+                           return true;
+                         }),
+              StoreStatus::Committed);
+  }
+  StartServer();
+  ASSERT_EQ(AccountRules::NameKey("Tom1"), AccountRules::NameKey("Toml"));
+  const Player other = Guest("device-other", "");
+  EXPECT_EQ(Call(other, P::kUpdateUserTitleDisplayName, {{"displayName", "Toml"}}).Code(), 1009);
 }
 
 }  // namespace
