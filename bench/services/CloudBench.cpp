@@ -418,6 +418,10 @@ void BM_MemoryAttack(benchmark::State& state, Attack attack) {
     server.Start();
     for (auto _ : state) {
       Attackers attackers(server.Port(), 4000, AttackText(attack));
+      // The attack is in place once the server has taken its connections.
+      const auto deadline = Clock::now() + std::chrono::seconds(20);
+      while (server.ConnectionCount() < 3900 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::size_t most = 0;
       std::vector<double> latencies;
       httplib::Client http("127.0.0.1", server.Port());
