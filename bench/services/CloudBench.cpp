@@ -164,6 +164,7 @@ struct Servers {
     s.passwordOpsLimit = 1;
     s.passwordMemLimit = 8192;
     s.httpThreads = kMaxClients + 8;
+    s.ioThreads = EnvInt("ASHFANG_SERVER_CORES", 1);  // one socket thread per server core
     s.storeConnections = 8;
     s.throttle.attemptsPerAddress = 0;
     cloud = std::make_unique<services::CloudServer>(s);
