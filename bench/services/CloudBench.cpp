@@ -3,11 +3,17 @@
 // measured the same way in the same run, so the ratio shows the backend's own cost. The
 // servers run pinned to one core (ASHFANG_SERVER_CORES for more); the clients run on the
 // others. A write soak (ASHFANG_SOAK_SECONDS, 60 by default) reports the write-ahead log's
-// size while 16 clients write without pause.
+// size while 16 clients write without pause. The memory attacks (bodies that never arrive,
+// blank lines, header floods) report the request memory the server holds against its bound
+// and the latency of ordinary requests made during each attack.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <pthread.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -158,6 +164,7 @@ struct Servers {
     s.passwordOpsLimit = 1;
     s.passwordMemLimit = 8192;
     s.httpThreads = kMaxClients + 8;
+    s.ioThreads = EnvInt("ASHFANG_SERVER_CORES", 1);  // one socket thread per server core
     s.storeConnections = 8;
     s.throttle.attemptsPerAddress = 0;
     cloud = std::make_unique<services::CloudServer>(s);
@@ -208,10 +215,14 @@ Servers& Shared() {
 
 enum class Target { Update, BareUpdate, ReadAll, Echo };
 
-// Throughput by benchmark name, for the side-by-side summary at the end.
+// Throughput and p99 latency by benchmark name, for the side-by-side summary at the end.
 std::map<std::string, double>& Throughputs() {
   static std::map<std::string, double> rps;
   return rps;
+}
+std::map<std::string, double>& P99s() {
+  static std::map<std::string, double> p99;
+  return p99;
 }
 
 // Runs `clients` threads, each sending requests back to back on its own kept-alive
@@ -272,6 +283,7 @@ void RunLoad(benchmark::State& state, Target target) {
     state.counters["rps"] = static_cast<double>(all.size()) / seconds;
     Throughputs()[std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients)] =
         static_cast<double>(all.size()) / seconds;
+    P99s()[std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients)] = percentile(0.99);
     state.counters["p50_us"] = percentile(0.50);
     state.counters["p99_us"] = percentile(0.99);
     state.counters["failures"] = failures.load();
@@ -338,6 +350,111 @@ void BM_DirectUpdate(benchmark::State& state, bool backend) {
 BENCHMARK_CAPTURE(BM_DirectUpdate, backend, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DirectUpdate, bare, false)->Unit(benchmark::kMicrosecond);
 
+// Sockets from many loopback addresses, each sending `text` and then holding on.
+class Attackers {
+ public:
+  Attackers(int port, int count, const std::string& text) {
+    for (int i = 0; i < count; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      if (fd < 0) break;
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      source.sin_addr.s_addr = htonl(INADDR_LOOPBACK + 2 + static_cast<std::uint32_t>(i / 60));
+      ::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source);
+      sockaddr_in target{};
+      target.sin_family = AF_INET;
+      target.sin_port = htons(static_cast<std::uint16_t>(port));
+      target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        ::close(fd);
+        continue;
+      }
+      ::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      fds_.push_back(fd);
+    }
+  }
+  ~Attackers() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  Attackers(const Attackers&) = delete;
+  Attackers& operator=(const Attackers&) = delete;
+
+ private:
+  std::vector<int> fds_;
+};
+
+enum class Attack { Bodies, BlankLines, HeaderFlood };
+
+std::string AttackText(Attack attack) {
+  switch (attack) {
+    case Attack::Bodies:
+      return "POST /client/UpdateUserData HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000\r\n\r\n{\"data\":" +
+             std::string(60000, ' ');
+    case Attack::BlankLines: {
+      std::string lines;
+      for (int i = 0; i < 20000; ++i) lines += "\r\n";
+      return lines;
+    }
+    case Attack::HeaderFlood:
+      return "POST /client/GetUserData HTTP/1.1\r\nHost: x\r\nX-Flood: " + std::string(15000, 'z');
+  }
+  return {};
+}
+
+// 4,000 connections attack a backend of the default settings; 50 ordinary logins are made
+// during the attack on a connection of their own.
+void BM_MemoryAttack(benchmark::State& state, Attack attack) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("ashfang-cloud-attack-" + services::Crypto::ToHex(services::Crypto::RandomBytes(6)));
+  std::filesystem::create_directories(folder);
+  {
+    services::CloudServerSettings s = services::CloudServerSettings::Defaults();
+    s.databasePath = (folder / "cloud.db").string();
+    s.titleId.clear();
+    s.passwordOpsLimit = 1;
+    s.passwordMemLimit = 8192;
+    s.throttle.attemptsPerAddress = 0;
+    s.requestTimeoutSeconds = 60;
+    services::CloudServer server(s);
+    server.Start();
+    for (auto _ : state) {
+      Attackers attackers(server.Port(), 4000, AttackText(attack));
+      // The attack is in place once the server has taken its connections.
+      const auto deadline = Clock::now() + std::chrono::seconds(20);
+      while (server.ConnectionCount() < 3900 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::size_t most = 0;
+      std::vector<double> latencies;
+      httplib::Client http("127.0.0.1", server.Port());
+      http.set_keep_alive(true);
+      http.set_tcp_nodelay(true);
+      const auto started = Clock::now();
+      for (int i = 0; i < 50; ++i) {
+        most = std::max(most, server.RequestMemory());
+        const auto sent = Clock::now();
+        const auto result = http.Post("/client/LoginWithCustomId",
+                                      Json{{"customId", "ordinary-" + std::to_string(i)}, {"createAccount", true}}.dump(),
+                                      "application/json");
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        if (!result || result->status != 200) state.counters["failures"] += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+      std::sort(latencies.begin(), latencies.end());
+      state.counters["connections"] = server.ConnectionCount();
+      state.counters["held_MiB"] = static_cast<double>(most) / (1024.0 * 1024.0);
+      state.counters["bound_MiB"] = static_cast<double>(s.maxRequestMemoryBytes) / (1024.0 * 1024.0);
+      state.counters["ordinary_p50_ms"] = latencies[latencies.size() / 2];
+      state.counters["ordinary_max_ms"] = latencies.back();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK_CAPTURE(BM_MemoryAttack, bodies, Attack::Bodies)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAttack, blank_lines, Attack::BlankLines)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAttack, header_flood, Attack::HeaderFlood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // 16 clients updating without pause for a minute: the log's size must stay bounded.
 void BM_WriteSoakLogSize(benchmark::State& state) {
   Servers& servers = Shared();
@@ -394,8 +511,11 @@ int main(int argc, char** argv) {
     const auto backend = rps.find(std::to_string(static_cast<int>(Target::Update)) + n);
     const auto bareOne = rps.find(std::to_string(static_cast<int>(Target::BareUpdate)) + n);
     if (backend == rps.end() || bareOne == rps.end()) continue;
-    std::printf("  %2d clients: backend %8.0f  bare %8.0f  ratio %.2f\n", clients, backend->second, bareOne->second,
-                bareOne->second > 0 ? backend->second / bareOne->second : 0.0);
+    const std::string backendKey = std::to_string(static_cast<int>(Target::Update)) + n;
+    const std::string bareKey = std::to_string(static_cast<int>(Target::BareUpdate)) + n;
+    std::printf("  %2d clients: backend %8.0f  bare %8.0f  ratio %.2f  p99 backend %7.0f us  bare %7.0f us\n", clients,
+                backend->second, bareOne->second, bareOne->second > 0 ? backend->second / bareOne->second : 0.0,
+                P99s()[backendKey], P99s()[bareKey]);
   }
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,12 @@
 #include "services/cloud/server/AccountRules.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+
 #include <algorithm>
+#include <memory>
 
 #include "services/common/Crypto.h"
 
@@ -46,36 +52,52 @@ bool Invisible(char32_t c) {
          c == 0xffa0 || in(0xfff0, 0xfffb) || in(0x1d173, 0x1d17a) || in(0xe0000, 0xe0fff);
 }
 
-// Letters of the Cyrillic and Greek scripts that look like Latin ones, as the Latin letter
-// they pass for (lower case).
-char LatinLookAlike(char32_t c) {
-  switch (c) {
-    case 0x430: case 0x410: case 0x3b1: case 0x391: return 'a';
-    case 0x412: case 0x432: case 0x392: case 0x3b2: case 0x44c: return 'b';
-    case 0x441: case 0x421: case 0x3f2: case 0x3f9: return 'c';
-    case 0x501: return 'd';
-    case 0x435: case 0x415: case 0x450: case 0x451: case 0x401: case 0x395: case 0x3b5: return 'e';
-    case 0x4bb: case 0x41d: case 0x43d: case 0x397: return 'h';
-    case 0x456: case 0x406: case 0x3b9: case 0x399: case 0x457: case 0x407: return 'i';
-    case 0x458: case 0x408: case 0x3f3: return 'j';
-    case 0x43a: case 0x41a: case 0x3ba: case 0x39a: return 'k';
-    case 0x4cf: case 0x4c0: return 'l';
-    case 0x41c: case 0x43c: case 0x39c: return 'm';
-    case 0x39d: case 0x3b7: return 'n';
-    case 0x43e: case 0x41e: case 0x3bf: case 0x39f: case 0x3c3: return 'o';
-    case 0x440: case 0x420: case 0x3c1: case 0x3a1: return 'p';
-    case 0x51b: case 0x51a: return 'q';
-    case 0x433: return 'r';
-    case 0x455: case 0x405: return 's';
-    case 0x442: case 0x422: case 0x3c4: case 0x3a4: return 't';
-    case 0x3c5: case 0x3bc: return 'u';
-    case 0x3bd: case 0x474: case 0x475: return 'v';
-    case 0x51d: case 0x51c: case 0x448: case 0x3c9: return 'w';
-    case 0x445: case 0x425: case 0x3c7: case 0x3a7: return 'x';
-    case 0x443: case 0x423: case 0x3b3: case 0x3a5: case 0x4af: case 0x4ae: return 'y';
-    case 0x396: return 'z';
-    default: return 0;
+// UTS #39 skeletons: two names with the same skeleton look alike. The checker is made once
+// and only read afterwards, which ICU allows from any thread.
+const USpoofChecker* SpoofChecker() {
+  static const std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> checker = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    USpoofChecker* made = uspoof_open(&status);
+    if (U_FAILURE(status)) made = nullptr;
+    return std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)>(made, [](USpoofChecker* c) {
+      if (c) uspoof_close(c);
+    });
+  }();
+  return checker.get();
+}
+
+// Small capitals pass for their letters, yet neither normalisation nor the skeleton data
+// maps them; their Unicode names say which letter each one is.
+char SmallCapitalOf(UChar32 c) {
+  if (c < 0x80) return 0;
+  char name[96];
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = u_charName(c, U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+  constexpr std::string_view kPrefix = "LATIN LETTER SMALL CAPITAL ";
+  const std::string_view text(name, U_SUCCESS(status) && length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (text.size() != kPrefix.size() + 1 || !text.starts_with(kPrefix)) return 0;
+  const char letter = text.back();
+  return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : 0;
+}
+
+// Compatibility forms (fullwidth, mathematical, ligatures) as their plain letters, case
+// folded, decomposed, and without the marks drawn over or under letters.
+icu::UnicodeString FoldedWithoutMarks(const icu::UnicodeString& text, UErrorCode& status) {
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return text;
+  const icu::UnicodeString decomposed = nfd->normalize(nfkc->normalize(text, status), status);
+  icu::UnicodeString out;
+  for (int32_t i = 0; i < decomposed.length();) {
+    const UChar32 c = decomposed.char32At(i);
+    const int8_t type = u_charType(c);
+    if (type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK) {
+      if (const char letter = SmallCapitalOf(c)) out.append(static_cast<UChar32>(letter));
+      else out.append(c);
+    }
+    i += U16_LENGTH(c);
   }
+  return out;
 }
 
 }  // namespace
@@ -123,20 +145,24 @@ bool AccountRules::ValidName(std::string_view name) {
 }
 
 std::string AccountRules::NameKey(std::string_view name) {
-  std::string key;
-  key.reserve(name.size());
-  for (std::size_t i = 0; i < name.size();) {
-    const std::size_t start = i;
-    const auto c = NextCodePoint(name, i);
-    if (!c) {
-      key.push_back(name[i++]);
-      continue;
-    }
-    if (const char latin = LatinLookAlike(*c)) key.push_back(latin);
-    else if (*c < 0x80) key.push_back(Lower(static_cast<char>(*c)));
-    else key.append(name.substr(start, i - start));
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  icu::UnicodeString key = FoldedWithoutMarks(text, status);
+  if (const USpoofChecker* checker = SpoofChecker(); checker && U_SUCCESS(status)) {
+    // A skeleton may hold capitals and marks again (small capitals become capitals): fold
+    // once more so that every look-alike lands on one key.
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(checker, 0, key, skeleton, &status);
+    if (U_SUCCESS(status)) key = FoldedWithoutMarks(skeleton, status);
   }
-  return key;
+  if (U_FAILURE(status)) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+    return lower;
+  }
+  std::string out;
+  key.toUTF8String(out);
+  return out;
 }
 
 bool AccountRules::ValidPassword(std::string_view password) {

@@ -21,8 +21,10 @@ class AccountRules {
   // Names are shown everywhere and used by the chat: 3 to 15 characters of well-formed
   // UTF-8, no control, invisible or formatting characters, none of * { } [ ].
   static bool ValidName(std::string_view name);
-  // What two names are judged alike on: Latin letters in lower case, and the Cyrillic and
-  // Greek letters that look like Latin ones as those Latin letters.
+  // What two names are judged alike on: compatibility forms as plain letters, case folded,
+  // marks dropped, and every character as the one it passes for (the UTS #39 skeleton), so
+  // that Cyrillic, Greek, Cherokee, fullwidth, mathematical or dotless look-alikes of a name
+  // share its key.
   static std::string NameKey(std::string_view name);
   static bool ValidPassword(std::string_view password);
   // Outside ids (custom ids, platform player ids): printable, 1 to `maxBytes` bytes.

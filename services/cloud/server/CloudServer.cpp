@@ -6,8 +6,9 @@
 
 #include "engine/Log.h"
 #include "services/cloud/CloudProtocol.h"
+#include "services/cloud/server/AccountRules.h"
 #include "services/cloud/server/CloudService.h"
-#include "services/cloud/server/HttpListener.h"
+#include "services/cloud/server/HttpTransport.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "services/cloud/server/TitleDataFile.h"
 
@@ -116,6 +117,12 @@ bool CloudServer::IsRunning() const { return http_ && http_->IsRunning(); }
 
 int CloudServer::ConnectionCount() const { return http_ ? http_->ConnectionCount() : 0; }
 
+std::size_t CloudServer::RequestMemory() const { return http_ ? http_->RequestMemory() : 0; }
+
+int CloudServer::MaxConnections() const { return http_ ? http_->MaxConnections() : 0; }
+
+long CloudServer::AcceptFailures() const { return http_ ? http_->AcceptFailures() : 0; }
+
 std::string CloudServer::BaseUrl() const {
   const bool v6 = settings_.listenAddress.find(':') != std::string::npos;
   std::string host = settings_.listenAddress == "0.0.0.0" ? "127.0.0.1" : settings_.listenAddress;
@@ -127,6 +134,10 @@ int CloudServer::Start() {
   if (IsRunning()) return port_;
   for (const auto& warning : settings_.InsecureChoices()) engine::Log::Warning("Cloud: insecure setting: " + warning);
 
+  if (const std::string problem = settings_.TicketSecretProblem(); !problem.empty()) {
+    engine::Log::Error("Cloud: " + problem);
+    return 0;
+  }
   std::string error;
   store_ = SqliteCloudStore::Open(
       {settings_.databasePath, std::max(1, settings_.storeConnections), settings_.busyTimeoutMs}, error);
@@ -135,26 +146,33 @@ int CloudServer::Start() {
     return 0;
   }
   SeedTitleData(*store_, settings_.titleDataPath);
+  if (const int rekeyed = store_->RekeyNames(&AccountRules::NameKey); rekeyed > 0)
+    engine::Log::Info("Cloud: " + std::to_string(rekeyed) + " stored name keys follow the look-alike rule now");
   service_ = std::make_unique<CloudService>(settings_, *store_);
 
-  HttpListener::Options options;
+  HttpTransport::Options options;
   options.address = settings_.listenAddress;
   options.port = settings_.port;
+  options.ioThreads = std::max(1, settings_.ioThreads);
   // Threads waiting on a password hash must leave others for the rest of the requests.
-  options.threads = std::max(settings_.httpThreads,
-                             settings_.maxConcurrentPasswordHashes + settings_.maxWaitingPasswordHashes + 4);
+  options.workThreads = std::max(settings_.httpThreads,
+                                 settings_.maxConcurrentPasswordHashes + settings_.maxWaitingPasswordHashes + 4);
+  options.maxRunningPerParty = std::max(1, settings_.maxRequestsPerAccount);
+  options.partyHeader = SessionHeader();
   options.requestTimeout = std::chrono::seconds(std::max(1, settings_.requestTimeoutSeconds));
   options.keepAlive = std::chrono::seconds(std::max(1, settings_.keepAliveSeconds));
   options.writeTimeout = std::chrono::seconds(std::max(1, settings_.writeTimeoutSeconds));
   options.maxConnections = std::max(1, settings_.maxConnections);
   options.maxConnectionsPerAddress = std::max(1, settings_.maxConnectionsPerAddress);
+  options.maxHeaderBytes = std::max<std::size_t>(1024, settings_.maxHeaderBytes);
   options.maxBodyBytes = settings_.limits.maxBodyBytes;
+  options.maxRequestMemoryBytes = settings_.maxRequestMemoryBytes;
 
   CloudService* service = service_.get();
   const auto refusal = [](int status) {
     return HttpAnswer{status, kJson, CloudService::ErrorAnswer(RouterError(status)).body};
   };
-  http_ = std::make_unique<HttpListener>(
+  http_ = std::make_unique<HttpTransport>(
       options,
       [service, refusal](const HttpRequest& request) {
         const std::string_view prefix = CloudProtocol::kOperationPrefix;

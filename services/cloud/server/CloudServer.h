@@ -8,7 +8,7 @@
 namespace services {
 
 class CloudService;
-class HttpListener;
+class HttpTransport;
 class SqliteCloudStore;
 
 // The game backend over HTTP: one POST path per operation plus the connectivity check.
@@ -31,12 +31,17 @@ class CloudServer {
   std::string BaseUrl() const;
   // Open client connections now.
   int ConnectionCount() const;
+  // Bytes that requests still arriving or running hold now.
+  std::size_t RequestMemory() const;
+  // The connection cap in force, and accepts that failed for want of descriptors.
+  int MaxConnections() const;
+  long AcceptFailures() const;
 
  private:
   CloudServerSettings settings_;
   std::unique_ptr<SqliteCloudStore> store_;
   std::unique_ptr<CloudService> service_;
-  std::unique_ptr<HttpListener> http_;
+  std::unique_ptr<HttpTransport> http_;
   int port_ = 0;
 };
 

@@ -57,6 +57,9 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("writeTimeoutSeconds", next.writeTimeoutSeconds) &&
             top.Read("maxConnections", next.maxConnections) &&
             top.Read("maxConnectionsPerAddress", next.maxConnectionsPerAddress) && top.Read("storeConnections", next.storeConnections) &&
+            top.Read("ioThreads", next.ioThreads) && top.Read("maxRequestsPerAccount", next.maxRequestsPerAccount) &&
+            top.Read("maxRequestMemoryBytes", next.maxRequestMemoryBytes) &&
+            top.Read("maxHeaderBytes", next.maxHeaderBytes) &&
             top.Read("busyTimeoutMs", next.busyTimeoutMs) &&
             top.Read("clientWritableReadOnlyKeys", next.clientWritableReadOnlyKeys);
   if (!ok) return false;
@@ -82,7 +85,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
           r.Read("failuresPerAccount", t.failuresPerAccount) &&
           r.Read("accountWindowSeconds", t.accountWindowSeconds) &&
           r.Read("recoveryMailsPerAccount", t.recoveryMailsPerAccount) &&
-          r.Read("reportsPerAccount", t.reportsPerAccount) && r.Read("reportWindowSeconds", t.reportWindowSeconds) &&
+          r.Read("reportsPerAccount", t.reportsPerAccount) && r.Read("reportsPerAddress", t.reportsPerAddress) && r.Read("reportWindowSeconds", t.reportWindowSeconds) &&
           r.Read("eventsPerAccount", t.eventsPerAccount) && r.Read("eventWindowSeconds", t.eventWindowSeconds) &&
           r.NoOthers()))
       return false;
@@ -94,6 +97,10 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
   }
   if (next.serviceTicketLifetimeSeconds < 60 || next.serviceTicketLifetimeSeconds > 3600) {
     error = "settings: serviceTicketLifetimeSeconds must be from 60 to 3600";
+    return false;
+  }
+  if (const std::string problem = next.TicketSecretProblem(); !problem.empty()) {
+    error = "settings: " + problem;
     return false;
   }
   if (next.loginTokenLifetimeSeconds < 1 || next.maxLoginTokensPerAccount < 1) {
@@ -122,6 +129,13 @@ std::vector<std::string> CloudServerSettings::InsecureChoices() const {
   if (!ServiceSettings::IsLoopback(listenAddress))
     warnings.push_back("listening on " + listenAddress + ", which other machines can reach");
   return warnings;
+}
+
+std::string CloudServerSettings::TicketSecretProblem() const {
+  if (!ticketSecret.empty() && ticketSecret.size() < kMinTicketSecretLength)
+    return "ticketSecret must be at least " + std::to_string(kMinTicketSecretLength) +
+           " characters (or empty to issue no service tickets)";
+  return {};
 }
 
 std::vector<std::string> CloudServerSettings::DevelopmentSecrets() const {

@@ -42,6 +42,7 @@ struct CloudThrottleSettings {
   int accountWindowSeconds = 300;
   int recoveryMailsPerAccount = 5;
   int reportsPerAccount = 10;  // player reports one account files per window
+  int reportsPerAddress = 30;  // and all accounts of one address together
   int reportWindowSeconds = 3600;
   int eventsPerAccount = 120;  // logged events of one account per window
   int eventWindowSeconds = 60;
@@ -58,8 +59,10 @@ struct CloudServerSettings {
   // Requests must name this title (the game's own by default); empty accepts any.
   std::string titleId = "ashfang";
 
-  // Signs the tickets the room and chat services accept.
+  // Signs the tickets the room and chat services accept; at least kMinTicketSecretLength
+  // characters, or empty to issue none.
   std::string ticketSecret;
+  static constexpr std::size_t kMinTicketSecretLength = 16;
   // Checks the server authorisation codes of the Android game-services sign-in.
   std::string gameServicesSecret;
   // Checks the game-centre identity signatures: hex public key, the one key address and
@@ -95,8 +98,20 @@ struct CloudServerSettings {
   int requestTimeoutSeconds = 10;
   int keepAliveSeconds = 5;
   int writeTimeoutSeconds = 5;
+  // Connections in all, and from one address; at the total cap a newcomer gets in by closing
+  // an idle connection of the address holding the most. The total stays below the process's
+  // descriptor limit, which the server raises as far as it may at start.
   int maxConnections = 4096;
   int maxConnectionsPerAddress = 64;
+  // Threads that read and write the sockets; requests never run on them.
+  int ioThreads = 2;
+  // Requests of one session (or, before login, of one address) that run at once; the rest
+  // wait their turn behind other players' requests.
+  int maxRequestsPerAccount = 2;
+  // One bound for the whole process on what requests still arriving or running hold (their
+  // heads and bodies, before anyone is logged in); past it requests are refused with 503.
+  std::size_t maxRequestMemoryBytes = 256 * 1024 * 1024;
+  std::size_t maxHeaderBytes = 16 * 1024;
   int storeConnections = 8;
   int busyTimeoutMs = 5000;
 
@@ -122,6 +137,9 @@ struct CloudServerSettings {
   // The settings whose secret is still the built-in development value: with it anyone can
   // sign a platform sign-in or forge a service ticket.
   std::vector<std::string> DevelopmentSecrets() const;
+  // Why the service-ticket secret cannot be used; empty when it can. A short secret can be
+  // guessed, and a guessed one forges tickets for anyone.
+  std::string TicketSecretProblem() const;
 
   std::int64_t Now() const;
 };

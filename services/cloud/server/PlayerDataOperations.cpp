@@ -235,10 +235,18 @@ OperationReply PlayerDataOperations::ReportPlayer(RequestContext& c) {
     r.Problem(CloudErrorCode::InvalidParams, "comment", "must not be empty");
   if (!r.Ok()) return OperationReply::Fail(r.Error());
   return c.AsPlayer(Access::Write, [&](CloudStoreTransaction& tx, const Caller& caller) {
+    if (*reportee == caller.playerId)
+      return OperationReply::Fail(CloudError::Make(CloudErrorCode::InvalidParams, "A player cannot report themselves",
+                                                   {{"reporteeId", {"must be another player"}}}));
     if (!tx.FindAccount(*reportee)) return OperationReply::Fail(CloudErrorCode::AccountNotFound, "No such player");
     const CloudThrottleSettings& t = c.Settings().throttle;
-    if (const auto wait = c.Service().Throttle().Take("report:" + caller.playerId, t.reportsPerAccount,
-                                                      t.reportWindowSeconds, c.Now()))
+    // Guests are free to make, so one address counts as well as one account.
+    auto wait = c.Service().Throttle().Take("report:" + caller.playerId, t.reportsPerAccount, t.reportWindowSeconds,
+                                            c.Now());
+    if (!wait)
+      wait = c.Service().Throttle().Take("report@" + c.RemoteAddress(), t.reportsPerAddress, t.reportWindowSeconds,
+                                         c.Now());
+    if (wait)
       return OperationReply::Fail(CloudError::Make(CloudErrorCode::Throttled, "Too many reports; try again later",
                                                    {{"retryAfterSeconds", {std::to_string(wait)}}}));
     tx.AddReport(caller.playerId, *reportee, *comment, c.Now());

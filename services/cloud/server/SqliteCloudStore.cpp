@@ -282,6 +282,33 @@ class Transaction final : public CloudStoreTransaction {
  public:
   explicit Transaction(SqliteCloudStore::Connection& c) : c_(c) {}
 
+  // Sets every name key that `keyOf` now gives otherwise; a key another account already
+  // holds stays as it was, so nobody's name is taken from him.
+  int Rekey(const char* nameColumn, const char* keyColumn, const std::function<std::string(std::string_view)>& keyOf) {
+    struct Change {
+      std::string playerId, key;
+    };
+    std::vector<Change> changes;
+    {
+      const std::string sql = std::string("SELECT player_id, ") + nameColumn + ", COALESCE(" + keyColumn +
+                              ", '') FROM accounts WHERE " + keyColumn + " IS NOT NULL";
+      Statement s(c_, sql.c_str());
+      while (s.Step()) {
+        std::string key = keyOf(s.Text(1));
+        if (!key.empty() && key != s.Text(2)) changes.push_back({s.Text(0), std::move(key)});
+      }
+    }
+    int changed = 0;
+    const std::string sql = std::string("UPDATE OR IGNORE accounts SET ") + keyColumn + " = ? WHERE player_id = ?";
+    for (const auto& change : changes) {
+      Statement s(c_, sql.c_str());
+      s.Bind(change.key).Bind(change.playerId);
+      s.Run();
+      changed += s.Changes();
+    }
+    return changed;
+  }
+
   std::optional<AccountRecord> FindAccount(const std::string& playerId) override {
     return FindOne("SELECT player_id, display_name, COALESCE(display_name_key, ''), username, "
                    "COALESCE(username_key, ''), email, COALESCE(email_key, ''), password_hash, created, banned "
@@ -900,6 +927,17 @@ StoreStatus SqliteCloudStore::Run(Access access, const std::function<bool(CloudS
   }
   Release(std::move(connection));
   return status;
+}
+
+int SqliteCloudStore::RekeyNames(const std::function<std::string(std::string_view)>& keyOf) {
+  int changed = 0;
+  Run(Access::Write, [&](CloudStoreTransaction& tx) {
+    auto& transaction = static_cast<Transaction&>(tx);
+    changed = transaction.Rekey("display_name", "display_name_key", keyOf) +
+              transaction.Rekey("username", "username_key", keyOf);
+    return true;
+  });
+  return changed;
 }
 
 }  // namespace services

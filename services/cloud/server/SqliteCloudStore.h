@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,10 @@ class SqliteCloudStore final : public CloudStore {
   StoreStatus Run(Access access, const std::function<bool(CloudStoreTransaction&)>& work) override;
 
   class Connection;
+
+  // Brings the stored name keys to what `keyOf` gives now, after the rule judging names
+  // alike changed; the number of keys changed.
+  int RekeyNames(const std::function<std::string(std::string_view)>& keyOf);
 
   // Bytes of the write-ahead log beside a database file, 0 when there is none.
   static std::int64_t LogBytes(const std::string& path);

@@ -248,6 +248,13 @@ TEST_F(CloudServiceTest, DisplayNamesMustNotHideOrImitate) {
       {"a Cyrillic A", "\u0410lice", 1009},
       {"Greek and Cyrillic look-alikes", "\u0391l\u0456c\u0435", 1009},
       {"another case", "ALICE", 1009},
+      {"fullwidth letters", "\uFF21\uFF4C\uFF49\uFF43\uFF45", 1009},
+      {"mathematical bold", "\U0001D400\U0001D425\U0001D422\U0001D41C\U0001D41E", 1009},
+      {"combining accents", "A\u0301li\u0308ce", 1009},
+      {"a dotless i", "Al\u0131ce", 1009},
+      {"small capitals", "\u1D00\u029F\u026A\u1D04\u1D07", 1009},
+      {"Cherokee letters", "\u13AAl\u13A5c\u13AC", 1009},
+      {"a digit for a letter", "A1ice", 1009},
       {"a Cyrillic name of its own", "\u0411\u043E\u0440\u0438\u0441", 0},
       {"accented letters", "Zo\u00EB", 0},
   };
@@ -263,20 +270,29 @@ class ActionRatesTest : public CloudServiceTest {
  protected:
   void Configure(CloudServerSettings& s) override {
     s.throttle.reportsPerAccount = 2;
+    s.throttle.reportsPerAddress = 4;
     s.throttle.reportWindowSeconds = 3600;
     s.throttle.eventsPerAccount = 2;
     s.throttle.eventWindowSeconds = 60;
   }
 };
 
-TEST_F(ActionRatesTest, ReportsAndLoggedEventsAreLimitedPerAccount) {
+TEST_F(ActionRatesTest, ReportsAndLoggedEventsAreLimitedPerAccountAndAddress) {
   const Player reporter = Guest("device-1");
   const Player other = Guest("device-2");
   const Json report{{"reporteeId", other.id}, {"comment", "cheating"}};
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 1429);
-  EXPECT_EQ(Send(P::kReportPlayer, report, other.ticket).Code(), 0) << "another account has its own count";
+  const Json onOther{{"reporteeId", reporter.id}, {"comment", "cheating"}};
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, other.ticket).Code(), 0) << "another account has its own count";
+  EXPECT_EQ(Send(P::kReportPlayer, report, other.ticket).Code(), 1422) << "nobody reports himself";
+  // Fresh guests of the same address share its count.
+  const Player third = Guest("device-3");
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, third.ticket).Code(), 0);
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, Guest("device-4").ticket).Code(), 1429);
+  EXPECT_EQ(Send(P::kReportPlayer, onOther, Guest("device-5").ticket, "198.51.100.7").Code(), 0)
+      << "another address has its own count";
   clock_ += 3601;
   EXPECT_EQ(Send(P::kReportPlayer, report, reporter.ticket).Code(), 0);
 

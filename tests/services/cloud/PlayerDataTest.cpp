@@ -2,6 +2,7 @@
 
 #include "services/cloud/server/OperatorCommands.h"
 #include "services/common/ServiceTicket.h"
+#include "services/cloud/server/AccountRules.h"
 #include "tests/services/cloud/CloudTestServer.h"
 
 namespace services::test {
@@ -200,6 +201,25 @@ TEST_F(PlayerDataTest, ServiceTicketsAreBoundToOneServiceAndEndWithTheSession) {
   // After a logout no new ticket is issued, so open connections end when theirs runs out.
   ASSERT_EQ(Call(a, P::kLogout).Code(), 0);
   EXPECT_EQ(Call(a, P::kGetServiceTicket, {{"service", "rooms"}}).Code(), 1401);
+}
+
+TEST_F(CloudTest, NamesStoredUnderAnEarlierLookAlikeRuleAreJudgedByTheCurrentOne) {
+  const std::string tom = Guest("device-tom").id;
+  StopServer();
+  {
+    // As an earlier server stored them: lower case only.
+    auto store = OperatorStore();
+    ASSERT_EQ(store->Run(CloudStore::Access::Write,
+                         [&](CloudStoreTransaction& tx) {
+                           tx.SetDisplayName(tom, "Tom1", "tom1");
+                           return true;
+                         }),
+              StoreStatus::Committed);
+  }
+  StartServer();
+  ASSERT_EQ(AccountRules::NameKey("Tom1"), AccountRules::NameKey("Toml"));
+  const Player other = Guest("device-other", "");
+  EXPECT_EQ(Call(other, P::kUpdateUserTitleDisplayName, {{"displayName", "Toml"}}).Code(), 1009);
 }
 
 }  // namespace

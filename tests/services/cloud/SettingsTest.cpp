@@ -22,6 +22,7 @@ TEST(CloudServerSettingsTest, FilesOverrideFieldsAndTyposAreErrors) {
     const char* mentions;
   } bad[] = {
       {{{"ticketSecrt", "x"}}, "ticketSecrt"},
+      {{{"ticketSecret", "fifteen-chars.."}}, "ticketSecret"},
       {{{"port", "8080"}}, "port"},
       {{{"port", 70000}}, "port"},
       {{{"limits", {{"maxUpdateKey", 1}}}}, "limits.maxUpdateKey"},
@@ -64,6 +65,19 @@ TEST(CloudServerSettingsTest, TheServerWarnsOfInsecureDefaultsAtStart) {
   ASSERT_GT(server.Start(), 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "service-ticket secret is the built-in development value"));
   EXPECT_EQ(server.BaseUrl().rfind("http://127.0.0.1:", 0), 0u) << "loopback by default";
+}
+
+TEST(CloudServerSettingsTest, AShortTicketSecretKeepsTheServerFromStarting) {
+  TempFolder folder;
+  engine::LogCapture log;
+  CloudServerSettings settings = TestSettings(folder, nullptr);
+  settings.ticketSecret = "fifteen-chars..";
+  CloudServer server(settings);
+  EXPECT_EQ(server.Start(), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "ticketSecret must be at least 16 characters"));
+  settings.ticketSecret = "sixteen-chars...";
+  CloudServer longer(settings);
+  EXPECT_GT(longer.Start(), 0);
 }
 
 TEST(CloudServerSettingsTest, AServerThatCannotOpenItsStoreDoesNotStart) {

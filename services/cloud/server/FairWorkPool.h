@@ -1,0 +1,47 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace services {
+
+// The threads that run requests, shared fairly between the parties that send them: each
+// party (an account, or an address before login) has its own queue, the queues take turns,
+// and one party runs only so many requests at once. A player who floods the server with
+// requests waits behind his own, not in front of everyone else's.
+class FairWorkPool {
+ public:
+  FairWorkPool(int threads, int maxRunningPerParty);
+  ~FairWorkPool();
+  FairWorkPool(const FairWorkPool&) = delete;
+  FairWorkPool& operator=(const FairWorkPool&) = delete;
+
+  void Submit(const std::string& party, std::function<void()> job);
+  // Waits for the running jobs; queued ones are dropped.
+  void Stop();
+
+ private:
+  struct Lane {
+    std::deque<std::function<void()>> jobs;
+    int running = 0;
+    bool ready = false;  // in `ready_`
+  };
+  void Work();
+  void MakeReadyLocked(const std::string& party, Lane& lane);
+
+  const int maxRunning_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::unordered_map<std::string, Lane> lanes_;
+  std::deque<std::string> ready_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace services

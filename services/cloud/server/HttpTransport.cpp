@@ -1,0 +1,177 @@
+#include "services/cloud/server/HttpTransport.h"
+
+#include <sys/resource.h>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "services/cloud/server/ConnectionRegistry.h"
+#include "services/cloud/server/FairWorkPool.h"
+#include "services/cloud/server/HttpConnection.h"
+#include "services/cloud/server/MemoryBudget.h"
+
+namespace services {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// Descriptors kept for everything but client connections: the store's files, the log, the
+// game's own sockets when the server runs inside it.
+constexpr rlim_t kReservedDescriptors = 128;
+// After an accept fails for want of descriptors, the next try waits: retrying at once spins,
+// since the waiting connection stays in the queue.
+constexpr std::size_t kBufferSlack = 4 * 1024;
+// Bodies up to this size come out of a request's first reservation, with its head.
+constexpr std::size_t kSmallBodyBytes = 8 * 1024;
+constexpr auto kAcceptBackoff = std::chrono::milliseconds(50);
+
+// The soft descriptor limit, raised as far as the hard one allows.
+rlim_t RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur;
+}
+
+bool OutOfDescriptors(const boost::system::error_code& ec) {
+  return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space || ec == asio::error::no_memory ||
+         ec.value() == ENFILE;
+}
+
+std::string AddressOf(const tcp::endpoint& endpoint) {
+  const asio::ip::address address = endpoint.address();
+  if (address.is_v6() && address.to_v6().is_v4_mapped())
+    return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+  return address.to_string();
+}
+
+}  // namespace
+
+struct HttpTransport::Io {
+  asio::io_context context;
+  asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+  tcp::acceptor acceptor{context};
+  asio::steady_timer backoff{context};
+};
+
+HttpTransport::HttpTransport(Options options, Handler handler, Refusal refusal)
+    : options_(std::move(options)), handler_(std::move(handler)), refusal_(std::move(refusal)) {}
+
+HttpTransport::~HttpTransport() { Stop(); }
+
+int HttpTransport::Start(std::string& error) {
+  if (running_) return io_->acceptor.local_endpoint().port();
+  const rlim_t descriptors = RaiseDescriptorLimit();
+  int maxConnections = std::max(1, options_.maxConnections);
+  if (descriptors <= kReservedDescriptors + 1 ||
+      static_cast<rlim_t>(maxConnections) > descriptors - kReservedDescriptors) {
+    const int fitting = descriptors > kReservedDescriptors + 1 ? static_cast<int>(descriptors - kReservedDescriptors) : 1;
+    engine::Log::Warning("Cloud transport: the descriptor limit (" + std::to_string(descriptors) +
+                         ") holds only " + std::to_string(fitting) + " connections; the cap is lowered to that");
+    maxConnections = fitting;
+  }
+
+  io_ = std::make_unique<Io>();
+  boost::system::error_code ec;
+  tcp::resolver resolver(io_->context);
+  const auto found = resolver.resolve(options_.address, std::to_string(options_.port),
+                                      tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  if (ec) {
+    error = "cannot resolve " + options_.address + ": " + ec.message();
+    io_.reset();
+    return 0;
+  }
+  std::string why = "no address to listen on";
+  for (const auto& entry : found) {
+    tcp::acceptor& acceptor = io_->acceptor;
+    boost::system::error_code step;
+    acceptor.open(entry.endpoint().protocol(), step);
+    // SO_REUSEADDR lets a restarted server bind past connections still closing; without
+    // SO_REUSEPORT no second listener can take the same port.
+    if (!step) acceptor.set_option(tcp::acceptor::reuse_address(true), step);
+    if (!step) acceptor.bind(entry.endpoint(), step);
+    if (!step) acceptor.listen(asio::socket_base::max_listen_connections, step);
+    if (!step) break;
+    why = step.message();
+    boost::system::error_code ignored;
+    acceptor.close(ignored);
+  }
+  if (!io_->acceptor.is_open()) {
+    error = "cannot listen on " + options_.address + ":" + std::to_string(options_.port) + ": " + why;
+    io_.reset();
+    return 0;
+  }
+  const int port = io_->acceptor.local_endpoint().port();
+
+  budget_ = std::make_unique<MemoryBudget>(options_.maxRequestMemoryBytes);
+  bodyHeadroom_ = std::min(static_cast<std::size_t>(maxConnections) * HeadReservation(), options_.maxRequestMemoryBytes / 2);
+  registry_ = std::make_unique<ConnectionRegistry>(maxConnections, options_.maxConnectionsPerAddress);
+  pool_ = std::make_unique<FairWorkPool>(options_.workThreads, options_.maxRunningPerParty);
+  stopping_ = false;
+  running_ = true;
+  Accept();
+  for (int i = 0; i < std::max(1, options_.ioThreads); ++i) ioThreads_.emplace_back([this] { io_->context.run(); });
+  return port;
+}
+
+void HttpTransport::Accept() {
+  io_->acceptor.async_accept(asio::make_strand(io_->context), [this](const boost::system::error_code& ec,
+                                                                     tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !io_->acceptor.is_open()) return;
+    if (ec) {
+      if (!OutOfDescriptors(ec)) return Accept();
+      ++acceptFailures_;
+      io_->backoff.expires_after(kAcceptBackoff);
+      io_->backoff.async_wait([this](const boost::system::error_code& waited) {
+        if (!waited) Accept();
+      });
+      return;
+    }
+    boost::system::error_code peerError;
+    const tcp::endpoint peer = socket.remote_endpoint(peerError);
+    if (!peerError) std::make_shared<HttpConnection>(std::move(socket), AddressOf(peer), *this)->Start();
+    Accept();
+  });
+}
+
+void HttpTransport::Stop() {
+  if (!io_) return;
+  stopping_ = true;
+  io_->context.stop();
+  for (auto& thread : ioThreads_)
+    if (thread.joinable()) thread.join();
+  ioThreads_.clear();
+  // Requests still running finish; their answers go nowhere.
+  if (pool_) pool_->Stop();
+  // The connections go with the handlers that hold them.
+  io_.reset();
+  pool_.reset();
+  registry_.reset();
+  budget_.reset();
+  running_ = false;
+}
+
+std::size_t HttpTransport::ReadBufferBytes() const { return options_.maxHeaderBytes + kBufferSlack; }
+
+std::size_t HttpTransport::HeadReservation() const { return ReadBufferBytes() + kSmallBodyBytes; }
+
+int HttpTransport::ConnectionCount() const { return registry_ ? registry_->Count() : 0; }
+
+std::size_t HttpTransport::RequestMemory() const { return budget_ ? budget_->Used() : 0; }
+
+int HttpTransport::MaxConnections() const { return registry_ ? registry_->MaxConnections() : 0; }
+
+HttpAnswer HttpTransport::Handle(const HttpRequest& request) const { return handler_(request); }
+
+}  // namespace services
