@@ -137,22 +137,23 @@ void NetworkTimer::UpdateLabel() {
   const GameManager* game = GameManager::Instance();
   switch (TimrType) {
     case TimerType::GET_READY: {
+      if (!labels.popup) break;
       std::string text = LocMan::Get("UI_MSG_GET_READY") + time;
-      if (game && game->IsTeamGame()) {
-        services::rooms::RoomClient& client = RoomConnection::Client();
-        const services::rooms::RoomMember* local = client.LocalPlayer();
-        const int team = local ? MatchOptions::GetTeam(*local) : 0;
+      const services::rooms::RoomMember* local = RoomConnection::Client().LocalPlayer();
+      const int team = local ? MatchOptions::GetTeam(*local) : 0;
+      // Before the player has a team there is no team to name.
+      if (game && game->IsTeamGame() && (team == 1 || team == 2)) {
         const std::string teamName = Helpers::GetTeamColorLocaleString(team).value_or("");
         text = TextFormat::Format(LocMan::Get("UI_MSG_YOU_ARE_TEAM"), {teamName}) + " " + LocMan::Get("UI_MSG_GET_READY") + time;
       }
-      if (labels.popup) labels.popup(text);
+      labels.popup(text);
       break;
     }
     case TimerType::RESPAWN:
       if (labels.popup) labels.popup(LocMan::Get("UI_MSG_RESPAWN_IN") + time);
       break;
     case TimerType::ROUND:
-      if (CurrentTime <= CLOSE_ROOM_SECONDS)
+      if (ClosesRoom(CurrentTime))
         if (NetworkManager* network = NetworkManager::Instance()) network->CloseRoom();
       if (game && game->IsTeamGame()) {
         if (labels.teamTimer) labels.teamTimer(time);

@@ -34,6 +34,8 @@ class NetworkTimer : public engine::Component {
     std::function<void()> objectiveWait;                    // alone, waiting for the round
   };
   static Labels& CurrentLabels();
+  // Whether a round with this much time left takes no more joiners.
+  static bool ClosesRoom(float left) { return left <= CLOSE_ROOM_SECONDS; }
 
   void StartTimer();
   // Starts the round from a reference the caller has already published.

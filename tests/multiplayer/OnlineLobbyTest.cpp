@@ -16,52 +16,6 @@ namespace {
 
 using services::rooms::FindProperty;
 using Mode = MultiplayerGameMode;
-constexpr const char* kLobby = "MultiplayerLobbyWindow/MatchmakingPanel/";
-constexpr const char* kCustom = "MultiplayerLobbyWindow/CustomGamesPanel/";
-
-class OnlineLobby : public OnlineScenario {
- protected:
-  void Level(int level) { SaveManager::SetInt(menu_test::Keys::LVL, level); }
-
-  void StartOnline() {
-    TutorialDone();
-    StartMenu();
-    network = NetworkManager::Instance();
-    matchmaking = MatchmakingManager::Instance();
-    ASSERT_NE(network, nullptr);
-    ASSERT_NE(matchmaking, nullptr);
-    ASSERT_TRUE(Until([&] { return game().InLobby(); })) << "the menu did not reach the lobby";
-  }
-
-  void OpenLobby() {
-    ASSERT_TRUE(Until([&] { return static_cast<bool>(ui.Click("btnMulti")); }, 10.0f));
-    ASSERT_TRUE(ui.IsShown(std::string(kLobby) + "btnPlay"));
-  }
-
-  int RoomInt(const services::rooms::RoomClient& client, std::string_view key) {
-    const auto* room = client.Room();
-    return room ? MatchOptions::AsInt(FindProperty(room->properties, key)).value_or(-1) : -1;
-  }
-
-  RemotePlayer* LocalAvatar() {
-    for (RemotePlayer* avatar : engine::FindObjectsOfType<RemotePlayer>())
-      if (avatar->IsMine && avatar->ViewID != 0) return avatar;
-    return nullptr;
-  }
-
-  // The game client plays team deathmatch from the lobby and, finding nothing, opens a room and
-  // loads its map.
-  void PlayTeamDeathmatchAlone() {
-    OpenLobby();
-    ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnModeTeamDeathmatch"));
-    ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnPlay"));
-    ASSERT_TRUE(Until([&] { return game().InRoom(); })) << "no room was made";
-    ASSERT_TRUE(Until([&] { return LocalAvatar() != nullptr; }, 90.0f)) << "the match did not start its player";
-  }
-
-  NetworkManager* network = nullptr;
-  MatchmakingManager* matchmaking = nullptr;
-};
 
 TEST_F(OnlineLobby, TheMenuConnectsOnceToTheBestRegionAndTheLobbyShowsItsCounts) {
   services::rooms::RoomClient& other = Peer("bystander");

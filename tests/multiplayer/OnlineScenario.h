@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/ObscuredPrefs.h"
 #include "engine/Settings.h"
+#include "missions/LevelManager.h"
+#include "multiplayer/RemotePlayer.h"
 #include "multiplayer/MatchOptions.h"
 #include "multiplayer/MatchmakingManager.h"
 #include "multiplayer/MatchmakingRules.h"
@@ -37,6 +40,7 @@ class OnlineScenario : public menu_test::MenuFixture {
       ++ticketsAsked;
       then(Ticket(gameId, gameName));
     });
+    engine::ObscuredPrefs::SetCryptoKey("online-scenario-prefs");
     MatchOptions::ResetPredefinedRooms();
     NetworkManager::IsNextGame = false;
     NetworkManager::LastRoomID.clear();
@@ -84,6 +88,55 @@ class OnlineScenario : public menu_test::MenuFixture {
   services::rooms::Endpoint endpoint_;
   std::unique_ptr<services::rooms::RoomServer> server_;
   std::vector<std::unique_ptr<services::rooms::RoomClient>> peers_;
+};
+
+// The shipped menu of the game client, reached through its lobby.
+class OnlineLobby : public OnlineScenario {
+ public:
+  static constexpr const char* kLobby = "MultiplayerLobbyWindow/MatchmakingPanel/";
+  static constexpr const char* kCustom = "MultiplayerLobbyWindow/CustomGamesPanel/";
+
+ protected:
+  void Level(int level) { SaveManager::SetInt(menu_test::Keys::LVL, level); }
+
+  void StartOnline() {
+    TutorialDone();
+    StartMenu();
+    network = NetworkManager::Instance();
+    matchmaking = MatchmakingManager::Instance();
+    ASSERT_NE(network, nullptr);
+    ASSERT_NE(matchmaking, nullptr);
+    ASSERT_TRUE(Until([&] { return game().InLobby(); })) << "the menu did not reach the lobby";
+  }
+
+  void OpenLobby() {
+    ASSERT_TRUE(Until([&] { return static_cast<bool>(ui.Click("btnMulti")); }, 10.0f));
+    ASSERT_TRUE(ui.IsShown(std::string(kLobby) + "btnPlay"));
+  }
+
+  int RoomInt(const services::rooms::RoomClient& client, std::string_view key) {
+    const auto* room = client.Room();
+    return room ? MatchOptions::AsInt(services::rooms::FindProperty(room->properties, key)).value_or(-1) : -1;
+  }
+
+  RemotePlayer* LocalAvatar() {
+    for (RemotePlayer* avatar : engine::FindObjectsOfType<RemotePlayer>())
+      if (avatar->IsMine && avatar->ViewID != 0) return avatar;
+    return nullptr;
+  }
+
+  // The game client plays team deathmatch from the lobby and, finding nothing, opens a room and
+  // loads its map.
+  void PlayTeamDeathmatchAlone() {
+    OpenLobby();
+    ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnModeTeamDeathmatch"));
+    ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnPlay"));
+    ASSERT_TRUE(Until([&] { return game().InRoom(); })) << "no room was made";
+    ASSERT_TRUE(Until([&] { return LocalAvatar() != nullptr; }, 90.0f)) << "the match did not start its player";
+  }
+
+  NetworkManager* network = nullptr;
+  MatchmakingManager* matchmaking = nullptr;
 };
 
 }  // namespace online_test
