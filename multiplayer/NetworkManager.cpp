@@ -57,8 +57,12 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::Start() {
-  if (MissionSession::IsNetworkGame() && !LevelManager::IsMainMenu() && !LevelManager::IsMatchmakingScene())
+  if (MissionSession::IsNetworkGame() && !LevelManager::IsMainMenu() && !LevelManager::IsMatchmakingScene()) {
     StartCoroutine(EnterMatch());
+  } else if (RoomConnection::HasClient()) {
+    // Only a match's scene load pauses the queue; a scene that is no match never inherits it.
+    Client().SetDispatchPaused(false);
+  }
 }
 
 void NetworkManager::Update() {

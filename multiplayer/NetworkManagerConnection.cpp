@@ -274,6 +274,8 @@ void NetworkManager::JoinNextGame() {
   }
   matchmaking->UnsubscribeEvents();
   matchmaking->SubscribeEvents();
+  // A new search starts with the narrowest level window again.
+  matchmaking->JoinAttempts = 0;
   const auto mode = static_cast<MultiplayerGameMode>(NextGameMode);
   // The former master makes the next room; a master that has left its room is no longer
   // master of anything, so the last match's role is what counts here.

@@ -254,6 +254,8 @@ engine::Routine NetworkManager::EnterMatch() {
   GameManager* game = GameManager::Instance();
   const services::rooms::CurrentRoom* room = Client().Room();
   IsNextGame = false;
+  // The queue the room's scene load paused runs again whatever happens next.
+  Client().SetDispatchPaused(false);
   if (!game) co_return;
   if (!IsConnectedAndInRoom() || !room) {
     Connect();
@@ -268,9 +270,6 @@ engine::Routine NetworkManager::EnterMatch() {
                                : MultiplayerGameMode::SURVIVAL_COOP_PVE;
   game->IsNetworkGameCustom =
       MatchOptions::AsInt(services::rooms::FindProperty(room->properties, CustomProperties::IS_CUSTOM)).value_or(0) == 1;
-  // The networked player takes the paused queue back once it runs; until it exists the match
-  // scene does.
-  Client().SetDispatchPaused(false);
   BeginPlayerBootstrap();
 }
 

@@ -49,7 +49,11 @@ void NetworkManager::InstallCallbacks() {
   c.onJoinedRoom = on([](NetworkManager& m) {
     if (m.OnQuellisJoinedRoomHandler.HasSubscribers()) m.OnQuellisJoinedRoomHandler.Raise();
   });
-  c.onLeftRoom = on([](NetworkManager& m) { m.OnLeftRoom(); });
+  c.onLeftRoom = on([](NetworkManager& m) {
+    // Back on the master server the room list and the next search need the lobby again.
+    if (Client().IsConnectedAndReady() && !Client().InLobby() && !Client().InRoom()) Client().JoinLobby();
+    m.OnLeftRoom();
+  });
   c.onCreateRoomFailed = on([](NetworkManager& m, ErrorCode, const std::string&) {
     UILoadingCircle::AutoHide();
     HideLoadingPanel();

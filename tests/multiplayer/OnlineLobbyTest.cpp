@@ -184,3 +184,43 @@ TEST_F(OnlineLobby, ALockedModeIsRefusedBelowItsLevel) {
 
 }  // namespace
 }  // namespace online_test
+
+namespace online_test {
+namespace {
+
+TEST_F(OnlineLobby, ARoomWhoseMapIsNoMapOfTheGameIsRefusedAndTheQueueRunsOn) {
+  Level(12);
+  services::rooms::RoomClient& host = Peer("host");
+  auto custom = MatchOptions::GetRoomOptions("Motel_1", MultiplayerGameMode::DEATHMATCH);
+  services::rooms::SetProperty(custom.properties, "C0", std::string("../LoadMainScene"));
+  services::rooms::SetProperty(custom.properties, "C3", std::int32_t{1});
+  ASSERT_TRUE(host.CreateRoom("badc0ffe", custom));
+  ASSERT_TRUE(Until([&] { return host.InRoom(); }));
+  StartOnline();
+  OpenLobby();
+  ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnCustomGames"));
+  ASSERT_TRUE(Until([&] { return static_cast<bool>(ui.Click(std::string(kCustom) + "cntCustomGame/scrollRooms/grid/badc0ffe/btnJoin")); }));
+  ASSERT_TRUE(Until([&] { return driver.logs().Contains("is not a map of the game"); }));
+  EXPECT_FALSE(game().IsDispatchPaused());
+  EXPECT_TRUE(LevelManager::IsMainMenu());
+  EXPECT_TRUE(popups->PopupNotice->gameObject().activeSelf());
+  EXPECT_TRUE(Until([&] { return game().InLobby(); })) << "the refused room was not left";
+}
+
+TEST_F(OnlineLobby, RejoiningTheLastRoomChecksThatItIsStillOpen) {
+  Level(12);
+  services::rooms::RoomClient& host = Peer("host");
+  ASSERT_TRUE(host.CreateRoom("0a1b2c3d", MatchOptions::GetRoomOptions("Motel_1", MultiplayerGameMode::DEATHMATCH)));
+  ASSERT_TRUE(Until([&] { return host.InRoom(); }));
+  ASSERT_TRUE(host.SetRoomFlags(false, false));
+  StartOnline();
+  NetworkManager::LastRoomID = "0a1b2c3d";
+  driver.Seconds(1.0f);
+  services().rejoinLastRoom();
+  EXPECT_TRUE(popups->PopupNotice->gameObject().activeSelf());
+  driver.Seconds(1.0f);
+  EXPECT_FALSE(game().InRoom());
+}
+
+}  // namespace
+}  // namespace online_test
