@@ -94,6 +94,8 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   // The shared clock as published in "STIM" and "RWRT": never 0, which means "not started".
   static float PublishedNow();
 
+  // The one lobby every join, search and creation goes through.
+  static std::string_view GetLobby() { return LOBBY_NAME; }
   void Connect();
   void ConnectToRegion(int region);
   void ConnectToBestRegion();

@@ -162,3 +162,30 @@ TEST_F(OnlineMatch, LeavingByChoiceAndThenLosingTheConnectionLeavesNoMarker) {
 
 }  // namespace
 }  // namespace online_test
+
+namespace online_test {
+namespace {
+
+TEST_F(OnlineLobby, AMatchEndAnnouncedBeforeAPlayerJoinedStillReachesIt) {
+  Level(10);
+  TitleKeys::MatchUseSkill = true;
+  int ended = 0;
+  NetworkManager::Hooks().endNetworkGame = [&] { ++ended; };
+  services::rooms::RoomClient& host = Peer("host");
+  auto options = MatchOptions::GetRoomOptions("Motel_1", MultiplayerGameMode::TEAM_DEATHMATCH);
+  services::rooms::SetProperty(options.properties, "C2", std::int32_t{10});
+  ASSERT_TRUE(host.CreateRoom("", options));
+  ASSERT_TRUE(Until([&] { return host.InRoom(); }));
+  ASSERT_TRUE(host.Rpc(NetworkManager::MANAGER_VIEW_ID, "EndMatch", services::rooms::RpcTarget::AllBuffered, {}));
+  StartOnline();
+  OpenLobby();
+  ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnModeTeamDeathmatch"));
+  ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnPlay"));
+  ASSERT_TRUE(Until([&] { return game().InRoom(); }));
+  EXPECT_EQ(game().Room()->name, host.Room()->name) << "the search did not find the open room";
+  EXPECT_FALSE(game().IsMasterClient());
+  EXPECT_TRUE(Until([&] { return ended == 1; }, 90.0f)) << "the buffered match end did not arrive";
+}
+
+}  // namespace
+}  // namespace online_test
