@@ -78,6 +78,11 @@ void NetworkManager::StartConnecting(std::function<bool(RoomClient&, const std::
     Helpers::DebugLog("Connect: an attempt is already under way");
     return;
   }
+  if (!RoomConnection::CanRequestTicket()) {
+    // Without a backend session there is nobody to connect as.
+    engine::Log::Warning("Connect: no backend session; the room service is not reached");
+    return;
+  }
   SetSettings();
   ticketPending_ = true;
   RoomConnection::RequestTicket([self = engine::Ref<NetworkManager>(this), connect](const std::string& ticket) {

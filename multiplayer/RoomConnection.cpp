@@ -65,3 +65,5 @@ void RoomConnection::RequestTicket(std::function<void(const std::string&)> then)
   cloud->GetServiceTicket([shared](const services::ServiceTicketResult& result) { (*shared)(result.ticket); },
                           [shared](const services::CloudError&) { (*shared)({}); });
 }
+
+bool RoomConnection::CanRequestTicket() { return Shared().tickets != nullptr || CloudManager::Client() != nullptr; }

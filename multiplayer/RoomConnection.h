@@ -30,4 +30,6 @@ class RoomConnection {
   // The backend's ticket by default.
   static void SetTicketSource(TicketSource source);
   static void RequestTicket(std::function<void(const std::string&)> then);
+  // Whether a ticket can be asked for at all (a ticket source, or a backend client).
+  static bool CanRequestTicket();
 };

@@ -215,37 +215,41 @@ void InstallMultiplayerServices() {
     NetworkManager::IsNextGame = false;
     if (NetworkManager* network = NetworkManager::Instance()) network->Connect();
   };
-  services.wasDisconnected = [] { return NetworkManager::WasDisconnected(); };
-  services.lastRoomId = [] { return NetworkManager::LastRoomID; };
-  services.showLobby = [] {
+  // A hook someone else has filled already stays theirs.
+  const auto fill = [](auto& hook, auto value) {
+    if (!hook) hook = std::move(value);
+  };
+  fill(services.wasDisconnected, [] { return NetworkManager::WasDisconnected(); });
+  fill(services.lastRoomId, [] { return NetworkManager::LastRoomID; });
+  fill(services.showLobby, [] {
     MenuManager* menu = MenuManager::Instance();
     if (menu && menu->MultiplayerLobbyWindow && !menu->MultiplayerLobbyWindow->activeSelf())
       menu->ShowHideMultiplayerLobbyPanel();
     if (MatchmakingManager* matchmaking = MatchmakingManager::Instance()) matchmaking->ShowLobbyView(LobbyView::Matchmaking);
-  };
-  services.showCustomLobbyView = [](int view) {
+  });
+  fill(services.showCustomLobbyView, [](int view) {
     if (MatchmakingManager* matchmaking = MatchmakingManager::Instance())
       matchmaking->ShowCustomLobbyView(static_cast<CustomLobbyView>(view));
-  };
-  services.reconnectRegion = [](int region) {
+  });
+  fill(services.reconnectRegion, [](int region) {
     if (NetworkManager* network = NetworkManager::Instance()) network->ChangeRegion(region);
-  };
-  services.currentRegion = [] {
+  });
+  fill(services.currentRegion, [] {
     NetworkManager* network = NetworkManager::Instance();
     return network ? network->GetCurrentRegionEnum() : -1;
-  };
-  services.regionKey = [](int region) { return std::string(Region::KeyOf(region).value_or("")); };
-  services.rejoinLastRoom = [] {
+  });
+  fill(services.regionKey, [](int region) { return std::string(Region::KeyOf(region).value_or("")); });
+  fill(services.rejoinLastRoom, [] {
     if (MatchmakingManager* matchmaking = MatchmakingManager::Instance()) matchmaking->ReJoinLastRoom();
-  };
-  services.isNextGame = [] { return NetworkManager::IsNextGame; };
-  services.leaveNetworkGame = [] {
+  });
+  fill(services.isNextGame, [] { return NetworkManager::IsNextGame; });
+  fill(services.leaveNetworkGame, [] {
     if (NetworkManager* network = NetworkManager::Instance()) network->LeaveGame();
-  };
-  services.setExiting = [] {
+  });
+  fill(services.setExiting, [] {
     if (NetworkManager* network = NetworkManager::Instance()) network->IsExiting = true;
     engine::ObscuredPrefs::DeleteKey(NetworkManager::NETWORK_LAST_ERR);
-  };
+  });
   RecordHooks::Hooks records = RecordHooks::Get();
   records.setMatchmakingLevel = [](int level) { MatchmakingManager::MatchmakingFactorLVL = level; };
   RecordHooks::Set(std::move(records));

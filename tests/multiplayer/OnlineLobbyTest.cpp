@@ -28,13 +28,19 @@ TEST_F(OnlineLobby, TheMenuConnectsOnceToTheBestRegionAndTheLobbyShowsItsCounts)
   // Asking again while connected closes the connection first; the menu then connects anew,
   // and the repeated asks of a disconnected client make one attempt, not one each.
   network->Connect();
-  ASSERT_TRUE(Until([&] { return game().InLobby(); }));
-  EXPECT_EQ(ticketsAsked, 2);
+  ASSERT_TRUE(Until([&] { return ticketsAsked == 2 && game().InLobby(); }));
+  holdTickets = true;
   game().Disconnect();
-  ASSERT_TRUE(Until([&] { return !game().IsConnected(); }));
-  const int before = ticketsAsked;
+  ASSERT_TRUE(Until([&] { return static_cast<bool>(heldTicket); })) << "the lost connection was not taken up again";
+  EXPECT_EQ(ticketsAsked, 3);
   for (int i = 0; i < 3; ++i) network->Connect();
-  EXPECT_LE(ticketsAsked, before + 1);
+  EXPECT_EQ(ticketsAsked, 3) << "an attempt waiting for its ticket was stacked";
+  std::function<void(const std::string&)> release = std::move(heldTicket);
+  heldTicket = nullptr;
+  release(Ticket(gameId, gameName));
+  for (int i = 0; i < 3; ++i) network->Connect();
+  EXPECT_EQ(ticketsAsked, 3) << "a connecting attempt was stacked";
+  holdTickets = false;
   ASSERT_TRUE(Until([&] { return game().InLobby(); }));
 
   OpenLobby();

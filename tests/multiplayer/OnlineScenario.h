@@ -38,6 +38,10 @@ class OnlineScenario : public menu_test::MenuFixture {
     RoomConnection::Reset();
     RoomConnection::SetTicketSource([this](std::function<void(const std::string&)> then) {
       ++ticketsAsked;
+      if (holdTickets) {
+        heldTicket = std::move(then);
+        return;
+      }
       then(Ticket(gameId, gameName));
     });
     engine::ObscuredPrefs::SetCryptoKey("online-scenario-prefs");
@@ -85,6 +89,9 @@ class OnlineScenario : public menu_test::MenuFixture {
   std::string gameId = "player-alpha";
   std::string gameName = "Alpha";
   int ticketsAsked = 0;
+  // While set, a ticket waits in heldTicket until the test hands it over.
+  bool holdTickets = false;
+  std::function<void(const std::string&)> heldTicket;
   services::rooms::Endpoint endpoint_;
   std::unique_ptr<services::rooms::RoomServer> server_;
   std::vector<std::unique_ptr<services::rooms::RoomClient>> peers_;
