@@ -19,6 +19,7 @@
 #include "multiplayer/RoomConnection.h"
 #include "multiplayer/UIMultiplayerLobby.h"
 #include "player/PlayerManager.h"
+#include "services/rooms/LobbyFilter.h"
 #include "social/AnalyticsManager.h"
 
 using Keys = SaveManager::SaveSettings;
@@ -109,6 +110,11 @@ void MatchmakingManager::MatchmakeForGame(MultiplayerGameMode mode) {
   currentAutoGameMode = mode;
   services::rooms::RandomJoinRequest request;
   request.filter = MatchmakingRules::BuildLobbyFilter(mode, MatchmakingFactorLVL, JoinAttempts, TitleKeys::MatchUseSkill);
+  std::string error;
+  if (!services::rooms::LobbyFilter::Parse(request.filter, &error)) {
+    engine::Log::Error("MatchmakeForGame: the lobby filter does not parse: " + error);
+    return;
+  }
   request.matchMode = services::rooms::MatchMode::FillRoom;
   // Expected users are user ids: the service knows players by id, not by their shown names.
   if (ExpectedUsers) request.expectedUsers = ExpectedUsers();

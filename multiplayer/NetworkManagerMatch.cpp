@@ -63,7 +63,7 @@ void NetworkManager::InstallRoomHooks() {
   client.RegisterRpc("CountScores", {}, call(&NetworkManager::CountScores));
   client.RegisterRpc("RefreshPlayerList", {}, call(&NetworkManager::RefreshPlayerList));
 
-  networkInstantiate = [self](const std::string& prefab, const engine::Vector3& at, const engine::Quaternion& rotation,
+  networkInstantiate = [](const std::string& prefab, const engine::Vector3& at, const engine::Quaternion& rotation,
                               int group) -> engine::GameObject* {
     services::rooms::RoomClient& rooms = Client();
     const std::int32_t view = rooms.Instantiate(prefab, {at.x, at.y, at.z}, {rotation.x, rotation.y, rotation.z, rotation.w},
