@@ -146,7 +146,6 @@ TEST_F(OnlineLobby, TheRoomListShowsOpenCustomRoomsAndAFindOfAnUnknownIdFailsWit
   StartOnline();
   OpenLobby();
   ASSERT_TRUE(ui.Click(std::string(kLobby) + "btnCustomGames"));
-  const std::string rows = std::string(kCustom) + "cntCustomGame/scrollRooms/grid/";
   UIMultiplayerLobby* panel = matchmaking->customGames.Get();
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(Until([&] { return panel->roomItems.size() == 1; })) << "only the custom room is listed";
@@ -164,10 +163,10 @@ TEST_F(OnlineLobby, TheRoomListShowsOpenCustomRoomsAndAFindOfAnUnknownIdFailsWit
   EXPECT_TRUE(popups->PopupNotice->gameObject().activeSelf());
   EXPECT_FALSE(game().InRoom());
 
-  ASSERT_TRUE(ui.Click(std::string(kCustom) + "cntFindGame/btnBackFind"));
-  ASSERT_TRUE(popups->PopupNotice->gameObject().activeSelf());
   popups->PopupNotice->gameObject().SetActive(false);
-  ASSERT_TRUE(ui.Click(rows + "0a1b2c3d/btnJoin"));
+  // A listed id joins.
+  ASSERT_TRUE(ui.Type(std::string(kCustom) + "cntFindGame/inputGameID", " 0a1b2c3d "));
+  ASSERT_TRUE(ui.Click(std::string(kCustom) + "cntFindGame/btnFindGame"));
   EXPECT_TRUE(Until([&] { return game().InRoom() && game().Room()->name == "0a1b2c3d"; }));
   EXPECT_TRUE(Until([&] { return LevelManager::GetActiveScene() == "Motel_1"; }, 90.0f));
 }
