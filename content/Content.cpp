@@ -5,6 +5,7 @@
 
 #include "backend/CloudManager.h"
 #include "backend/SpawnAction.h"
+#include "content/scenes/MultiplayerLobby.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/maps/Maps.h"
 #include "content/templates/CombatTemplates.h"
@@ -39,6 +40,7 @@ void RegisterContent() {
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_INIT_SCENE), BuildLoadMainScene);
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MAINMENU), BuildMainMenuScene);
     engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_GAME), BuildGameScene);
+    engine::SceneManager::RegisterScene(std::string(LevelManager::SCENE_MATCHMAKING_SCENE), BuildMatchmakingScene);
     engine::SceneManager::RegisterScene("PlayerTestMap", BuildPlayerTestMapScene);
     RegisterMapScenes();
     PlayerTags::Register();

@@ -14,7 +14,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "frontend/UILoadingPanel.h"
 #include "missions/GameManager.h"
+#include "missions/LevelManager.h"
+#include "multiplayer/CustomProperties.h"
+#include "multiplayer/MatchmakingManager.h"
 #include "multiplayer/RemotePlayer.h"
+#include "multiplayer/RoomConnection.h"
+#include "player/manager/MissionSession.h"
+#include "social/CountryManager.h"
 #include "player/aim/CameraKick.h"
 #include "player/hud/CharacterManager.h"
 #include "player/body/DragRigidbody.h"
@@ -45,11 +51,27 @@ const engine::MessageTable* NetworkManager::Messages() const {
   return &table;
 }
 
-void NetworkManager::Awake() { MatchSession::Register(*this); }
+void NetworkManager::Awake() {
+  MatchSession::Register(*this);
+  InstallCallbacks();
+}
+
+void NetworkManager::Start() {
+  if (MissionSession::IsNetworkGame() && !LevelManager::IsMainMenu() && !LevelManager::IsMatchmakingScene()) {
+    StartCoroutine(EnterMatch());
+  } else if (RoomConnection::HasClient()) {
+    // Only a match's scene load pauses the queue; a scene that is no match never inherits it.
+    Client().SetDispatchPaused(false);
+  }
+}
+
+void NetworkManager::Update() {
+  if (RoomConnection::HasClient()) Client().Service();
+}
 
 void NetworkManager::OnDestroy() {
+  // The quitting mark is the application's quit only: this manager goes with every scene change.
   MatchSession::Unregister(*this);
-  Singleton<NetworkManager>::OnDestroy();
 }
 
 void NetworkManager::Step(std::string_view what) { Helpers::DebugLog("Bootstrap: " + std::string(what)); }
@@ -146,6 +168,14 @@ engine::Routine NetworkManager::InitializeComponents() {
     // The room-service layer subscribes OnEvent once per view and sends "RefreshPlayerList" to
     // the master for the local player's own view; the avatar then finishes the bootstrap.
     if (remotePlayer && remotePlayer->IsMine && sendToMaster) sendToMaster("RefreshPlayerList");
+    if (remotePlayer && remotePlayer->IsMine) {
+      PublishPlayerTable();
+      remotePlayer->SetPlayerProperty(std::string(CustomProperties::PLAYER_LVL),
+                                      std::to_string(MatchmakingManager::CurrentLevel()));
+      StartCoroutine(UpdateScoresOnMaster());
+      StartCoroutine(SendWeaponUpdate());
+    }
+    StartCoroutine(SpawnEnemy());
     co_return;
   }
   if (playerRigid) playerRigid->SetUseGravity(true);
@@ -246,6 +276,23 @@ void NetworkManager::InitializeAndEnableComponents() {
   }
 }
 
+void NetworkManager::PublishPlayerTable() {
+  // Every key a later write sets in place exists from the start (the timers' "RWRT" above all).
+  services::rooms::RoomClient& client = Client();
+  const services::rooms::RoomMember* local = client.LocalPlayer();
+  if (!local) return;
+  services::rooms::PropertyTable table = local->properties;
+  const auto ensure = [&table](std::string_view key, services::rooms::Value value) {
+    if (!services::rooms::FindProperty(table, key)) table.push_back({std::string(key), std::move(value)});
+  };
+  ensure(CustomProperties::RESPAWN_WARMUP_READY_TIME, 0.0f);
+  ensure(CustomProperties::PLAYER_COUNTRY, CountryManager::GetCountry());
+  ensure(CustomProperties::PLAYER_LVL, static_cast<std::int32_t>(MatchmakingManager::CurrentLevel()));
+  ensure(CustomProperties::PLAYER_TEAM, std::uint8_t{0});
+  ensure(CustomProperties::PLAYER_HAS_FLAG, std::uint8_t{0});
+  client.SetPlayerProperties(client.LocalActor(), table);
+}
+
 engine::Routine NetworkManager::SelectWeapon() {
   co_await engine::WaitForSeconds(1.0f);
   if (PlayerManager* manager = PlayerManager::Instance()) manager->SelectLastWeapon();
@@ -257,13 +304,6 @@ engine::Routine NetworkManager::AddAmmo() {
   if (PlayerManager* manager = PlayerManager::Instance()) manager->AddAmmoToAllWeapons();
 }
 
-void NetworkManager::RefreshPlayerList() {
-  PlayersList.clear();
-  for (RemotePlayer* avatar : engine::FindObjectsOfType<RemotePlayer>()) PlayersList.emplace_back(avatar);
-  engine::Log::Info("PlayersList count: " + std::to_string(PlayersList.size()));
-}
-
-void NetworkManager::OnEvent(int /*code*/) {}
 
 void NetworkManager::SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) {
   if (!networkInstantiate) {

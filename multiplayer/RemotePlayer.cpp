@@ -1,6 +1,7 @@
 #include "multiplayer/RemotePlayer.h"
 
 #include "engine/Log.h"
+#include "multiplayer/RoomConnection.h"
 #include "engine/physics/Collider.h"
 #include "player/body/FPSPlayer.h"
 #include "player/input/InputControl.h"
@@ -35,4 +36,16 @@ void RemotePlayer::SendDie() {
   } else {
     engine::Log::Warning("RemotePlayer: no room view; the death was not announced");
   }
+}
+
+void RemotePlayer::SetPlayerProperty(const std::string& key, const std::string& value) {
+  services::rooms::RoomClient& client = RoomConnection::Client();
+  const services::rooms::RoomMember* local = client.LocalPlayer();
+  if (!local) {
+    engine::Log::Warning("SetPlayerProperty: not in a room");
+    return;
+  }
+  services::rooms::PropertyTable table = local->properties;
+  services::rooms::SetProperty(table, key, value);
+  client.SetPlayerProperties(client.LocalActor(), table);
 }

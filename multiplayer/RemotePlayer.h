@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "player/manager/NetworkedAvatar.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class RemotePlayer : public NetworkedAvatar {
   std::string CloudID;  // the backend player id
   // Whether this avatar's view belongs to this peer.
   bool IsMine = true;
+  // The room-service view of this avatar; 0 while it has none.
+  std::int32_t ViewID = 0;
+  std::string NickName;
 
   // How a call reaches the room ("Die" to all through the server); the room-service layer sets
   // it when the avatar's view is created. Until then nothing is sent.
@@ -28,6 +32,8 @@ class RemotePlayer : public NetworkedAvatar {
   // Receiver of "Die" and of the body's local broadcast; acts only in network games.
   void Die();
   void SendDie() override;
+  // Sets or adds one of the local player's own properties and publishes its whole table.
+  void SetPlayerProperty(const std::string& key, const std::string& value);
 
   const engine::MessageTable* Messages() const override;
 };

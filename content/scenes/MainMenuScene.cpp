@@ -1,5 +1,6 @@
 #include "backend/DeleteAccount.h"
 #include "content/scenes/MissionMapPanel.h"
+#include "content/scenes/MultiplayerLobby.h"
 #include "content/scenes/Scenes.h"
 #include "content/scenes/StorePanel.h"
 #include "content/scenes/UiKit.h"
@@ -399,6 +400,7 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.AchievementWindow = Panel(root, "AchievementWindow", "btnCloseAchievements");
   menu.DailyChallengeWindow = Panel(root, "DailyChallengeWindow", "btnCloseDaily");
   menu.MultiplayerLobbyWindow = Panel(root, "MultiplayerLobbyWindow", nullptr);
+  BuildMultiplayerLobby(root, menu);
   menu.mainFriendList = UiKit::Empty(root, "FriendsPanel", false);
 
   BuildPopups(root);

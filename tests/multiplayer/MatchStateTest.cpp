@@ -29,9 +29,14 @@ TEST(MatchState, ModeTests) {
 }
 
 TEST(MatchState, TeamFromThePlayersProperty) {
-  EXPECT_EQ(MatchOptions::GetTeam({}), 0);
-  EXPECT_EQ(MatchOptions::GetTeam({{"PT", 2}}), 2);
-  EXPECT_EQ(MatchOptions::GetTeam({{"PT", 300}}), 0);
+  const auto member = [](services::rooms::PropertyTable table) {
+    services::rooms::RoomMember m;
+    m.properties = std::move(table);
+    return m;
+  };
+  EXPECT_EQ(MatchOptions::GetTeam(member({})), 0);
+  EXPECT_EQ(MatchOptions::GetTeam(member({{"PT", std::int32_t{2}}})), 2);
+  EXPECT_EQ(MatchOptions::GetTeam(member({{"PT", std::int32_t{300}}})), 0);
 }
 
 TEST(MatchState, TheAvatarsDeathActsOnlyInNetworkGamesAndTheControllerRegistersWhileItLives) {

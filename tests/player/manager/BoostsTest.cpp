@@ -1,4 +1,4 @@
-#include "player/Boosts.h"
+#include "player/manager/Boosts.h"
 
 #include "core/GameClock.h"
 #include "core/TitleData.h"
