@@ -2,10 +2,15 @@
 
 #include "core/player/UserInfo.h"
 #include "frontend/MenuServices.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
+#include "player/FPSPlayer.h"
+#include "player/InputControl.h"
 #include "player/PlayerManager.h"
+#include "player/SmoothMouseLook.h"
+#include "store/UIIAPManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
@@ -30,6 +35,19 @@ void InstallMenuServices() {
   services.selectNoWeapon = [] {
     if (PlayerManager* player = PlayerManager::Instance()) player->SelectNoWeapon();
   };
+  // The guided tutorial's hold on the local player during its mission steps.
+  services.setFreezes = [](bool controls, bool fire, bool reload, bool buyAmmo) {
+    const PlayerManager* player = engine::FindObjectOfType<PlayerManager>();
+    InputControl* input = player && player->fpsPlayer ? player->fpsPlayer->InputComponent.Get() : nullptr;
+    if (!input) return;
+    input->FreezeControls = controls;
+    input->FreezeFire = fire;
+    input->FreezeReload = reload;
+    input->FreezeBuyAmmo = buyAmmo;
+  };
+  services.setCountRotation = [](bool counting) {
+    if (engine::FindObjectOfType<PlayerManager>()) SmoothMouseLook::SetCountRotationNow(counting);
+  };
 
   // The mission books its achievements into the record's manager, the property named as the
   // store names it.
@@ -44,6 +62,7 @@ void InstallMenuServices() {
     }
     engine::Log::Warning("incrementAchievement: no achievement property named " + std::string(property));
   };
+  mission.showNotEnoughGold = [](int missing) { UIIAPManager::ShowNotEnoughPopup(CoinType::GOLD, missing); };
   mission.saveAchievements = [](UserInfo& player) {
     if (player.AchievementMan) player.AchievementMan->SaveInstance();
   };
