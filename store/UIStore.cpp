@@ -1,5 +1,7 @@
 #include "store/UIStore.h"
 
+#include "store/StoreRules.h"
+
 #include "core/GameClock.h"
 #include "core/GameHooks.h"
 #include "core/Helpers.h"
@@ -577,14 +579,12 @@ void UIStore::BeginBuyItem(engine::Transform* button, CoinType coin, const Picku
   UserInfo* player = Player();
   if (!player) return;
   if (item.IsOneTimePurchase && item.OwnedAmount >= 1) return;
-  int amount = 1;
-  engine::TimeSpan span;
-  if (card && card->IsVirtualItem) {
-    if (item.IsExpirable) span = card->VirtualItem.Span;
-    else amount = card->VirtualItem.Amount;
-  }
+  const std::optional<VirtualItem> variant =
+      card && card->IsVirtualItem ? std::optional<VirtualItem>(card->VirtualItem) : std::nullopt;
+  const int amount = variant ? variant->Amount : 1;
+  const engine::TimeSpan span = variant ? variant->Span : engine::TimeSpan();
   const int base = coin == CoinType::GOLD ? item.PriceGold : item.PriceCash;
-  const int price = item.IsExpirable ? item.GetMultiplePrice(base, span) : item.GetMultiplePrice(base, amount);
+  const int price = StoreRules::PickupPrice(item, base, variant);
   if (price <= 0) return;
   if (!CheckPurse(*player, coin, price)) return;
   if (PopupManager* popups = Popups())
