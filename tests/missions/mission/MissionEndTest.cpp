@@ -195,10 +195,10 @@ TEST_F(MissionEnd, AKillBooksItsScoreCashAndStreakAndLeavesCashToPickUp) {
   ui::HUDText* texts = zombie.enemyFloatingText.Get();
   ASSERT_NE(texts, nullptr);
   ASSERT_EQ(texts->entries().size(), 1u);
-  EXPECT_EQ(texts->entries()[0].text.rfind("$" + std::to_string(killCash) + " ", 0), 0u) << texts->entries()[0].text;
+  EXPECT_EQ(texts->entries()[0].text, "$" + std::to_string(killCash) + " Zombie kill");
   driver().Seconds(0.15f);
   ASSERT_EQ(texts->entries().size(), 2u) << "the experience follows";
-  EXPECT_EQ(texts->entries()[1].text.rfind(std::to_string(static_cast<int>(worth->ScoreXP)) + " ", 0), 0u);
+  EXPECT_EQ(texts->entries()[1].text, std::to_string(static_cast<int>(worth->ScoreXP)) + " Zombie kill");
   ASSERT_TRUE(driver().RunUntil([&] { return !zombie.hpBarParent && !zombie.enemyFloatingText; }, 1.0f))
       << "the dead zombie's HUD pieces go";
   const PlayerScoreItem* row = Row(*manager, PlayerScoreItem::ScoreItem::ZOMBIE_KILL);
