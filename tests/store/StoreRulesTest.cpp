@@ -1,6 +1,8 @@
 #include "store/StoreRules.h"
 
+#include "core/items/CustomizationInfo.h"
 #include "core/items/PickupInfo.h"
+#include "core/items/WeaponInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,41 @@ TEST(StoreRulesTest, APickupCardCostsWhatItsVariantOrASingleUnitCosts) {
       {"an expirable card without variant: the base", boost, std::nullopt, 100},
   };
   for (const auto& c : cases) EXPECT_EQ(StoreRules::PickupPrice(c.item, 100, c.variant), c.expected) << c.name;
+}
+
+TEST(StoreRulesTest, AnItemGoesToTheSlotOfItsKind) {
+  WeaponInfo rifle, pistol, knife;
+  pistol.IsPistol = true;
+  knife.IsMelee = true;
+  CustomizationInfo helmet, mask, scope;
+  helmet.ItemType = CustomizationInfo::CustomItem::HEADGEAR;
+  mask.ItemType = CustomizationInfo::CustomItem::MASK;
+  scope.ItemType = CustomizationInfo::CustomItem::WEAPON_SIGHTS;
+  PickupInfo medkit, grenade, boost;
+  medkit.Type = PickupType::HEALTH;
+  grenade.Type = PickupType::GRENADE;
+  boost.IsExpirable = true;
+  const struct {
+    const char* name;
+    const BaseItem& item;
+    HUDSlot slot;
+  } cases[] = {
+      {"rifle", rifle, HUDSlot::WEAPON_FIRST},           {"pistol", pistol, HUDSlot::WEAPON_SECOND},
+      {"knife", knife, HUDSlot::MELEE_FIRST},            {"helmet", helmet, HUDSlot::CUSTOMIZATION_HEAD},
+      {"mask", mask, HUDSlot::CUSTOMIZATION_FACE},       {"weapon part", scope, HUDSlot::NOT_EQUIPPED},
+      {"medkit", medkit, HUDSlot::ITEM_PRIMARY},         {"grenade", grenade, HUDSlot::ITEM_SECONDARY},
+      {"timed boost", boost, HUDSlot::NOT_EQUIPPED},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoreRules::AutoEquipSlot(c.item), c.slot) << c.name;
+}
+
+TEST(StoreRulesTest, AnUnlockIsPricedInTheCoinAskedFor) {
+  WeaponInfo rifle;
+  rifle.UnlockPriceCash = 5000;
+  rifle.UnlockPriceGold = 300;
+  EXPECT_EQ(StoreRules::UnlockPrice(rifle, CoinType::CASH), 5000);
+  EXPECT_EQ(StoreRules::UnlockPrice(rifle, CoinType::GOLD), 300);
+  EXPECT_EQ(StoreRules::UnlockPrice(rifle, static_cast<CoinType>(7)), 0);
 }
 
 }  // namespace
