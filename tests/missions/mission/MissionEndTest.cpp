@@ -10,6 +10,7 @@
 #include "core/player/PlayerScoreItem.h"
 #include "engine/Resources.h"
 #include "missions/objects/CollectableItem.h"
+#include "missions/objects/ExplodingObject.h"
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/AIZombie.h"
 #include "player/Boosts.h"
@@ -241,6 +242,21 @@ TEST_F(MissionEnd, AZombiesBlowShowsWhereItCameFrom) {
   ASSERT_TRUE(driver().RunUntil([&] { return body->GetHealth() < before; }, 30.0f));
   ASSERT_TRUE(zombie.indicator);
   EXPECT_LT(engine::Distance(zombie.indicator->attackDirection, zombie.transform().position()), 1.0f);
+}
+
+TEST_F(MissionEnd, AShotBarrelShowsItsHealthOnTheHudForAWhile) {
+  StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 120));
+  TitleKeys::CachedBarrelHP = 0;
+  ExplodingObject& barrel =
+      *engine::Instantiate("ExplodingBarrelNew", {6, 0, 6}, engine::Quaternion(1, 0, 0, 0))->GetComponent<ExplodingObject>();
+  driver().Frames(1);
+  barrel.ApplyDamage("", 50);
+  ASSERT_TRUE(barrel.healthBar && barrel.childHpBar);
+  EXPECT_EQ(barrel.childHpBar->transform().parent(), &engine::GameObject::Find("HUDManager")->transform());
+  EXPECT_TRUE(barrel.childHpBar->activeSelf());
+  EXPECT_FLOAT_EQ(barrel.healthBar->value(), 175.0f / 200.0f);
+  driver().Seconds(2.2f);
+  EXPECT_FALSE(barrel.childHpBar->activeSelf()) << "hidden two seconds after the shot";
 }
 
 TEST_F(MissionEnd, TheDoubleMoneyBoostDoublesTheCashFoundAndTheQuestsCashAndExperience) {
