@@ -74,6 +74,7 @@ void RegisterContent() {
         if (CloudManager* cloud = CloudManager::Live()) cloud->HandleError();
       });
     };
+    records.isMainMenu = [] { return LevelManager::IsMainMenu(); };
     StoreHooks::Fill(records, [] {
       MenuManager* menu = engine::FindObjectOfType<MenuManager>();
       return menu ? menu->MainStore.Get() : nullptr;

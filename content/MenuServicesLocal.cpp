@@ -2,6 +2,7 @@
 
 #include "core/player/UserInfo.h"
 #include "frontend/MenuServices.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "missions/GameManager.h"
 #include "missions/MissionMenuHooks.h"
@@ -11,6 +12,7 @@
 #include "player/input/PlayerTutorialHooks.h"
 #include "player/input/SmoothMouseLook.h"
 #include "player/manager/PlayerManager.h"
+#include "store/UIIAPManager.h"
 #include "social/AnalyticsManager.h"
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
@@ -86,6 +88,7 @@ void InstallMenuServices() {
     }
     engine::Log::Warning("incrementAchievement: no achievement property named " + std::string(property));
   };
+  mission.showNotEnoughGold = [](int missing) { UIIAPManager::ShowNotEnoughPopup(CoinType::GOLD, missing); };
   mission.saveAchievements = [](UserInfo& player) {
     if (player.AchievementMan) player.AchievementMan->SaveInstance();
   };

@@ -89,11 +89,11 @@ std::optional<std::vector<Reward>> DailyReference() {
   return SaveManager::Deserialize<std::vector<Reward>>(TitleData::GetCached("daily_rew"));
 }
 
-// Without the store's daily list, a new list is the title data's, all uncollected.
+// Without the store's daily list, a new list is the title data's as it stands, as the store's
+// own generation gives it.
 std::vector<Reward> DailyGenerate(const MenuServices& services) {
   if (services.dailyGenerate) return services.dailyGenerate();
   std::vector<Reward> list = DailyReference().value_or(std::vector<Reward>{});
-  for (Reward& reward : list) reward.IsCollected = false;
   if (const std::optional<std::string> text = SaveManager::Serialize(list))
     SaveManager::SetString(Keys::DAILY_REWARDS, *text);
   return list;

@@ -47,7 +47,10 @@ void UILoadingPanel::SetBackButton(const std::string& message, bool finalState) 
 }
 
 engine::Routine UILoadingPanel::BackButtonCountdown(std::string message, bool finalState) {
+  // Each tick comes a second after the last, so a count of n runs for n seconds.
   while (WaitCountdown) {
+    co_await engine::WaitForSeconds(1.0f);
+    if (!WaitCountdown) co_return;
     if (!message.empty()) SetStatus(message + std::to_string(WaitCnt));
     // The count runs down to 0, where the countdown ends.
     if (WaitCnt > 0) --WaitCnt;
@@ -56,7 +59,6 @@ engine::Routine UILoadingPanel::BackButtonCountdown(std::string message, bool fi
       if (engine::GameObject* back = btnBack.Get()) back->SetActive(finalState);
       co_return;
     }
-    co_await engine::WaitForSeconds(1.0f);
   }
 }
 

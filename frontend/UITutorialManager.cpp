@@ -224,10 +224,15 @@ void UITutorialManager::ReceiveAction(TutorialID id) {
       disable = false;
       break;
     case TutorialID::IN_MENU_UNLOCK_BUY:
-    case TutorialID::IN_MENU_CLICK_EQUIP:
     case TutorialID::IN_MENU_CLICK_BUY_AMMO:
       PutBack();
       HideLifted();
+      HidePanel();
+      break;
+    case TutorialID::IN_MENU_CLICK_EQUIP:
+      // The second item is equipped through the same button a few steps later; hidden, it
+      // would leave that step nothing to press.
+      PutBack();
       HidePanel();
       break;
     case TutorialID::IN_MENU_CLICK_SLOT:

@@ -1,6 +1,9 @@
 #include "missions/GameManager.h"
 
+#include "core/GameHooks.h"
 #include "core/Helpers.h"
+#include "core/items/WeaponInfo.h"
+#include "core/player/PlayerScoreItem.h"
 #include "core/player/UserInfo.h"
 #include "core/SoundManagerWrapper.h"
 #include "core/save/SaveManager.h"
@@ -26,6 +29,7 @@
 #include "player/manager/MatchSession.h"
 #include "player/manager/PlayerManager.h"
 #include "player/manager/PlayerSpawnPoint.h"
+#include "player/hud/UIDamage.h"
 #include "ui/BleedBehavior.h"
 #include "ui/ScreenFader.h"
 #include "ui/TweenAlpha.h"
@@ -89,6 +93,7 @@ const engine::MessageTable* GameManager::Messages() const {
 
 void GameManager::Awake() {
   MissionSession::Register(*this);
+  ConnectFoundation();
   engine::Time::SetTimeScale(1.0f);
   failDiv = 5;
   if (LevelManager* level = engine::FindObjectOfType<LevelManager>(true)) {
@@ -159,7 +164,7 @@ GameType GameManager::GetGameTypeSaved() const {
 
 void GameManager::Init() {
   if (IsNetworkGame()) return;
-  const std::string id = SaveManager::GetString(Keys::CURRENT_QUEST_ID, DEFAULT_QUEST_ID);
+  const std::string id = QuestManager::GetCurrentQuestID();
   const std::vector<QuestInfo> quests = QuestManager::GetAllQuests();
   if (!id.empty()) {
     CurrentQuest.reset();
@@ -171,6 +176,11 @@ void GameManager::Init() {
   }
   ConnectEnemySide();
   SyncQuestView();
+  // The HUD's indicators look for the player once, on their first frame, which comes before the
+  // bootstrap has built the player.
+  if (UIDamage* indicators = engine::FindObjectOfType<UIDamage>(); indicators && !indicators->target)
+    if (engine::GameObject* body = engine::GameObject::FindWithTag(indicators->targetTag))
+      indicators->target = &body->transform();
 
   if (CurrentQuest) {
     BaseTask* task = CurrentQuest->GetTask();
@@ -222,6 +232,22 @@ void GameManager::SyncQuestView() {
   }
 }
 
+void GameManager::ConnectFoundation() {
+  GameHooks& hooks = GameHooks::Current();
+  engine::Ref<GameManager> self(*this);
+  hooks.setShowCursor = [self](bool show) {
+    if (self) self->ShowCursorFlag = show;
+  };
+  hooks.pauseKeyboardHelp = [self] {
+    if (self) self->PauseKeyboardHelp();
+  };
+  hooks.lastLoadedScene = [] { return LevelManager::LastLoadedScene().value_or(std::string()); };
+  hooks.localPlayerInput = []() -> PlayerInputTarget* {
+    PlayerManager* player = PlayerManager::Instance();
+    return player && player->fpsPlayer ? player->fpsPlayer->InputComponent.Get() : nullptr;
+  };
+}
+
 void GameManager::ConnectEnemySide() {
   MissionHooks& hooks = MissionHooks::Current();
   engine::Ref<GameManager> self(*this);
@@ -249,6 +275,24 @@ void GameManager::ConnectEnemySide() {
   };
   hooks.applyPlayerDamage = [](engine::GameObject& body, float damage) {
     if (FPSPlayer* fps = body.GetComponent<FPSPlayer>()) fps->ApplyDamage(damage);
+  };
+  hooks.holdsMeleeWeapon = [] {
+    const PlayerManager* player = PlayerManager::Instance();
+    return player && player->CurrentWeponInfo && player->CurrentWeponInfo->IsMelee;
+  };
+  // A score event is worth what the title data's event table says; a kind without a row is
+  // worth nothing.
+  hooks.bookScore = [](MissionHooks::Score score) {
+    PlayerManager* player = PlayerManager::Instance();
+    if (!player) return;
+    const std::optional<PlayerScoreItem> row =
+        PlayerScoreItem::GetScoreItemByType(static_cast<PlayerScoreItem::ScoreItem>(score));
+    if (!row) return;
+    player->IncreasePlayerScore(*row);
+    player->AddCurrentCash(row->CashReward);
+  };
+  hooks.addKillStreak = [] {
+    if (PlayerManager* player = PlayerManager::Instance()) player->AddKillStreak();
   };
   hooks.addCash = [](int cash) {
     if (PlayerManager* player = PlayerManager::Instance()) player->AddCurrentCash(cash);

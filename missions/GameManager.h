@@ -10,6 +10,7 @@
 #include "missions/mission/MissionResults.h"
 #include "missions/quests/QuestInfo.h"
 #include "player/manager/MissionSession.h"
+#include "missions/quests/QuestManager.h"
 
 #include <optional>
 #include <string>
@@ -44,7 +45,8 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
  public:
   static constexpr float PickupDistance = 3.0f;
   static constexpr float LOAD_DELAY = 2.0f;
-  static constexpr std::string_view DEFAULT_QUEST_ID = "main_3";
+  // A mission started with no quest chosen is the tutorial's, as the quest list reads it.
+  static constexpr std::string_view DEFAULT_QUEST_ID = QuestManager::TUTORIAL_QUEST_ID;
 
   GameType CurrentGameTypeValue = GameType::LOCAL;
   MultiplayerGameMode CurrentGameMode = MultiplayerGameMode::SURVIVAL_COOP_PVE;
@@ -104,6 +106,8 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   void InitSpawnPoints();
   // Points the zombies, spawn points, explosives and pickups at this controller and the local
   // player (MissionHooks); Init calls it.
+  // What the foundation asks of the mission controller and the local player.
+  void ConnectFoundation();
   void ConnectEnemySide();
   bool IsNetworkGame() const { return CurrentGameTypeValue == GameType::NETWORK; }
   GameType GetGameTypeSaved() const;

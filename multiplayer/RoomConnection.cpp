@@ -62,7 +62,7 @@ void RoomConnection::RequestTicket(std::function<void(const std::string&)> then)
     return;
   }
   auto shared = std::make_shared<std::function<void(const std::string&)>>(std::move(then));
-  cloud->GetServiceTicket([shared](const services::ServiceTicketResult& result) { (*shared)(result.ticket); },
+  cloud->GetServiceTicket("rooms", [shared](const services::ServiceTicketResult& result) { (*shared)(result.ticket); },
                           [shared](const services::CloudError&) { (*shared)({}); });
 }
 

@@ -19,6 +19,8 @@
 #include "frontend/UITutorialManager.h"
 #include "store/StoreText.h"
 #include "store/UIStore.h"
+
+#include "store/StoreRules.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 #include "ui/UIWidget.h"
@@ -145,9 +147,9 @@ int UIStore::GetUpgradeValueIncrease(float value, double multiplier) {
 }
 
 int UIStore::GetPriceForVirtualItem(int basePrice, const UIStoreItem& card, const PickupInfo& item) const {
-  if (!card.IsVirtualItem) return basePrice;
-  return item.IsExpirable ? item.GetMultiplePrice(basePrice, card.VirtualItem.Span)
-                          : item.GetMultiplePrice(basePrice, card.VirtualItem.Amount);
+  // The button shows what the purchase will charge.
+  return StoreRules::PickupPrice(item, basePrice,
+                                 card.IsVirtualItem ? std::optional<VirtualItem>(card.VirtualItem) : std::nullopt);
 }
 
 std::string UIStore::GetTitle(const UIStoreItem& card, const PickupInfo& item) const {

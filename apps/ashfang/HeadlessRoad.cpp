@@ -4,6 +4,7 @@
 #include "backend/UIUserAccountManager.h"
 #include "core/Helpers.h"
 #include "core/ThreadSafeRandom.h"
+#include "core/save/SaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -81,6 +82,12 @@ std::optional<long long> Count(const ui::UiDriver& ui, std::string_view label) {
 
 std::string Field(const std::optional<long long>& value) { return value ? std::to_string(*value) : "-"; }
 
+// The player's currencies and experience as the save store holds them.
+HeadlessRoad::Purse SavedPurse() {
+  using Keys = SaveManager::SaveSettings;
+  return {SaveManager::GetInt(Keys::CASH, 0), SaveManager::GetInt(Keys::GOLD, 0), SaveManager::GetInt(Keys::XP, 0)};
+}
+
 }  // namespace
 
 HeadlessRoad::HeadlessRoad(ui::UiDriver& ui, RoadOptions options) : ui_(ui), options_(std::move(options)) {
@@ -105,7 +112,10 @@ std::vector<std::string> HeadlessRoad::Errors() const {
   return errors_;
 }
 
-bool HeadlessRoad::Done() const { return options_.bot ? leg_ == Leg::DONE : menu_ && pushed_; }
+bool HeadlessRoad::Done() const {
+  if (options_.listQuests) return listed_;
+  return options_.bot ? leg_ == Leg::DONE : menu_ && pushed_;
+}
 
 void HeadlessRoad::Stage(const std::string& line) {
   lastStage_ = line;
@@ -129,7 +139,21 @@ void HeadlessRoad::Frame() {
     Stage(line);
   }
   StartUpFrame();
-  if (options_.bot && !Finished()) BotFrame();
+  if (options_.listQuests && !Finished()) ListQuestsFrame();
+  else if (options_.bot && !Finished()) BotFrame();
+}
+
+void HeadlessRoad::ListQuestsFrame() {
+  if (!menu_ || !pushed_) return;
+  const float dt = engine::Time::unscaledDeltaTime();
+  legSeconds_ += dt;
+  const std::vector<QuestButton> buttons = QuestButtons();
+  if (buttons.empty()) return Stall(kMenuSeconds, "the main menu's mission map shows no quest");
+  // The same wait as the bot's choice, so that the list is the one the bot would choose from.
+  settleSeconds_ += dt;
+  if (settleSeconds_ < kSettleSeconds) return;
+  for (const QuestButton& button : buttons) Stage("quest: " + button.id + " (" + GoalName(button.goal) + ")");
+  listed_ = true;
 }
 
 void HeadlessRoad::StartUpFrame() {
@@ -260,6 +284,7 @@ void HeadlessRoad::BotFrame() {
       PlayerManager* player = engine::FindObjectOfType<PlayerManager>();
       if (game && game->wasInit && player && player->wasInit) {
         Stage("mission: started on " + engine::SceneManager::GetActiveSceneName());
+        savedBefore_ = SavedPurse();
         Reseed();
         bot_ = std::make_unique<BotPilot>(ui_, goal_, options_.seed);
         Enter(Leg::MISSION);
@@ -299,11 +324,18 @@ void HeadlessRoad::BotFrame() {
         const auto found = Count(ui_, "lblMoneyFound");
         const auto reward = Count(ui_, "lblMissionReward");
         if (found || reward) cash_ = found.value_or(0) + reward.value_or(0);
+        moneyFound_ = found;
+        missionReward_ = reward;
         experience_ = Count(ui_, "lblXpReward");
         Stage("results: " + Field(kills_) + " kills, " + Field(cash_) + " cash, " + Field(experience_) + " experience");
       }
       if (!savePushed_ && pushes_ > pushesAtEnd_) {
         savePushed_ = true;
+        // What the save booked, boosts included: the store's purse now against the mission's start.
+        const Purse after = SavedPurse();
+        bookedCash_ = after.cash - savedBefore_.cash;
+        bookedGold_ = after.gold - savedBefore_.gold;
+        bookedExperience_ = after.experience - savedBefore_.experience;
         Stage("save: results saved and pushed");
       }
       if (resultsShown_ && savePushed_) {
@@ -341,6 +373,8 @@ std::string HeadlessRoad::Summary() const {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", missionSeconds_);
   return "summary: quest " + questId_ + ", outcome " + outcome_ + ", kills " + Field(kills_) + ", cash " +
-         Field(cash_) + ", experience " + Field(experience_) + ", mission time " + time + " s, frames " +
+         Field(cash_) + ", experience " + Field(experience_) + ", money found " + Field(moneyFound_) +
+         ", mission reward " + Field(missionReward_) + ", booked cash " + Field(bookedCash_) + ", gold " +
+         Field(bookedGold_) + ", experience " + Field(bookedExperience_) + ", mission time " + time + " s, frames " +
          std::to_string(missionFrames_);
 }

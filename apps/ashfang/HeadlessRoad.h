@@ -20,6 +20,8 @@ struct RoadOptions {
   // The quest to play; the mission map's first quest when unset.
   std::optional<std::string> quest;
   std::uint32_t seed = 0;
+  // Past the menu: prints the mission map's quests, one line each, and ends the road.
+  bool listQuests = false;
 };
 
 // The unattended road of a headless run: it plays the account panel as a guest when it opens,
@@ -31,6 +33,10 @@ struct RoadOptions {
 // (already redacted) lines.
 class HeadlessRoad {
  public:
+  struct Purse {
+    long long cash = 0, gold = 0, experience = 0;
+  };
+
   HeadlessRoad(ui::UiDriver& ui, RoadOptions options);
   ~HeadlessRoad();
   HeadlessRoad(const HeadlessRoad&) = delete;
@@ -62,6 +68,7 @@ class HeadlessRoad {
   void Stage(const std::string& line);
   void StartUpFrame();
   void BotFrame();
+  void ListQuestsFrame();
   void Enter(Leg leg);
   // Gives up on the current leg after `seconds` of unscaled time, naming what never came.
   void Stall(float seconds, const std::string& waitingFor);
@@ -80,6 +87,7 @@ class HeadlessRoad {
   bool loading_ = false;
   bool menu_ = false;
   bool pushed_ = false;
+  bool listed_ = false;
   int pushes_ = 0;
 
   Leg leg_ = Leg::START_UP;
@@ -96,6 +104,8 @@ class HeadlessRoad {
   BotGoal goal_ = BotGoal::KILL;
   std::string outcome_ = "-";
   std::optional<long long> kills_, cash_, experience_;
+  std::optional<long long> moneyFound_, missionReward_, bookedCash_, bookedGold_, bookedExperience_;
+  Purse savedBefore_;
   long long missionFrames_ = 0;
   double missionSeconds_ = 0.0;
   int pushesAtEnd_ = 0;

@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --fixed-dt S     deterministic run: every frame advances S seconds\n"
     "  --bot            play a solo mission from the menu and come back (headless)\n"
     "  --quest ID       the quest the bot plays (default: the mission map's first)\n"
+    "  --list-quests    print the mission map's quests (ids for --quest) and stop (headless)\n"
     "  --data-dir DIR   folder for the player's files\n"
     "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
     "  --rooms H:P      talk to the room service at H:P instead of starting one inside\n"
@@ -64,6 +65,7 @@ struct ClientOptions {
   std::optional<std::string> chat;
   bool bot = false;
   std::optional<std::string> quest;
+  bool listQuests = false;
   bool help = false;
 };
 
@@ -101,6 +103,8 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       options.headless = true;
     } else if (arg == "--bot") {
       options.bot = true;
+    } else if (arg == "--list-quests") {
+      options.listQuests = true;
     } else if (arg == "--quest") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -150,7 +154,11 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
     std::fprintf(stderr, "ashfang: --quest needs --bot (try --help)\n");
     return std::nullopt;
   }
-  if (options.bot) options.headless = true;
+  if (options.bot && options.listQuests) {
+    std::fprintf(stderr, "ashfang: --list-quests and --bot go separately (try --help)\n");
+    return std::nullopt;
+  }
+  if (options.bot || options.listQuests) options.headless = true;
   return options;
 }
 
@@ -224,6 +232,7 @@ int main(int argc, char** argv) {
   RoadOptions roadOptions;
   roadOptions.bot = options.bot;
   roadOptions.quest = options.quest;
+  roadOptions.listQuests = options.listQuests;
   roadOptions.seed = engineOptions.randomSeed;
 
   std::signal(SIGINT, OnStopSignal);
@@ -264,7 +273,7 @@ int main(int argc, char** argv) {
       // The driver keeps every log line for tests to read; the client reads none of them.
       if (frames % 600 == 0) driver.logs().Clear();
       if (engine.quitRequested()) break;
-      if (options.bot && road.Finished()) {
+      if ((options.bot || options.listQuests) && road.Finished()) {
         ++frames;
         break;
       }
@@ -287,6 +296,13 @@ int main(int argc, char** argv) {
       std::printf("failed: the start-up did not reach the main menu and push its keys\n");
       for (const std::string& line : road.Errors()) std::printf("backend: %s\n", line.c_str());
       exitCode = 1;
+    } else if (options.listQuests) {
+      if (road.Done()) {
+        std::printf("done: the mission map's quests listed\n");
+      } else {
+        std::printf("failed: %s\n", road.StopReason().empty() ? "the quests were never listed" : road.StopReason().c_str());
+        exitCode = 1;
+      }
     } else if (!options.bot) {
       std::printf("done: main menu reached and keys pushed\n");
     } else if (road.Failed()) {

@@ -53,10 +53,10 @@ std::vector<PlayerScoreItem> Rows(std::initializer_list<PlayerScoreItem::ScoreIt
 
 const std::map<PlayerScoreItem::ScoreItem, std::string>& PlayerScoreItem::SCORE_TITLE_LOCALE() {
   static const std::map<ScoreItem, std::string> titles{
-      {ScoreItem::HEADSHOT, "SCORE_HEADSHOT"},       {ScoreItem::ZOMBIE_KILL, "SCORE_ZOMBIE_KILL"},
-      {ScoreItem::ASSIST, "SCORE_ASSIST"},           {ScoreItem::ENEMY_KILL, "SCORE_ENEMY_KILL"},
-      {ScoreItem::MELEE_KILL, "SCORE_MELEE_KILL"},   {ScoreItem::BOSS_DAMAGE, "SCORE_BOSS_DAMAGE"},
-      {ScoreItem::BOSS_KILL, "SCORE_BOSS_KILL"},     {ScoreItem::BARRELL_KILL, "SCORE_BARRELL_KILL"},
+      {ScoreItem::HEADSHOT, "SCORE_HUD_HEADSHOT"},         {ScoreItem::ZOMBIE_KILL, "SCORE_HUD_ZOMBIE_KILL"},
+      {ScoreItem::ASSIST, "SCORE_HUD_ASSIST"},             {ScoreItem::ENEMY_KILL, "SCORE_HUD_ENEMY_KILL"},
+      {ScoreItem::MELEE_KILL, "SCORE_HUD_MELEE_KILL"},     {ScoreItem::BOSS_DAMAGE, "SCORE_HUD_BOSS_DMG"},
+      {ScoreItem::BOSS_KILL, "SCORE_HUD_BOSS_KILL"},       {ScoreItem::BARRELL_KILL, "SCORE_HUD_BARELL_KILL"},
   };
   return titles;
 }

@@ -6,7 +6,14 @@
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "missions/zombies/DistanceTools.h"
+#include "missions/GameManager.h"
 #include "missions/MissionHooks.h"
+#include "core/text/LocMan.h"
+#include "player/hud/HUDManager.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/UILabel.h"
+#include "ui/UISprite.h"
+#include "ui/UITools.h"
 
 #include <cmath>
 
@@ -29,7 +36,25 @@ void CollectableItem::Init() {
   Invoke("MakeStatic", 3.0f);
 }
 
-void CollectableItem::InitLabel() { pivot = transform().Find("Pivot"); }
+void CollectableItem::InitLabel() {
+  pivot = transform().Find("Pivot");
+  HUDManager* hud = HUDManager::Instance();
+  if (!hud || hud->CollectableIcon.empty()) return;
+  engine::GameObject* icon = ui::UITools::AddChild(hud->gameObject(), hud->CollectableIcon);
+  if (!icon) return;
+  ui::UILabel* text = icon->GetComponentInChildren<ui::UILabel>(true);
+  if (!text) {
+    engine::GameObject& child = engine::GameObject::Create("lblCollect", &icon->transform());
+    text = &child.AddComponent<ui::UILabel>();
+  }
+  label = text;
+  if (ui::UISprite* sprite = icon->GetComponentInChildren<ui::UISprite>(true))
+    if (const GameManager* game = engine::FindObjectOfType<GameManager>()) sprite->SetSpriteName(game->CurrentGameIcon);
+  ui::UIFollowTarget* follow = icon->GetComponent<ui::UIFollowTarget>();
+  if (!follow) follow = &icon->AddComponent<ui::UIFollowTarget>();
+  follow->target = pivot.Get() ? pivot.Get() : &transform();
+  text->SetText(LocMan::Get("QUEST_TITLE_COLLECT"));
+}
 
 void CollectableItem::MakeStatic() {
   // Nothing moves it any more: its bodies stop being simulated.
@@ -55,6 +80,7 @@ void CollectableItem::PickUpItem() {
   MissionHooks& hooks = MissionHooks::Current();
   if (hooks.Paused() || hooks.PlayerDead() || pickedUp) return;
   SoundManagerWrapper::PlaySound(SoundManagerWrapper::COLECT_PACKAGE, 1.0f);
+  if (HUDManager* hud = HUDManager::Instance()) hud->AddTextPickup(LocMan::Get("UI_MSG_COLLECTED"));
   pickedUp = true;
   if (hooks.triggerQuestTask) hooks.triggerQuestTask();
   engine::Destroy(gameObject());

@@ -8,6 +8,9 @@
 namespace engine {
 class Transform;
 }
+namespace ui {
+class UILabel;
+}
 
 // A supply of a collect quest: collected by coming close, which counts one step of the quest.
 class CollectableItem : public engine::Component {
@@ -20,6 +23,7 @@ class CollectableItem : public engine::Component {
   bool wasInit = false;
   engine::Ref<engine::Transform> player;
   engine::Ref<engine::Transform> pivot;
+  engine::Ref<ui::UILabel> label;  // the "collect" label over the item, on the HUD
   float sqr = 0;
   float m_MinIntensity = 2;
   float m_MaxIntensity = 5;

@@ -15,7 +15,10 @@
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyDamage.h"
 #include "missions/MissionHooks.h"
-#include "ui/UISlider.h"
+#include "player/hud/HUDManager.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UITools.h"
 
 #include <algorithm>
 #include <set>
@@ -154,11 +157,24 @@ void ExplodingObject::DamageBeczka(std::string_view userId, float damage) {
 }
 
 void ExplodingObject::InitHealthBar() {
+  if (healthBar) return;
   if (!pivot) pivot = transform().Find("Pivot");
+  if (childHpBar) return;
+  HUDManager* hud = HUDManager::Instance();
+  if (!hud || hud->HealthBar.empty()) return;
+  engine::GameObject* bar = ui::UITools::AddChild(hud->gameObject(), hud->HealthBar);
+  if (!bar) return;
+  childHpBar = bar;
+  healthBar = bar->GetComponentInChildren<ui::UIProgressBar>(true);
+  ui::UIFollowTarget* follow = bar->GetComponent<ui::UIFollowTarget>();
+  if (!follow) follow = &bar->AddComponent<ui::UIFollowTarget>();
+  follow->target = pivot.Get() ? pivot.Get() : &transform();
+  bar->SetActive(false);
 }
 
 void ExplodingObject::SetHealthBarEnabled(bool on) {
-  if (healthBar && healthBar->transform().parent()) healthBar->transform().parent()->gameObject().SetActive(on);
+  // The bar's own object is switched: its parent is the whole HUD.
+  if (healthBar && childHpBar) childHpBar->SetActive(on);
 }
 
 engine::Routine ExplodingObject::HideHealthBar() {
@@ -191,30 +207,20 @@ void ExplodingObject::Detonate() {
 }
 
 void ExplodingObject::DamageInRadius() {
-  MissionHooks& hooks = Hooks();
+  // A solo blast is the player's weapon against the zombies: it hurts neither the player nor the
+  // barrels around it.
   const engine::Vector3 centre = transform().position();
   const float damage = static_cast<float>(GetDmg());
   std::set<const AIZombie*> hit;
-  std::vector<ExplodingObject*> chained;
   for (engine::Collider* c :
        engine::Physics::OverlapSphere(centre, TriggerRadius, blastMask, engine::QueryTriggerInteraction::Collide)) {
-    if (BodyDamage* receiver = c->GetComponent<BodyDamage>()) {
-      AIZombie* zombie = receiver->Parent.Get();
-      // One blast hurts a zombie once, however many of its body parts it reaches.
-      if (!zombie || !hit.insert(zombie).second) continue;
-      receiver->ApplyDamage(damage, zombie->transform().position(), centre, true);
-      continue;
-    }
-    ExplodingObject* other = c->GetComponentInParent<ExplodingObject>();
-    if (other && other != this && other->ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE && !other->detonated &&
-        std::find(chained.begin(), chained.end(), other) == chained.end())
-      chained.push_back(other);
+    BodyDamage* receiver = c->GetComponent<BodyDamage>();
+    if (!receiver) continue;
+    AIZombie* zombie = receiver->Parent.Get();
+    // One blast hurts a zombie once, however many of its body parts it reaches.
+    if (!zombie || !hit.insert(zombie).second) continue;
+    receiver->ApplyDamage(damage, zombie->transform().position(), centre, true);
   }
-  if (engine::Transform* player = hooks.Player(); player && hooks.applyPlayerDamage && !hooks.PlayerDead()) {
-    const float d = engine::Distance(player->position(), centre);
-    if (d < TriggerRadius) hooks.applyPlayerDamage(player->gameObject(), damage * PlayerDamageShare * (1.0f - d / TriggerRadius));
-  }
-  for (ExplodingObject* other : chained) other->ApplyDamage(userWhoShoot, damage);
 }
 
 void ExplodingObject::Destroy() {

@@ -21,7 +21,7 @@ class ParticleSystem;
 struct Collision;
 }  // namespace engine
 namespace ui {
-class UISlider;
+class UIProgressBar;
 }
 
 // A mine, grenade or shootable barrel: detonates once, shows the explosion and damages every
@@ -42,9 +42,6 @@ class ExplodingObject : public engine::Component, public PlacedExplosive, public
   int blastMask = ~0;
   float DetonateDelay = 0;
   float DespawnDelay = 3;
-  // Share of the blast's damage the local player takes at its centre, falling off to nothing at
-  // the edge of the radius.
-  float PlayerDamageShare = 0.25f;
   bool detonated = false;
   bool triggered = false;
   bool init = false;
@@ -62,7 +59,7 @@ class ExplodingObject : public engine::Component, public PlacedExplosive, public
   std::string viewName;
   engine::Ref<engine::Transform> pivot;
   engine::Ref<engine::GameObject> childHpBar;
-  engine::Ref<ui::UISlider> healthBar;
+  engine::Ref<ui::UIProgressBar> healthBar;
   std::string userWhoShoot;
   std::string ThrownByPlayer;
 

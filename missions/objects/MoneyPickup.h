@@ -9,6 +9,9 @@
 namespace engine {
 class Transform;
 }
+namespace ui {
+class HUDText;
+}
 
 // Cash dropped by a zombie: collected by walking over it, or by itself after a while.
 class MoneyPickup : public engine::Component {
@@ -23,6 +26,7 @@ class MoneyPickup : public engine::Component {
   bool pickedUp = false;
   engine::Ref<engine::Transform> player;
   engine::Ref<engine::Transform> pivot;
+  engine::Ref<ui::HUDText> pickupText;  // the cash text shown on pickup, on the HUD
   float sqr = 0;
 
   void Init();

@@ -20,7 +20,15 @@
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/RemoteAIController.h"
 #include "missions/zombies/ZombieTypeName.h"
-#include "ui/UISlider.h"
+#include "core/player/PlayerScoreItem.h"
+#include "core/save/SaveManager.h"
+#include "core/text/LocMan.h"
+#include "player/hud/HUDManager.h"
+#include "player/hud/UIDamage.h"
+#include "ui/HUDText.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UITools.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,12 +91,88 @@ void AIZombie::Init() {
   CancelInvoke("RollDicePlaySound");
   InvokeRepeating("RollDicePlaySound", 0.0f, 3.0f);
   SetParentInChildren();
+  if (!healthBar) InitHealthBar();
+  if (!enemyFloatingText) InitFloatingText();
 
   if (!hooks.NetworkGame()) {
     playerTransform = hooks.Player();
     timerExecute = true;
     StartCoroutine(CheckDistance());
   }
+}
+
+void AIZombie::InitHealthBar() {
+  HUDManager* hud = HUDManager::Instance();
+  if (!hud || hud->HealthBar.empty()) return;
+  engine::GameObject* bar = ui::UITools::AddChild(hud->gameObject(), hud->HealthBar);
+  if (!bar) return;
+  healthBar = bar->GetComponentInChildren<ui::UIProgressBar>(true);
+  ui::UIFollowTarget* follow = bar->GetComponent<ui::UIFollowTarget>();
+  if (!follow) follow = &bar->AddComponent<ui::UIFollowTarget>();
+  follow->target = pivot.Get() ? pivot.Get() : &transform();
+  // The bar's own object is switched: its parent is the whole HUD.
+  hpBarParent = bar;
+}
+
+void AIZombie::InitFloatingText() {
+  HUDManager* hud = HUDManager::Instance();
+  if (!hud || hud->FloatingTextTemplate.empty()) return;
+  engine::GameObject* object = ui::UITools::AddChild(hud->gameObject(), hud->FloatingTextTemplate);
+  if (!object) return;
+  object->transform().SetLocalPosition(object->transform().localPosition() + Vector3{0.0f, 3.0f, 0.0f});
+  ui::HUDText* text = object->GetComponentInChildren<ui::HUDText>(true);
+  if (!text) return;
+  text->iconSize = {60.0f, 60.0f};
+  text->iconOffset = 8.0f;
+  text->iconName = "revive";
+  text->fontSize = 30;
+  if (ui::UIFollowTarget* follow = object->GetComponent<ui::UIFollowTarget>())
+    follow->target = pivot.Get() ? pivot.Get() : &transform();
+  enemyFloatingText = text;
+}
+
+engine::Routine AIZombie::ShowSpawnIndicator() {
+  co_await engine::WaitForSeconds(UniformReal(1.0f, 2.0f));
+  const Vector3 p = transform().position();
+  UIDamageIndicator* shown = nullptr;
+  UIDamage::Show(IndicatorType::SPAWN, {p.x + UniformReal(3.0f, 12.0f), p.y, p.z}, shown);
+  spawnIndicator = shown;
+  StartCoroutine(DeleteSpawnIndicator());
+}
+
+engine::Routine AIZombie::DeleteSpawnIndicator() {
+  co_await engine::WaitForSeconds(10.0f);
+  UIDamage* hud = engine::FindObjectOfType<UIDamage>();
+  if (hud && spawnIndicator) hud->Delete(spawnIndicator.Get());
+  spawnIndicator.Reset(nullptr);
+}
+
+engine::Routine AIZombie::ShowScoreTexts(int kind) {
+  const auto type = static_cast<PlayerScoreItem::ScoreItem>(kind);
+  const std::optional<PlayerScoreItem> row = PlayerScoreItem::GetScoreItemByType(type);
+  if (!row || type == PlayerScoreItem::ScoreItem::BOSS_DAMAGE) co_return;
+  const auto title = PlayerScoreItem::SCORE_TITLE_LOCALE().find(type);
+  const std::string name = title != PlayerScoreItem::SCORE_TITLE_LOCALE().end() ? LocMan::Get(title->second) : std::string();
+  const bool long_ = type == PlayerScoreItem::ScoreItem::BOSS_KILL || type == PlayerScoreItem::ScoreItem::BARRELL_KILL;
+  const float stay = long_ ? 2.0f : -1.5f;
+  const int cash = row->CashReward;
+  const int xp = row->ScoreXP;
+  if (ui::HUDText* text = enemyFloatingText.Get()) {
+    text->iconName = "cash";
+    text->Add("$" + std::to_string(cash) + " " + name, SaveManager::Colors::COLOR_GREEN, stay);
+  }
+  co_await engine::WaitForSeconds(0.1f);
+  if (ui::HUDText* text = enemyFloatingText.Get()) {
+    text->iconName = "star";
+    text->Add(std::to_string(xp) + " " + name, SaveManager::Colors::COLOR_XP, stay);
+  }
+}
+
+engine::Routine AIZombie::RemoveHudPieces() {
+  co_await engine::WaitForSeconds(0.4f);
+  if (hpBarParent) engine::Destroy(*hpBarParent);
+  if (enemyFloatingText) engine::Destroy(enemyFloatingText->gameObject());
+  if (indicator) indicator->gameObject().SetActive(false);
 }
 
 void AIZombie::SetParentInChildren() {
@@ -113,6 +197,7 @@ void AIZombie::SetStats(float health, float dmg, float speed, float pause, float
   }
   wasInit = true;
   updateStats = true;
+  StartCoroutine(ShowSpawnIndicator());
 }
 
 void AIZombie::SetWaypoint(engine::Transform& waypoint) {
@@ -226,6 +311,9 @@ void AIZombie::SendDamage(float amount) {
   MissionHooks& hooks = Hooks();
   if (hooks.GameEnded() || hooks.NetworkGame()) return;
   if (!playerTransform) return;
+  UIDamageIndicator* shown = indicator.Get();
+  UIDamage::Show(IndicatorType::DAMAGE, transform().position(), shown);
+  indicator = shown;
   if (hooks.applyPlayerDamage) hooks.applyPlayerDamage(playerTransform->gameObject(), amount);
   SoundManagerWrapper::PlaySoundAtVector(SoundManagerWrapper::PUNCH_HARD, transform().position(), 1.0f);
 }
@@ -386,6 +474,7 @@ void AIZombie::Score(int kind) {
   if (kind == static_cast<int>(MissionHooks::Score::MELEE_KILL) && !melee) return;
   if (kind == static_cast<int>(MissionHooks::Score::HEADSHOT) && melee) return;
   if (hooks.bookScore) hooks.bookScore(static_cast<MissionHooks::Score>(kind));
+  StartCoroutine(ShowScoreTexts(kind));
 }
 
 void AIZombie::SendDieRPC() { Die(); }
@@ -416,7 +505,8 @@ void AIZombie::Die() {
   if (rig) engine::Destroy(*rig);
   if (col) engine::Destroy(*col);
   if (animator) engine::Destroy(*animator);
-  if (hpBarParent) engine::Destroy(*hpBarParent, 0.4f);
+  if (UIDamage* hud = engine::FindObjectOfType<UIDamage>(); hud && indicator) hud->Delete(indicator.Get());
+  StartCoroutine(RemoveHudPieces());
 
   if (numberOfShots == 1) CanExplode = true;
   if (CanExplode) {
@@ -431,6 +521,9 @@ void AIZombie::Die() {
       if (hooks.addKilledZombie) hooks.addKilledZombie();
       const MissionHooks::Quest* quest = hooks.CurrentQuest();
       if (quest && quest->killAmount && hooks.triggerQuestTask) hooks.triggerQuestTask();
+      // Only a kill the player earned leaves cash behind; the end of the mission sweeps the
+      // rest away empty-handed.
+      DetermineLoot();
     }
     EnemyRegistry::Current().RemoveEnemy(*this);
   }

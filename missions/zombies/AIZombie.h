@@ -20,8 +20,10 @@ class Transform;
 struct RaycastHit;
 }  // namespace engine
 namespace ui {
-class UISlider;
-}
+class HUDText;
+class UIProgressBar;
+}  // namespace ui
+class UIDamageIndicator;
 class BodyParts;
 class RemoteAIController;
 struct MissionHooks;
@@ -69,8 +71,12 @@ class AIZombie : public engine::Component {
   engine::Ref<engine::CapsuleCollider> col;
   engine::Ref<engine::Rigidbody> rig;
   engine::Ref<engine::Transform> thisTransform;
-  engine::Ref<ui::UISlider> healthBar;
+  engine::Ref<ui::UIProgressBar> healthBar;
   engine::Ref<engine::GameObject> hpBarParent;
+  engine::Ref<ui::HUDText> enemyFloatingText;
+  // The HUD arrows toward this zombie: its last attack and its arrival.
+  engine::Ref<UIDamageIndicator> indicator;
+  engine::Ref<UIDamageIndicator> spawnIndicator;
   engine::Ref<engine::Transform> customWaypoint;
   std::string lastHitByPlayer;
   bool IsGameEndKill = false;
@@ -119,6 +125,8 @@ class AIZombie : public engine::Component {
   void SendDamage(float amount);
 
   engine::Routine CheckDistance();
+  engine::Routine ShowSpawnIndicator();
+  engine::Routine DeleteSpawnIndicator();
   engine::Routine SetTargetDelay();
   engine::Routine SetTargetDelay(float delay);
 
@@ -151,6 +159,10 @@ class AIZombie : public engine::Component {
 
  private:
   void SetParentInChildren();
+  void InitHealthBar();
+  void InitFloatingText();
+  engine::Routine ShowScoreTexts(int kind);
+  engine::Routine RemoveHudPieces();
   void Score(int kind);
   void RestartHideTimer();
   // Whether a hit counts now; a network hit remembers who landed it.

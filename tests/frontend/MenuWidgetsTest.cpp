@@ -100,11 +100,18 @@ TEST_F(MenuWidgetsTest, TheBackButtonCountdownReachesZero) {
   panel.btnBack = back;
   panel.WaitCnt = 3;
   panel.WaitCountdown = true;
+  panel.SetStatus("Searching");
   panel.SetBackButton("Back in ", true);
-  driver.Seconds(1.5f);
-  EXPECT_TRUE(panel.WaitCountdown);
-  EXPECT_FALSE(back.activeSelf());
-  driver.Seconds(2.0f);
+  driver.Seconds(0.5f);
+  EXPECT_EQ(panel.lblStatus->text(), "Searching") << "the first tick comes a second later";
+  for (const char* shown : {"Back in 3", "Back in 2"}) {
+    driver.Seconds(1.0f);
+    EXPECT_EQ(panel.lblStatus->text(), shown);
+    EXPECT_TRUE(panel.WaitCountdown);
+    EXPECT_FALSE(back.activeSelf());
+  }
+  driver.Seconds(1.0f);
+  EXPECT_EQ(panel.lblStatus->text(), "Back in 1");
   EXPECT_FALSE(panel.WaitCountdown);
   EXPECT_EQ(panel.WaitCnt, 0);
   EXPECT_TRUE(back.activeSelf()) << "the back button takes its final state";

@@ -2,6 +2,7 @@
 
 #include "core/save/TypedJson.h"
 #include "core/widgets/UIStoreItem.h"
+#include "store/StoreStartup.h"
 #include "ui/UILabel.h"
 
 namespace menu_test {
@@ -9,7 +10,11 @@ namespace {
 
 class RewardsTest : public MenuFixture {
  protected:
-  RewardsTest() { TutorialDone(); }
+  // The store's reward rules, as the game's start-up installs them.
+  RewardsTest() {
+    TutorialDone();
+    StoreStartup::Install();
+  }
 
   int ExpiryHours(const std::string& id) const {
     const auto item = menu->CurrentPlayer->Inventory.Find([&](const BaseItem& i) { return i.ID == id; });

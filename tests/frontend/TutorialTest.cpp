@@ -124,6 +124,7 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
   popups->ShowPopupEquip(PopupType::EQUIP_PANEL_WEAPONS);
   Presented(TutorialID::IN_MENU_CLICK_SLOT);
+  EXPECT_TRUE(Usable("StoreWindow/btnEquip", "StoreWindow")) << "the equip button is back in its place";
   Click("slotWeapon1/btnSlot");
   Presented(TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
   EXPECT_EQ(ui.LabelText("slotWeapon1/EquipItem/lblItemName"), "AS VAL");
@@ -139,7 +140,6 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
   Presented(TutorialID::IN_MENU_UNLOCK_BUY);
   UITutorialManager::ReportStorePart(TutorialID::IN_MENU_UNLOCK_BUY);
-  driver.Find("StoreWindow/btnEquip")->SetActive(true);
   Presented(TutorialID::IN_MENU_CLICK_EQUIP);
   UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
   popups->ShowPopupEquip(PopupType::EQUIP_PANEL_ITEMS);

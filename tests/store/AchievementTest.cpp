@@ -48,6 +48,9 @@ class AchievementTest : public ::testing::Test {
 
 TEST_F(AchievementTest, ATierCompletesOnTheEventAfterItsValueIsReached) {
   Achievement a = Tiered("kills", 100, 3);
+  // Rewards that the clamps leave apart from tier to tier.
+  a.RewardCash = 3000;
+  a.RewardGold = 2;
   a.IncrementProgress(100);
   EXPECT_EQ(a.CurrentTier, 1);
   EXPECT_FALSE(a.HasUncollectedRewards());
@@ -57,13 +60,14 @@ TEST_F(AchievementTest, ATierCompletesOnTheEventAfterItsValueIsReached) {
   EXPECT_EQ(a.RequiredValue, 600);
   EXPECT_TRUE(a.IsTierCompleted(1));
   ASSERT_TRUE(a.HasUncollectedRewards());
-  EXPECT_EQ(a.GetReward().Cash, 2000) << "500 x tier 1, raised to 2000";
+  EXPECT_EQ(a.GetReward().Cash, 3000);
   EXPECT_EQ(a.GetReward().Gold, 2);
 
   a.IncrementProgress(500);
   a.IncrementProgress(1);  // completes tier 2 while tier 1's reward still waits
   ASSERT_EQ(a._rewardQueue->size(), 2u);
-  EXPECT_EQ((*a._rewardQueue)[1].Gold, 2) << "tier 2's own reward, not tier 1's again";
+  EXPECT_EQ((*a._rewardQueue)[1].Cash, 6000) << "tier 2's own reward, not tier 1's again";
+  EXPECT_EQ((*a._rewardQueue)[1].Gold, 4) << "tier 2's own reward, not tier 1's again";
   EXPECT_EQ(a.CurrentTier, 3);
   EXPECT_EQ(a.RequiredValue, 900);
 
@@ -74,8 +78,10 @@ TEST_F(AchievementTest, ATierCompletesOnTheEventAfterItsValueIsReached) {
   EXPECT_EQ(a.CurrentTier, 3);
   a.IncrementProgress(1);
   EXPECT_EQ(a._rewardQueue->size(), 3u) << "completed achievements only log";
+  EXPECT_EQ((*a._rewardQueue)[2].Cash, 8000) << "tier 3's 9000, capped";
+  EXPECT_EQ((*a._rewardQueue)[2].Gold, 5) << "tier 3's 6, capped";
 
-  EXPECT_EQ(a.CollectCurrentReward()->Cash, 2000);
+  EXPECT_EQ(a.CollectCurrentReward()->Cash, 3000);
   EXPECT_EQ(a._rewardQueue->size(), 2u);
 }
 

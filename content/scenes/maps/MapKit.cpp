@@ -80,15 +80,17 @@ engine::GameObject& MapKit::Ramp(const std::string& name, float x, float z, floa
 
 engine::GameObject& MapKit::Level(std::string_view scene) {
   engine::GameObject& level = engine::GameObject::Create("LevelManager");
-  level.AddComponent<LevelManager>();
+  LevelManager& manager = level.AddComponent<LevelManager>();
 
   engine::GameObject& camera = engine::GameObject::Create("SceneCamera");
   camera.transform().SetPosition({0, 30, 0});
   camera.transform().SetRotation(engine::Euler(90.0f, 0.0f, 0.0f));
-  camera.AddComponent<engine::Camera>();
+  manager.sceneCam = camera.AddComponent<engine::Camera>();
   engine::GameObject& spectate = engine::GameObject::Create("SpectateCamera");
   spectate.transform().SetPosition({0, 20, 0});
-  spectate.AddComponent<engine::Camera>().SetEnabled(false);
+  engine::Camera& spectator = spectate.AddComponent<engine::Camera>();
+  spectator.SetEnabled(false);
+  manager.spectateCam = spectator;
 
   // The loading picture shown until the gameplay scene is up is the map's own picture.
   engine::GameObject& loading = engine::GameObject::Create("LoadingUI");
@@ -96,8 +98,11 @@ engine::GameObject& MapKit::Level(std::string_view scene) {
     engine::Resources::RegisterTexture(std::string(*picture));
     loading.AddComponent<ui::UITexture>().SetMainTexture(std::string(*picture));
   }
+  manager.loadingUI = loading;
 
-  return engine::GameObject::Create("NormalSpawn");
+  engine::GameObject& spawns = engine::GameObject::Create("NormalSpawn");
+  manager.NormalSpawn = spawns;
+  return spawns;
 }
 
 PlayerSpawnPoint& MapKit::PlayerSpawn(engine::GameObject& normalSpawn, const std::string& name, float x, float z,

@@ -2,6 +2,7 @@
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "core/save/SaveManager.h"
+#include "engine/Camera.h"
 #include "engine/Culture.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -46,6 +47,7 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
     Layers::Register();
     Tags::Register();
     ASSERT_TRUE(driver_->LoadScene(GetParam()));
+    if (const LevelManager* level = engine::FindObjectOfType<LevelManager>()) loadingPicture = level->loadingUI;
     driver_->Frames(1);
     for (auto* p : engine::FindObjectsOfType<PlayerSpawnPoint>()) players.push_back(p);
     for (auto* e : engine::FindObjectsOfType<EnemySpawnPoint>()) enemies.push_back(e);
@@ -82,6 +84,9 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
   std::vector<PlayerSpawnPoint*> players;
   std::vector<EnemySpawnPoint*> enemies;
   std::vector<ItemSpawnPoint*> items;
+  engine::Ref<engine::GameObject> loadingPicture;
+
+  engine::TestDriver& driver() { return *driver_; }
 
  private:
   engine::CultureScope english_{engine::Culture::EnUS()};
@@ -94,7 +99,7 @@ TEST_P(MapSceneTest, HoldsItsLevelManagerMarkersAndBarrels) {
   // The maps the quests draw from and the tutorials have a picture; the loading picture shows it.
   if (const auto picture = LevelManager::GetIconName(GetParam())) {
     EXPECT_TRUE(engine::Resources::HasTexture(*picture));
-    const auto* loading = engine::GameObject::Find("LoadingUI");
+    const engine::GameObject* loading = loadingPicture.Get();
     ASSERT_NE(loading, nullptr);
     ASSERT_NE(loading->GetComponent<ui::UITexture>(), nullptr);
     EXPECT_EQ(loading->GetComponent<ui::UITexture>()->mainTexture(), *picture);
@@ -103,8 +108,29 @@ TEST_P(MapSceneTest, HoldsItsLevelManagerMarkersAndBarrels) {
   EXPECT_GE(enemies.size(), 3u);
   EXPECT_GE(items.size(), 5u);
   EXPECT_GE(engine::FindObjectsOfType<ExplodingObject>().size(), 2u);
-  for (const PlayerSpawnPoint* p : players)
-    EXPECT_EQ(p->transform().parent(), &engine::GameObject::Find("NormalSpawn")->transform()) << p->gameObject().name();
+}
+
+// A solo start stands every player spawn point on its own, kept across the gameplay scene's
+// load; the gameplay scene then takes away the map's camera and its loading picture.
+TEST_P(MapSceneTest, SoloStartStandsTheSpawnPointsAloneAndTheGameTakesOverTheScreen) {
+  LevelManager* level = engine::FindObjectOfType<LevelManager>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->NormalSpawn);
+  ASSERT_NE(level->SpectateCamera(), nullptr);
+  EXPECT_FALSE(level->SpectateCamera()->enabled());
+  EXPECT_EQ(LevelManager::LastLoadedScene(), GetParam());
+  for (const PlayerSpawnPoint* p : players) {
+    EXPECT_EQ(p->transform().parent(), nullptr) << p->gameObject().name();
+    EXPECT_TRUE(p->gameObject().activeInHierarchy()) << p->gameObject().name();
+  }
+  ASSERT_TRUE(level->GameLoad());
+  ASSERT_TRUE(driver().RunUntil([&] { return level->GameLoad()->isDone(); }, 5.0f));
+  driver().Frames(2);
+  EXPECT_FALSE(level->sceneCam);
+  EXPECT_FALSE(level->loadingUI);
+  EXPECT_EQ(engine::GameObject::Find("LoadingUI"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("SceneCamera"), nullptr);
+  EXPECT_EQ(engine::FindObjectsOfType<PlayerSpawnPoint>().size(), players.size()) << "the spawn points outlive the load";
 }
 
 // A marker or barrel inside a wall, a building or a deck would hide a supply, trap a zombie

@@ -1,10 +1,24 @@
 #include "tests/missions/mission/MissionScene.h"
 
+#include "core/GameClock.h"
+#include "core/items/PickupInfo.h"
 #include "core/player/UserInfo.h"
 #include "core/widgets/CountdownTimer.h"
+#include "backend/TitleKeys.h"
+#include "content/TitleDataBuilder.h"
+#include "core/items/WeaponInfo.h"
+#include "core/player/PlayerScoreItem.h"
+#include "engine/Resources.h"
 #include "missions/objects/CollectableItem.h"
+#include "missions/objects/ExplodingObject.h"
+#include "missions/objects/MoneyPickup.h"
+#include "missions/zombies/AIZombie.h"
+#include "player/manager/Boosts.h"
+#include "player/hud/UIDamageIndicator.h"
 #include "missions/MissionHooks.h"
+#include "ui/HUDText.h"
 #include "ui/TweenAlpha.h"
+#include "ui/UIProgressBar.h"
 #include "ui/UILabel.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +99,10 @@ TEST_F(MissionEnd, CollectQuestIsWonByPickingUpItsSupplies) {
   EXPECT_EQ(game->lblObjective->text(), "Collect 0/3 supplies");
   ASSERT_TRUE(driver().RunUntil([] { return engine::FindObjectsOfType<CollectableItem>().size() == 3; }, 4.0f))
       << "the supplies stand at the item spawn points 2 s after the start";
+  for (const CollectableItem* item : engine::FindObjectsOfType<CollectableItem>()) {
+    ASSERT_TRUE(item->label);
+    EXPECT_EQ(item->label->text(), "Supply run");
+  }
   for (int picked = 1; picked <= 3; ++picked) {
     CollectableItem* item = engine::FindObjectsOfType<CollectableItem>().front();
     item->transform().SetPosition(body->transform().position());
@@ -92,6 +110,9 @@ TEST_F(MissionEnd, CollectQuestIsWonByPickingUpItsSupplies) {
     if (picked < 3) {
       EXPECT_EQ(game->lblObjective->text(), "Collect " + std::to_string(picked) + "/3 supplies");
     }
+    const ui::HUDText* said = engine::GameObject::Find("HUDManager")->transform().Find("text")->gameObject().GetComponent<ui::HUDText>();
+    ASSERT_FALSE(said->entries().empty());
+    EXPECT_EQ(said->entries().back().text, "Supplies collected");
   }
   EXPECT_TRUE(game->IsGameEnded);
   ExpectVictorySaved("main_3");
@@ -122,6 +143,144 @@ TEST_F(MissionEnd, DeathIsADefeatThatKeepsAFifthOfTheCashAndTheQuest) {
   EXPECT_EQ(results.Counters[0].ID, "lblMoneyFound");
   EXPECT_EQ(results.Counters[0].CountValue, 1);
   for (int i = 1; i < 4; ++i) EXPECT_EQ(results.Counters[i].CountValue, 0) << results.Counters[i].ID;
+}
+
+// The score table as the shipped title data holds it.
+void LoadShippedScores() {
+  std::string error;
+  const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
+  ASSERT_TRUE(title) << error;
+  const auto scores = title->find(std::string(TitleKeys::MULTI_SCORE_TABLE));
+  ASSERT_NE(scores, title->end());
+  TitleKeys::Parse({*scores});
+  ASSERT_TRUE(TitleKeys::CachedMultiScores);
+}
+
+const PlayerScoreItem* Row(const PlayerManager& manager, PlayerScoreItem::ScoreItem type) {
+  for (const PlayerScoreItem& row : manager.PlayerScores)
+    if (row.Type == type) return &row;
+  return nullptr;
+}
+
+AIZombie& Zombie(const engine::Vector3& at) {
+  engine::GameObject* object = engine::Instantiate("RottenNetwork", at, engine::Quaternion(1, 0, 0, 0));
+  AIZombie& zombie = *object->GetComponent<AIZombie>();
+  zombie.Init();
+  zombie.SetStats(100, 10, 0, 0, 3, false);
+  return zombie;
+}
+
+TEST_F(MissionEnd, AKillBooksItsScoreCashAndStreakAndLeavesCashToPickUp) {
+  LoadShippedScores();
+  const std::optional<PlayerScoreItem> worth = PlayerScoreItem::GetScoreItemByType(PlayerScoreItem::ScoreItem::ZOMBIE_KILL);
+  ASSERT_TRUE(worth);
+  const int killCash = worth->CashReward;
+  ASSERT_GT(killCash, 0);
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 3));
+  AIZombie& zombie = Zombie({0, 0, 8});
+  driver().Frames(2);
+  // Its health bar and floating text live on the HUD, the bar hidden until a hit.
+  ASSERT_TRUE(zombie.healthBar && zombie.hpBarParent && zombie.enemyFloatingText);
+  const engine::GameObject* hud = engine::GameObject::Find("HUDManager");
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(zombie.hpBarParent->transform().parent(), &hud->transform());
+  EXPECT_FALSE(zombie.hpBarParent->activeSelf());
+  zombie.ApplyDamage(30.0f, {0, 0, 1}, body->transform().position(), false);
+  EXPECT_TRUE(zombie.hpBarParent->activeSelf()) << "a hit shows the bar";
+  EXPECT_FLOAT_EQ(zombie.healthBar->value(), 0.7f);
+  ASSERT_TRUE(driver().RunUntil([&] { return !zombie.hpBarParent->activeSelf(); }, 3.0f)) << "and hides it again";
+  EXPECT_TRUE(zombie.spawnIndicator) << "its arrival shows on the HUD within two seconds";
+  zombie.ApplyDamage(150.0f, {0, 0, 1}, body->transform().position(), false);
+  ASSERT_TRUE(zombie.IsDead);
+  EXPECT_EQ(manager->CurrentCash, killCash) << "the kill's cash";
+  ui::HUDText* texts = zombie.enemyFloatingText.Get();
+  ASSERT_NE(texts, nullptr);
+  ASSERT_EQ(texts->entries().size(), 1u);
+  EXPECT_EQ(texts->entries()[0].text, "$" + std::to_string(killCash) + " Zombie kill");
+  driver().Seconds(0.15f);
+  ASSERT_EQ(texts->entries().size(), 2u) << "the experience follows";
+  EXPECT_EQ(texts->entries()[1].text, std::to_string(static_cast<int>(worth->ScoreXP)) + " Zombie kill");
+  ASSERT_TRUE(driver().RunUntil([&] { return !zombie.hpBarParent && !zombie.enemyFloatingText; }, 1.0f))
+      << "the dead zombie's HUD pieces go";
+  const PlayerScoreItem* row = Row(*manager, PlayerScoreItem::ScoreItem::ZOMBIE_KILL);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(static_cast<int>(row->ItemValue), 1);
+  EXPECT_NEAR(static_cast<int>(row->ScoreXP), static_cast<int>(worth->ScoreXP), 4);
+  EXPECT_EQ(manager->killStreak, 1);
+
+  ASSERT_TRUE(driver().RunUntil([] { return !engine::FindObjectsOfType<MoneyPickup>().empty(); }, 2.0f))
+      << "the dead zombie leaves cash behind";
+  MoneyPickup* cash = engine::FindObjectsOfType<MoneyPickup>().front();
+  const int loot = cash->cashToAdd;
+  EXPECT_GE(loot, 50) << "an easy quest's loot";
+  EXPECT_LE(loot, 100);
+  ASSERT_TRUE(cash->pickupText);
+  ui::HUDText* cashText = cash->pickupText.Get();
+  cash->transform().SetPosition(body->transform().position());
+  ASSERT_TRUE(driver().RunUntil([&] { return manager->CurrentCash == killCash + loot; }, 2.0f));
+  ASSERT_EQ(cashText->entries().size(), 1u);
+  EXPECT_EQ(cashText->entries()[0].text, std::to_string(loot)) << "the pickup shows its cash";
+
+  // With the knife out the kill is a melee kill.
+  AIZombie& second = Zombie({3, 0, 8});
+  driver().Frames(2);
+  manager->CurrentWeponInfo = std::make_shared<WeaponInfo>();
+  manager->CurrentWeponInfo->IsMelee = true;
+  second.ApplyDamage(150.0f, {0, 0, 1}, body->transform().position(), false);
+  ASSERT_TRUE(second.IsDead);
+  const PlayerScoreItem* melee = Row(*manager, PlayerScoreItem::ScoreItem::MELEE_KILL);
+  ASSERT_NE(melee, nullptr);
+  EXPECT_EQ(static_cast<int>(melee->ItemValue), 1);
+  EXPECT_EQ(static_cast<int>(row->ItemValue), 1) << "no second zombie kill";
+  EXPECT_EQ(manager->killStreak, 2);
+}
+
+TEST_F(MissionEnd, AZombiesBlowShowsWhereItCameFrom) {
+  StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 120));
+  AIZombie& zombie = Zombie(body->transform().position() + engine::Vector3{2, -0.5f, 0});
+  const float before = body->GetHealth();
+  ASSERT_TRUE(driver().RunUntil([&] { return body->GetHealth() < before; }, 30.0f));
+  ASSERT_TRUE(zombie.indicator);
+  EXPECT_LT(engine::Distance(zombie.indicator->attackDirection, zombie.transform().position()), 1.0f);
+}
+
+TEST_F(MissionEnd, AShotBarrelShowsItsHealthOnTheHudForAWhile) {
+  StartMission(Quest("main_3", QuestType::SURVIVE_TIME, 120));
+  TitleKeys::CachedBarrelHP = 0;
+  ExplodingObject& barrel =
+      *engine::Instantiate("ExplodingBarrelNew", {6, 0, 6}, engine::Quaternion(1, 0, 0, 0))->GetComponent<ExplodingObject>();
+  driver().Frames(1);
+  barrel.ApplyDamage("", 50);
+  ASSERT_TRUE(barrel.healthBar && barrel.childHpBar);
+  EXPECT_EQ(barrel.childHpBar->transform().parent(), &engine::GameObject::Find("HUDManager")->transform());
+  EXPECT_TRUE(barrel.childHpBar->activeSelf());
+  EXPECT_FLOAT_EQ(barrel.healthBar->value(), 175.0f / 200.0f);
+  driver().Seconds(2.2f);
+  EXPECT_FALSE(barrel.childHpBar->activeSelf()) << "hidden two seconds after the shot";
+}
+
+TEST_F(MissionEnd, TheDoubleMoneyBoostDoublesTheCashFoundAndTheQuestsCashAndExperience) {
+  StartMission(Quest("main_3", QuestType::KILL_AMOUNT, 1));
+  auto boost = std::make_shared<PickupInfo>();
+  boost->ID = "double_money";
+  boost->Type = PickupType::DOUBLE_MONEY_XP;
+  boost->IsExpirable = true;
+  boost->ExpireDate = GameClock::Now() + engine::TimeSpan(1, 0, 0);
+  ASSERT_TRUE(manager->Boosts);
+  manager->Boosts->active = std::vector<std::shared_ptr<PickupInfo>>{boost};
+  manager->CurrentCash = 40;
+  const int xpBefore = manager->CurrentPlayer->XP;
+  MissionHooks::Current().triggerQuestTask();
+  ASSERT_TRUE(RunUntilSaved());
+  EXPECT_EQ(saveFailures, 0);
+  EXPECT_EQ(SaveManager::GetInt(Keys::CASH), START_CASH + 80 + 400) << "found 40 and reward 200, both doubled";
+  EXPECT_EQ(SaveManager::GetInt(Keys::GOLD), START_GOLD + 2) << "gold is never doubled";
+  EXPECT_EQ(manager->CurrentPlayer->XP, xpBefore + 200);
+  const MissionResults& results = game->Results;
+  ASSERT_EQ(results.Counters.size(), 5u);
+  EXPECT_EQ(results.Counters[0].CountValue, 80) << "the money found shows doubled";
+  EXPECT_EQ(results.Counters[2].CountValue, 200) << "the reward shows as the quest holds it";
+  EXPECT_EQ(results.Counters[3].CountValue, 100);
 }
 
 TEST_F(MissionEnd, EveryPathToTheEndSavesOnce) {

@@ -38,18 +38,21 @@ struct Explosives : MissionFixture {
   }
 };
 
-TEST_F(Explosives, ABlastHurtsEachZombieOnceByItsOwnDamageAndThePlayerByDistance) {
+TEST_F(Explosives, ABlastHurtsEachZombieOnceAndSparesThePlayerAndTheBarrels) {
   Player({0, 0, 3.5f});
   AIZombie& near = Zombie({1, 0, 0}, 1000);
   AIZombie& far = Zombie({20, 0, 0}, 1000);
   driver.Frames(2);
   ExplodingObject& barrel = Make("ExplodingBarrelNew", {0, 0, 0});
+  ExplodingObject& neighbour = Make("ExplodingBarrelNew", {-2, 0, 0});
   barrel.Damage = 120;
   driver.Frames(1);
   barrel.Detonate();
   EXPECT_FLOAT_EQ(near.currentHealth, 880) << "once, though all four body parts lie inside the radius";
   EXPECT_FLOAT_EQ(far.currentHealth, 1000);
-  EXPECT_NEAR(playerDamage, 120 * barrel.PlayerDamageShare * (1 - 3.5f / barrel.TriggerRadius), 0.5f);
+  EXPECT_FLOAT_EQ(playerDamage, 0) << "the player 3.5 m away is unhurt";
+  EXPECT_FALSE(neighbour.detonated) << "a barrel in the radius stays whole";
+  EXPECT_FLOAT_EQ(neighbour.Health, neighbour.MaxHealth);
   EXPECT_TRUE(sent.empty()) << "a solo game sends nothing";
 
   // A grenade hits with the number it was thrown with, not the thrower's kit now.
@@ -63,11 +66,9 @@ TEST_F(Explosives, ABlastHurtsEachZombieOnceByItsOwnDamageAndThePlayerByDistance
   EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(Explosives, BarrelsLoseHalfOfEachShotAndSetEachOtherOff) {
+TEST_F(Explosives, BarrelsLoseHalfOfEachShot) {
   TitleKeys::CachedBarrelHP = 0;
   ExplodingObject& first = Make("ExplodingBarrelNew", {0, 0, 0});
-  ExplodingObject& second = Make("ExplodingBarrelNew", {3, 0, 0});
-  ExplodingObject& farAway = Make("ExplodingBarrelNew", {30, 0, 0});
   EXPECT_FLOAT_EQ(first.MaxHealth, 200) << "no title value: 200";
   driver.Frames(1);
   std::vector<float> healths;
@@ -78,8 +79,6 @@ TEST_F(Explosives, BarrelsLoseHalfOfEachShotAndSetEachOtherOff) {
   EXPECT_EQ(healths, (std::vector<float>{175, 150, 125, 100, 75, 50}));
   first.ApplyDamage("", 50);
   EXPECT_TRUE(first.detonated) << "50 or less left: the next 50 sets it off";
-  EXPECT_TRUE(second.detonated) << "the blast reached the next barrel";
-  EXPECT_FALSE(farAway.detonated);
   first.ApplyDamage("", 50);
   EXPECT_FLOAT_EQ(first.Health, 0) << "a detonated barrel takes no more shots";
   driver.Seconds(first.DespawnDelay + 0.2f);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(HUDManagerTexts, CurrencyCashAndShortage) {
@@ -196,13 +198,19 @@ TEST(CameraShakeNoise, StaysWithinItsRadiiAroundTheStart) {
   engine::GameObject& object = engine::GameObject::Create("shaken");
   object.transform().SetPosition({1, 2, 3});
   object.AddComponent<CameraShake>();
+  float widestX = 0.0f, widestY = 0.0f;
   for (int i = 0; i < 50; ++i) {
     driver.Frames(1);
     const engine::Vector3 p = object.transform().position();
     EXPECT_LE(std::abs(p.x - 1), 3.5f + 1e-4f);
     EXPECT_LE(std::abs(p.y - 2), 3.5f + 1e-4f);
     EXPECT_FLOAT_EQ(p.z, 3.0f);
+    widestX = std::max(widestX, std::abs(p.x - 1));
+    widestY = std::max(widestY, std::abs(p.y - 2));
   }
+  // A shake that stood still would pass every bound above.
+  EXPECT_GT(widestX, 0.1f);
+  EXPECT_GT(widestY, 0.1f);
 }
 
 }  // namespace
