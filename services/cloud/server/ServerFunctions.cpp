@@ -302,6 +302,24 @@ OperationReply FindPlayer(FunctionCall& f) {
   return Result({{"found", true}, {"playerId", account->playerId}, {"displayName", ShownName(*account)}});
 }
 
+// One analytics event of the game, logged at the backend within the account's event rate.
+OperationReply LogEvent(FunctionCall& f) {
+  constexpr std::size_t kMaxParameters = 20;
+  const auto name = f.parameter.Text("eventName", 128);
+  const Json parameters = f.parameter.Value("parameters");
+  if (!parameters.is_null() && (!parameters.is_object() || parameters.size() > kMaxParameters))
+    f.parameter.Problem(CloudErrorCode::InvalidParams, "parameters", "must be an object of at most 20 values");
+  if (!f.parameter.Ok()) return OperationReply::Fail(f.parameter.Error());
+  const std::string text = parameters.is_null() ? "{}" : parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > f.Limits().maxReadOnlyValueBytes)
+    return OperationReply::Fail(CloudErrorCode::PayloadTooLarge, "The event's parameters are too large");
+  const CloudThrottleSettings& t = f.context.Settings().throttle;
+  const bool logged =
+      f.context.Service().Throttle().Take("event:" + f.caller.playerId, t.eventsPerAccount, t.eventWindowSeconds, f.Now()) == 0;
+  if (logged) engine::Log::Info("Cloud event: " + *name + " by " + f.caller.playerId + " " + text);
+  return Result({{"logged", logged}});
+}
+
 OperationReply GetLeaderboardsWithPlayerData(FunctionCall& f) {
   RequestReader& p = f.parameter;
   const auto stat = p.Text("statName", f.Limits().maxKeyBytes);
@@ -340,6 +358,7 @@ constexpr FunctionEntry kFunctions[] = {
     {"getScoreForPlayer", &GetScoreForPlayer, Access::Read},
     {"getLeaderboardsWithPlayerData", &GetLeaderboardsWithPlayerData, Access::Read},
     {"findPlayer", &FindPlayer, Access::Read},
+    {"logEvent", &LogEvent, Access::Read},
 };
 
 }  // namespace
