@@ -66,6 +66,7 @@ void ChatManager::ConnectChat() {
   CloudManager* cloud = CloudManager::Live();
   services::CloudClient* client = CloudManager::Client();
   if (!cloud || !client || cloud->DravekId.empty()) return;
+  if (engine::Settings::GetString(ADDRESS_SETTING).empty()) return;
   const std::string userId = cloud->DravekId + std::string(SEPARATOR) + CleanName(cloud->DisplayName());
   // The chat service takes the identity from a ticket the backend signed, never from the id alone.
   ticketPending_ = true;

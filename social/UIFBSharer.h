@@ -17,7 +17,7 @@ class UIFBSharer : public engine::Component {
   // Settings: the share dialog's address, the game's id at the social network, its store page.
   static constexpr std::string_view SHARE_DIALOG_SETTING = "share_dialog_url";
   static constexpr std::string_view SHARE_APP_ID_SETTING = "share_app_id";
-  static constexpr std::string_view STORE_PAGE_SETTING = "store_page_url";
+  static constexpr std::string_view STORE_PAGE_SETTING = "gp_app_url";
   static constexpr float HIDE_DELAY = 0.5f;
 
   PopupType CurrentPopup = PopupType::FB_SHARE;

@@ -8,6 +8,7 @@
 #include "core/player/PlayerStats.h"
 #include "core/player/UserInfo.h"
 #include "core/save/SaveManager.h"
+#include "core/save/TypedJson.h"
 #include "core/text/LocMan.h"
 #include "core/widgets/UIProfileStatItem.h"
 #include "core/widgets/UIRank.h"
@@ -96,7 +97,8 @@ void UIProfilePanel::ShowStats(const CardData& cardData, GameType type) {
   SetEquipOverlay(true);
   totals.reset();
   if (const auto it = cardData.find("total_stats"); it != cardData.end())
-    totals = SaveManager::Deserialize<std::map<std::string, std::string>>(std::string_view(it->second));
+    if (const auto read = SaveManager::Deserialize<TypedJson::StringMap<std::string>>(std::string_view(it->second)))
+      totals = std::map<std::string, std::string>(read->begin(), read->end());
   if (engine::GameObject* edit = btnEditName.Get()) edit->SetActive(LevelManager::IsMainMenu() && IsMine);
   auto intOf = [&](const char* key) {
     const auto text = GetKey(cardData, key);

@@ -13,7 +13,7 @@ class UISocialManager : public Singleton<UISocialManager> {
  public:
   // Settings: the support address and the social page.
   static constexpr std::string_view SUPPORT_EMAIL_SETTING = "support_email";
-  static constexpr std::string_view SOCIAL_PAGE_SETTING = "social_page_url";
+  static constexpr std::string_view SOCIAL_PAGE_SETTING = "fb_page_url";
   static constexpr const char* LIKE_REWARD_KEY = "kw3_lajkowal_male_strony";
   static constexpr int startScore = 555;
   static constexpr std::string_view LEADERBOARD_IDS[] = {"total_kills", "total_headshots", "total_cash",
