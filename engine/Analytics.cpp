@@ -32,8 +32,8 @@ Sink& State() {
 
 std::string Analytics::ToJson(const Event& event) {
   nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : event.parameters)
-    std::visit([&](const auto& v) { parameters[key] = v; }, value);
+  for (const auto& parameter : event.parameters)
+    std::visit([&](const auto& v) { parameters[parameter.first] = v; }, parameter.second);
   nlohmann::ordered_json out{{"name", event.name}, {"parameters", parameters}};
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -29,7 +29,8 @@ void ForwardToBackend(const engine::Analytics::Event& event) {
   services::CloudClient* client = CloudManager::Client();
   if (!client || !client->HasSession()) return;
   nlohmann::json parameters = nlohmann::json::object();
-  for (const auto& [key, value] : event.parameters) std::visit([&](const auto& v) { parameters[key] = v; }, value);
+  for (const auto& parameter : event.parameters)
+    std::visit([&](const auto& v) { parameters[parameter.first] = v; }, parameter.second);
   client->ExecuteFunction(
       "logEvent", {{"eventName", event.name}, {"parameters", parameters}}, false, [](const services::FunctionResult&) {},
       [](const services::CloudError&) {});
