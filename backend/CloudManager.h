@@ -9,6 +9,7 @@
 #include "services/cloud/CloudTypes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -182,6 +183,36 @@ class CloudManager : public Singleton<CloudManager> {
   static std::string GenerateRandomName();
   void UpdatePlayerName(const std::string& name);
 
+  // ---- Social: friends, requests, player cards, reports, leaderboards ----
+  using SocialMap = std::map<std::string, std::string>;
+  void RefreshSocialData();
+  void AcceptFriendRequest(const std::string& id);
+  void RejectFriendRequest(const std::string& id);
+  void RemoveFriendRequest(const std::string& id);
+  void SendFriendRequest(const std::string& id, const std::string& receiverName, const std::string& message);
+  void RemoveFriend(const std::string& id);
+  void AddFriendToClientAndCopy(const std::string& id);
+  // Looks a player up by display name; the answer is shown in the finder. A search changes no
+  // list of either player: friendship comes only through an accepted request.
+  void FindFriend(const std::string& displayName);
+  void FindNewlyAddedFriendByDisplayName(const std::string& name);
+  void ShowPlayerCard(const std::string& playerID, const std::string& playerName);
+  void GetScoreForPlayer(const std::string& playerID, SocialMap cardData);
+  void ReportPlayer(const std::string& id, const std::string& comment);
+  // Each shows its page on `board` (the leaderboard panel's object).
+  void GetLeaderboard(engine::Ref<engine::GameObject> board, const std::string& statName, int startPos, int maxResults);
+  void GetLeaderboardAroundPlayer(engine::Ref<engine::GameObject> board, const std::string& statName, int startPos,
+                                  int maxResults);
+  void GetFriendLeaderboard(engine::Ref<engine::GameObject> board, const std::string& statName, int startPos,
+                            int maxResults);
+  void GetFriendLeaderboardAroundPlayer(engine::Ref<engine::GameObject> board, const std::string& statName,
+                                        int startPos, int maxResults);
+  void GetLeaderboardWithPlayerData(const std::string& statName, int startPos, int maxResults);
+  // "result" then "Data" of a function's answer as key -> (field -> text); none when missing.
+  static std::optional<std::map<std::string, SocialMap>> FunctionResultToDict(const services::FunctionResult& result);
+  static SocialMap DictByType(const services::FunctionResult& result);
+  static SocialMap DictByType(const services::FunctionResult& result, const std::string& prefix);
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -216,4 +247,20 @@ class CloudManager : public Singleton<CloudManager> {
   // The identity above went to the backend, which will not take its signature again.
   bool gameCenterIdentitySent_ = false;
   int chainedSends_ = 0;
+
+  // ---- Social ----
+  void ProcessRequests(const SocialMap& data);
+  void UpdateFriendLists(const SocialMap& data);
+  void ProcessFriends(const std::vector<services::FriendInfo>& records, const SocialMap& data);
+  void ShowFriendsSynced(const SocialMap& data);
+  void ClientAddFriend(const std::string& id);
+  void ClientRemoveFriend(const std::string& id);
+  // Friend-list reads and social-data refreshes are numbered as they go out, so an answer older
+  // than one already applied never replaces it.
+  std::uint64_t socialSeq_ = 0;
+  std::uint64_t socialAppliedSeq_ = 0;
+  std::uint64_t friendsAppliedSeq_ = 0;
+  // Completions (addFriend, removeFriend) under way, by the other player's id, so a refresh
+  // that sees the same entry again does not start them twice.
+  std::vector<std::string> friendOpsInFlight_;
 };

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "social/AnalyticsManager.h"
 
 #include "content/EmbeddedResources.h"
 #include "content/MissionTemplates.h"
@@ -86,6 +87,9 @@ void RegisterContent() {
         },
         [] {
           if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->RefreshStats();
+        },
+        [](const std::string& currency, int amount, const std::string& type, const std::string& id) {
+          AnalyticsManager::NewResourceEventSink(currency, static_cast<float>(amount), type, id);
         },
     });
     // The achievements read the list the login checked, and rebuild once after a data-version

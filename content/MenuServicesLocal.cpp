@@ -14,6 +14,8 @@
 #include "player/manager/PlayerManager.h"
 #include "store/UIIAPManager.h"
 #include "social/AnalyticsManager.h"
+
+#include <cstdlib>
 #include "store/AchievementManager.h"
 #include "store/AchievementRequiredProperty.h"
 
@@ -21,8 +23,27 @@ using Achievements::AchievementRequiredProperty;
 
 void InstallMenuServices() {
   MenuServices& services = MenuServices::Current();
-  services.designEvent = [](const std::string& event, std::optional<float>) { AnalyticsManager::NewDesignEvent(event); };
-  services.designEventText = [](const std::string& event, const std::string&) { AnalyticsManager::NewDesignEvent(event); };
+  services.designEvent = [](const std::string& event, std::optional<float> value) {
+    if (value) AnalyticsManager::NewDesignEvent(event, static_cast<int>(*value));
+    else AnalyticsManager::NewDesignEvent(event);
+  };
+  services.designEventText = [](const std::string& event, const std::string& value) {
+    // The hardware report's counts and the collected tier ("id:tier") travel as text here.
+    if (event == "AchievementTierCompleted") {
+      const auto colon = value.rfind(':');
+      const int tier = colon == std::string::npos ? 0 : std::atoi(value.c_str() + colon + 1);
+      AnalyticsManager::AchievementTierCompleted(event, value.substr(0, colon), tier);
+    } else if (event == "GraphicsMemorySize" || event == "MaxTextureSize" || event == "ProcessorCount") {
+      AnalyticsManager::NewDesignEvent(event, std::atoi(value.c_str()));
+    } else {
+      AnalyticsManager::NewDesignEvent(event, value);
+    }
+  };
+  services.progressionEvent = [](bool completed, const std::string& map, const std::string& difficulty,
+                                 const std::string& questType) {
+    if (completed) AnalyticsManager::NewProgressionEventComplete(map, difficulty, questType);
+    else AnalyticsManager::NewProgressionEventFail(map, difficulty, questType);
+  };
   // The mission scene's controller and player, reached while a mission runs.
   services.isNetworkGame = [] {
     const GameManager* game = GameManager::Instance();

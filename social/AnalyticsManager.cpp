@@ -1,52 +1,91 @@
 #include "social/AnalyticsManager.h"
 
-#include "core/Helpers.h"
+#include "engine/Analytics.h"
 #include "engine/Application.h"
-#include "engine/GlobalState.h"
 #include "engine/Log.h"
 
 #include <exception>
-#include <mutex>
 
 namespace {
 
-struct Sent {
-  std::mutex mutex;
-  std::vector<std::string> events;
-};
+using engine::Analytics;
 
-Sent& State() {
-  static Sent sent;
-  return sent;
+template <class Build>
+void Send(const char* prefix, Build build) {
+  if (!AnalyticsManager::ShouldSendAnalytics()) return;
+  try {
+    build();
+  } catch (const std::exception& e) {
+    engine::Log::Warning(std::string(prefix) + e.what());
+  }
+}
+
+Analytics::Parameters Resource(const std::string& currency, float amount, const std::string& itemType,
+                               const std::string& itemId) {
+  return {{"currency", currency}, {"itemType", itemType}, {"amount", static_cast<double>(amount)}, {"itemID", itemId}};
+}
+
+Analytics::Parameters Progression(const std::string& mapName, const std::string& difficulty,
+                                  const std::string& questNumber) {
+  return {{"mapName", mapName}, {"difficulty", difficulty}, {"questNumber", questNumber}};
 }
 
 }  // namespace
 
 bool AnalyticsManager::ShouldSendAnalytics() { return !engine::Application::isEditor(); }
 
-void AnalyticsManager::NewDesignEvent(const std::string& eventName) {
-  if (!ShouldSendAnalytics()) return;
-  try {
-    {
-      std::lock_guard lock(State().mutex);
-      State().events.push_back(eventName);
-    }
-    Helpers::DebugLog("Analytics event: " + eventName);
-  } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("NewDesignEvent: ") + e.what());
-  }
+void AnalyticsManager::NewResourceEventSink(const std::string& currency, float amount, const std::string& itemType,
+                                            const std::string& itemId) {
+  Send("NewResourceEventSink: ",
+       [&] { Analytics::CustomEvent("SinkCurrency", Resource(currency, amount, itemType, itemId)); });
 }
+
+void AnalyticsManager::NewResourceEventSource(const std::string& currency, float amount, const std::string& itemType,
+                                              const std::string& itemId) {
+  Send("NewResourceEventSource: ",
+       [&] { Analytics::CustomEvent("SourceCurrency", Resource(currency, amount, itemType, itemId)); });
+}
+
+void AnalyticsManager::NewProgressionEventComplete(const std::string& mapName, const std::string& difficulty,
+                                                   const std::string& questNumber) {
+  Send("NewProgressionEventComplete: ",
+       [&] { Analytics::CustomEvent("MissionCompleted", Progression(mapName, difficulty, questNumber)); });
+}
+
+void AnalyticsManager::NewProgressionEventFail(const std::string& mapName, const std::string& difficulty,
+                                               const std::string& questNumber) {
+  Send("NewProgressionEventFail: ",
+       [&] { Analytics::CustomEvent("MissionFailed", Progression(mapName, difficulty, questNumber)); });
+}
+
+void AnalyticsManager::NewDesignEvent(const std::string& eventName, int eventValue) {
+  Send("NewDesignEvent: ", [&] {
+    Analytics::CustomEvent(eventName, {{"eventValue", static_cast<std::int64_t>(eventValue)}});
+  });
+}
+
+void AnalyticsManager::NewDesignEvent(const std::string& eventName, const std::string& eventValue) {
+  Send("NewDesignEvent: ", [&] { Analytics::CustomEvent(eventName, {{"eventValue", eventValue}}); });
+}
+
+void AnalyticsManager::NewDesignEvent(const std::string& eventName) {
+  Send("NewDesignEvent: ", [&] { Analytics::CustomEvent(eventName); });
+}
+
+void AnalyticsManager::AchievementTierCompleted(const std::string& eventName, const std::string& id, int currentTier) {
+  Send("NewDesignEvent: ", [&] {
+    Analytics::CustomEvent(eventName, {{"id", id}, {"currentTier", static_cast<std::int64_t>(currentTier)}});
+  });
+}
+
+void AnalyticsManager::NewErrorEvent(const std::string&) {}
+
+void AnalyticsManager::NewWarningEvent(const std::string&) {}
 
 std::vector<std::string> AnalyticsManager::SentEvents() {
-  std::lock_guard lock(State().mutex);
-  return State().events;
+  std::vector<std::string> names;
+  for (const auto& event : Analytics::Recorded()) names.push_back(event.name);
+  return names;
 }
 
-void AnalyticsManager::ClearSentEvents() {
-  std::lock_guard lock(State().mutex);
-  State().events.clear();
-}
-
-namespace {
-[[maybe_unused]] const bool kReset = engine::GlobalState::Register("analytics events", [] { AnalyticsManager::ClearSentEvents(); });
-}  // namespace
+void AnalyticsManager::ClearSentEvents() { Analytics::ClearRecorded(); }

@@ -3,17 +3,30 @@
 #include <string>
 #include <vector>
 
-// The senders of the game's named analytics events. This build has no analytics service: a
-// sent event is logged and kept in memory, so that runs and tests can see what went out.
+// The senders of the game's analytics events: each builds the event's parameters in a fixed
+// order and hands the event to the engine's analytics service. A failure is logged as a
+// warning and never reaches the caller; nothing is sent inside the editor.
 class AnalyticsManager {
  public:
   AnalyticsManager() = delete;
 
-  // True outside the engine's editor.
   static bool ShouldSendAnalytics();
+  static void NewResourceEventSink(const std::string& currency, float amount, const std::string& itemType,
+                                   const std::string& itemId);
+  static void NewResourceEventSource(const std::string& currency, float amount, const std::string& itemType,
+                                     const std::string& itemId);
+  static void NewProgressionEventComplete(const std::string& mapName, const std::string& difficulty,
+                                          const std::string& questNumber);
+  static void NewProgressionEventFail(const std::string& mapName, const std::string& difficulty,
+                                      const std::string& questNumber);
+  static void NewDesignEvent(const std::string& eventName, int eventValue);
+  static void NewDesignEvent(const std::string& eventName, const std::string& eventValue);
   static void NewDesignEvent(const std::string& eventName);
+  static void AchievementTierCompleted(const std::string& eventName, const std::string& id, int currentTier);
+  static void NewErrorEvent(const std::string& message);
+  static void NewWarningEvent(const std::string& message);
 
-  // The design events sent so far in this process, oldest first.
+  // The names of the events sent so far in this process, oldest first.
   static std::vector<std::string> SentEvents();
   static void ClearSentEvents();
 };

@@ -10,13 +10,17 @@
 #include "social/AnalyticsManager.h"
 #include "social/ChatManager.h"
 #include "social/CountryManager.h"
+#include "social/SocialStartup.h"
 #include "social/UIRemotePlayerPopupMenu.h"
 #include "social/UISocialManager.h"
 #include "store/UIStore.h"
 
 #include <memory>
 
-void BackendFrontLocal::Install() { BackendFront::Register(std::make_shared<BackendFrontLocal>()); }
+void BackendFrontLocal::Install() {
+  BackendFront::Register(std::make_shared<BackendFrontLocal>());
+  SocialStartup::Install();
+}
 
 bool BackendFrontLocal::IsInitScene() const { return LevelManager::IsInitScene(); }
 

@@ -2,6 +2,7 @@
 #include "content/scenes/MissionMapPanel.h"
 #include "content/scenes/MultiplayerLobby.h"
 #include "content/scenes/Scenes.h"
+#include "content/scenes/SocialPanels.h"
 #include "content/scenes/StorePanel.h"
 #include "content/scenes/UiKit.h"
 #include "core/items/HUDSlot.h"
@@ -417,4 +418,5 @@ void BuildMainMenuScene(engine::Scene&) {
   player.lblError = error;
   engine::GameObject& ok = UiKit::Empty(playerMenu, "okMark", false);
   player.okMark = ok;
+  BuildSocialPanels(root, menu);
 }

@@ -72,7 +72,8 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
           r.Read("maxStatistics", l.maxStatistics) &&
           r.Read("maxReadOnlyValueBytes", l.maxReadOnlyValueBytes) && r.Read("maxFriends", l.maxFriends) &&
           r.Read("maxPendingRequests", l.maxPendingRequests) &&
-          r.Read("maxLeaderboardResults", l.maxLeaderboardResults) && r.Read("maxCommentBytes", l.maxCommentBytes) &&
+          r.Read("maxLeaderboardResults", l.maxLeaderboardResults) &&
+          r.Read("maxScorePerHour", l.maxScorePerHour) && r.Read("maxCommentBytes", l.maxCommentBytes) &&
           r.Read("maxIdBytes", l.maxIdBytes) && r.NoOthers()))
       return false;
   }

@@ -27,6 +27,10 @@ struct CloudLimits {
   int maxFriends = 50;
   int maxPendingRequests = 20;
   int maxLeaderboardResults = 100;
+  // How fast the score statistic may grow, per hour of time since its last refresh (or since
+  // the account was made): experience that a client reports past what play can earn waits
+  // for time to pass. 0 takes the experience as reported.
+  std::int64_t maxScorePerHour = 30000;
   std::size_t maxCommentBytes = 1000;
   std::size_t maxIdBytes = 128;
 };

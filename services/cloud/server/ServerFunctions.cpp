@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/Log.h"
+#include "services/cloud/server/AccountRules.h"
 #include "services/cloud/server/CloudService.h"
 #include "services/cloud/server/PlayerDataOperations.h"
 #include "services/cloud/server/SocialLink.h"
@@ -54,6 +55,8 @@ bool StartsWith(const std::optional<std::string>& value, std::string_view prefix
 }
 
 constexpr auto kRequest = SocialLink::Entry::Request;
+// Read-only data (written by the backend only): when the score statistic was last refreshed.
+constexpr std::string_view kScoreCheckedKey = "ps_checked_at";
 constexpr auto kFriendship = SocialLink::Entry::Friendship;
 
 // Runs a friend function against the other player it names in `field`, who must exist and be
@@ -116,6 +119,31 @@ OperationReply GetUserBans(FunctionCall& f) {
   return Result({{"BanData", bans}});
 }
 
+// The experience comes from the player's own data, which an edited client can write at will:
+// the score follows it only as fast as play can earn it since the score was last refreshed.
+std::int64_t BoundedScore(FunctionCall& f, std::int64_t reported) {
+  const std::int64_t perHour = f.Limits().maxScorePerHour;
+  const std::string& id = f.caller.playerId;
+  const auto stored = f.tx.GetPlayerData(id, DataScope::ReadOnly, {std::string(kScoreCheckedKey)});
+  std::int64_t since = 0;
+  if (const auto it = stored.find(std::string(kScoreCheckedKey)); it != stored.end()) {
+    const std::string& text = it->second;
+    std::from_chars(text.data(), text.data() + text.size(), since);
+  } else if (const auto account = f.tx.FindAccount(id)) {
+    since = account->created;
+  }
+  f.tx.SetPlayerData(id, DataScope::ReadOnly, {{std::string(kScoreCheckedKey), std::to_string(f.Now())}}, f.Now());
+  if (perHour <= 0) return reported;
+  std::int64_t previous = 0;
+  for (const auto& [name, value] : f.tx.GetStatistics(id, {"ps"})) previous = value;
+  const long double elapsed = static_cast<long double>(std::max<std::int64_t>(0, f.Now() - since));
+  const long double cap = static_cast<long double>(previous) + elapsed * static_cast<long double>(perHour) / 3600.0L;
+  if (cap >= static_cast<long double>(reported)) return reported;
+  f.Log("Warning", "Experience grew faster than play allows; the score follows it over time",
+        {{"reported", reported}, {"previous", previous}});
+  return std::max(previous, static_cast<std::int64_t>(cap));
+}
+
 OperationReply RefreshPlayerStats(FunctionCall& f) {
   const auto data = f.tx.GetPlayerData(f.caller.playerId, DataScope::User, {"tot_xp", "country_code"});
   std::int64_t score = 0;
@@ -138,6 +166,7 @@ OperationReply RefreshPlayerStats(FunctionCall& f) {
     if (country.size() != 2 || !std::all_of(country.begin(), country.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
       country.clear();
   }
+  score = BoundedScore(f, score);
   f.tx.SetStatistic(f.caller.playerId, "ps", score, f.Now());
   const std::string countryBoard = country.empty() ? std::string() : "ps_" + country;
   // A player is on one country board only: the one of the country stored now.
@@ -263,6 +292,34 @@ OperationReply GetScoreForPlayer(FunctionCall& f) {
   return Result({{"Data", ValueMap(data)}});
 }
 
+// A player looked up by display name for the friend search; nothing of either player changes,
+// so a search neither makes a friendship nor fills a list.
+OperationReply FindPlayer(FunctionCall& f) {
+  const auto name = f.parameter.Text("displayName", 256);
+  if (!f.parameter.Ok()) return OperationReply::Fail(f.parameter.Error());
+  const auto account = f.tx.FindAccountByDisplayName(AccountRules::NameKey(AccountRules::Trim(*name)));
+  if (!account || account->playerId == f.caller.playerId) return Result({{"found", false}});
+  return Result({{"found", true}, {"playerId", account->playerId}, {"displayName", ShownName(*account)}});
+}
+
+// One analytics event of the game, logged at the backend within the account's event rate.
+OperationReply LogEvent(FunctionCall& f) {
+  constexpr std::size_t kMaxParameters = 20;
+  const auto name = f.parameter.Text("eventName", 128);
+  const Json parameters = f.parameter.Value("parameters");
+  if (!parameters.is_null() && (!parameters.is_object() || parameters.size() > kMaxParameters))
+    f.parameter.Problem(CloudErrorCode::InvalidParams, "parameters", "must be an object of at most 20 values");
+  if (!f.parameter.Ok()) return OperationReply::Fail(f.parameter.Error());
+  const std::string text = parameters.is_null() ? "{}" : parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > f.Limits().maxReadOnlyValueBytes)
+    return OperationReply::Fail(CloudErrorCode::PayloadTooLarge, "The event's parameters are too large");
+  const CloudThrottleSettings& t = f.context.Settings().throttle;
+  const bool logged =
+      f.context.Service().Throttle().Take("event:" + f.caller.playerId, t.eventsPerAccount, t.eventWindowSeconds, f.Now()) == 0;
+  if (logged) engine::Log::Info("Cloud event: " + *name + " by " + f.caller.playerId + " " + text);
+  return Result({{"logged", logged}});
+}
+
 OperationReply GetLeaderboardsWithPlayerData(FunctionCall& f) {
   RequestReader& p = f.parameter;
   const auto stat = p.Text("statName", f.Limits().maxKeyBytes);
@@ -300,6 +357,8 @@ constexpr FunctionEntry kFunctions[] = {
     {"getUserStats", &GetUserStats, Access::Read},
     {"getScoreForPlayer", &GetScoreForPlayer, Access::Read},
     {"getLeaderboardsWithPlayerData", &GetLeaderboardsWithPlayerData, Access::Read},
+    {"findPlayer", &FindPlayer, Access::Read},
+    {"logEvent", &LogEvent, Access::Read},
 };
 
 }  // namespace

@@ -66,6 +66,8 @@ inline CloudServerSettings TestSettings(const TempFolder& folder, std::atomic<st
   s.httpThreads = 24;
   s.storeConnections = 4;
   s.throttle.attemptsPerAddress = 100000;
+  // Scores follow the experience at once; the bound on their growth has its own test.
+  s.limits.maxScorePerHour = 0;
   if (clock) s.clock = [clock] { return clock->load(); };
   return s;
 }
