@@ -46,6 +46,7 @@ class CloudManager : public Singleton<CloudManager> {
   };
 
   static constexpr std::chrono::milliseconds REQUEST_TIMEOUT{1000};
+  static constexpr std::chrono::milliseconds LOCKSTEP_WALL_TIMEOUT{30000};
   static constexpr int MAX_KEYS_PER_REQUEST = 18;
   static constexpr int WARN_KEYS = 20;
   static constexpr float RETRY_DELAY = 1.5f;
