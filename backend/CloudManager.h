@@ -210,6 +210,9 @@ class CloudManager : public Singleton<CloudManager> {
   static void SetTitleDataText(std::string text);
 
   int autoRelogins_ = 0;
+  // Answers of calls made before a deletion are dropped; errors after it reload nothing.
+  int accountDeletions_ = 0;
+  bool accountDeleted_ = false;
   bool reloginPending_ = false;
   // Secrets of the requests in flight, kept only to keep them out of the error log.
   std::vector<std::string> secrets_;
