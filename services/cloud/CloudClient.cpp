@@ -223,7 +223,8 @@ void CloudClient::Submit(std::string_view operation, Json body, bool needsSessio
     call->timed = true;
     queue_.push_back(call);
   }
-  queueCv_.notify_one();
+  // Serial calls wait for the first worker only, so every worker hears of a new call.
+  queueCv_.notify_all();
   timerCv_.notify_one();
 }
 
