@@ -326,15 +326,27 @@ void CloudClient::Execute(const std::shared_ptr<Call>& call, httplib::Client& ht
 
   if (error) {
     if (error->Is(CloudErrorCode::NotAuthenticated) && !ticket.empty()) {
-      std::lock_guard lock(sessionMutex_);
-      if (sessionTicket_ == ticket) {
-        sessionTicket_.clear();
-        sessionPlayerId_.clear();
+      const auto forget = [this, ticket] {
+        std::lock_guard lock(sessionMutex_);
+        if (sessionTicket_ == ticket) {
+          sessionTicket_.clear();
+          sessionPlayerId_.clear();
+        }
+      };
+      // Serial runs change the session when the game hears of it, not when the answer came.
+      if (serial_) {
+        onError = [forget, onError = std::move(onError)](const CloudError& e) {
+          forget();
+          if (onError) onError(e);
+        };
+      } else {
+        forget();
       }
     }
     FailLater(delivery, std::move(onError), std::move(*error));
     return;
   }
+  std::function<void()> adopt;
   if (call->isLogin) {
     const std::string newTicket = Text(data, "sessionTicket");
     if (newTicket.empty()) {
@@ -342,9 +354,16 @@ void CloudClient::Execute(const std::shared_ptr<Call>& call, httplib::Client& ht
                 CloudError::Make(CloudErrorCode::InternalError, "The login answer holds no session"));
       return;
     }
-    std::lock_guard lock(sessionMutex_);
-    sessionTicket_ = newTicket;
-    sessionPlayerId_ = Text(data, "playerId");
+    const std::string playerId = Text(data, "playerId");
+    adopt = [this, newTicket, playerId] {
+      std::lock_guard lock(sessionMutex_);
+      sessionTicket_ = newTicket;
+      sessionPlayerId_ = playerId;
+    };
+    if (!serial_) {
+      adopt();
+      adopt = nullptr;
+    }
   }
   std::function<void()> callback;
   try {
@@ -353,6 +372,13 @@ void CloudClient::Execute(const std::shared_ptr<Call>& call, httplib::Client& ht
     FailLater(delivery, std::move(onError),
               CloudError::Make(CloudErrorCode::InternalError, std::string("Unreadable answer: ") + e.what()));
     return;
+  }
+  // Serial runs take up the new session when the game hears of the login.
+  if (adopt) {
+    callback = [adopt = std::move(adopt), callback = std::move(callback)] {
+      adopt();
+      if (callback) callback();
+    };
   }
   if (callback) Deliver(delivery, std::move(callback));
 }
