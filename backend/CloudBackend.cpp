@@ -23,6 +23,8 @@ Connection& State() {
 void CloudBackend::Connect(const std::string& baseUrl) {
   auto client = std::make_unique<services::CloudClient>(
       baseUrl, [](std::function<void()> work) { engine::MainThread::Post(std::move(work)); });
+  // Each answer lands at the frame its call reserved (the next one, in a lockstep run).
+  client->SetReserver([] { return services::CloudClient::Poster(engine::MainThread::Reserve()); });
   std::unique_ptr<services::CloudClient> old;
   {
     std::lock_guard lock(State().mutex);

@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/ObscuredPrefs.h"
 #include "engine/Settings.h"
 #include "services/cloud/CloudClient.h"
@@ -112,7 +113,13 @@ bool CloudManager::HasSession() const {
 void CloudManager::ConfigureClient() {
   if (services::CloudClient* client = Client()) {
     client->SetTitleId(TitleId());
-    client->SetRequestTimeout(REQUEST_TIMEOUT);
+    // A lockstep run waits for every answer before its next frame, so no game time passes
+    // while a call is open and the game's time-out can never lapse; the wall-clock bound only
+    // keeps a backend that stopped answering from holding the run forever. Calls go one at a
+    // time so that the backend handles them in the same order on every run.
+    const bool lockstep = engine::MainThread::Lockstep();
+    client->SetSerial(lockstep);
+    client->SetRequestTimeout(lockstep ? LOCKSTEP_WALL_TIMEOUT : REQUEST_TIMEOUT);
   }
 }
 

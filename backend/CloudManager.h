@@ -47,6 +47,7 @@ class CloudManager : public Singleton<CloudManager> {
   };
 
   static constexpr std::chrono::milliseconds REQUEST_TIMEOUT{1000};
+  static constexpr std::chrono::milliseconds LOCKSTEP_WALL_TIMEOUT{30000};
   static constexpr int MAX_KEYS_PER_REQUEST = 18;
   static constexpr int WARN_KEYS = 20;
   static constexpr float RETRY_DELAY = 1.5f;
@@ -240,6 +241,9 @@ class CloudManager : public Singleton<CloudManager> {
   static void SetTitleDataText(std::string text);
 
   int autoRelogins_ = 0;
+  // Answers of calls made before a deletion are dropped; errors after it reload nothing.
+  int accountDeletions_ = 0;
+  bool accountDeleted_ = false;
   bool reloginPending_ = false;
   // Secrets of the requests in flight, kept only to keep them out of the error log.
   std::vector<std::string> secrets_;

@@ -92,6 +92,8 @@ void CloudManager::DeleteAccount() {
   client->ExecuteFunction(
       "deleteMasterPlayerAccount", {{"dravekId", DravekId}}, true,
       Guard<const services::FunctionResult&>([](CloudManager& self, const services::FunctionResult&) {
+        ++self.accountDeletions_;
+        self.accountDeleted_ = true;
         self.HideProgressPopup();
         self.ClearLogin();
         Notice(LocMan::Get("MSG_ACCOUNT_DELETED"), LocMan::Get("UI_TITLE_NOTICE"));

@@ -99,6 +99,7 @@ std::function<void()> CloudManager::RetryAction() {
 // ---- Logins ----
 
 void CloudManager::OnLoginSucceeded(const services::LoginResult& result, LoginType type, bool deactivatePanel) {
+  accountDeleted_ = false;
   secrets_.clear();
   SetLoginType(type);
   if (deactivatePanel) {
@@ -335,6 +336,12 @@ void CloudManager::LogError(const CloudError& error) {
 }
 
 void CloudManager::HandleError() {
+  // The deleted account's session is gone on purpose; a reload would wipe the deletion's notice
+  // before the game quits.
+  if (accountDeleted_) {
+    engine::Log::Warning("HandleError: the account was deleted; the game quits");
+    return;
+  }
   if (Front().IsInitScene()) {
     ScheduleRelogin([this] { Reconnect(); });
     return;

@@ -49,7 +49,10 @@ template <class... Args>
 std::function<void(Args...)> CloudManager::Guard(
     std::type_identity_t<std::function<void(CloudManager&, Args...)>> handler) {
   engine::Ref<CloudManager> self(this);
-  return [self, handler = std::move(handler)](Args... args) {
-    if (CloudManager* manager = self.Get()) handler(*manager, args...);
+  return [self, deletions = accountDeletions_, handler = std::move(handler)](Args... args) {
+    CloudManager* manager = self.Get();
+    // An answer to a call of a session whose account was deleted since changes nothing: the
+    // deletion's notice stays up until the game quits.
+    if (manager && manager->accountDeletions_ == deletions) handler(*manager, args...);
   };
 }

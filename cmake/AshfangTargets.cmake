@@ -49,8 +49,9 @@ function(ashfang_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ashfang_test_main)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   ashfang_warnings(${ARG_NAME})
+  # Each test carries its binary's name as a label, so that a preset can pick whole binaries.
   gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASHFANG_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ASHFANG_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${ARG_NAME})
 endfunction()
 
 # ashfang_bench(NAME bench_engine SOURCES ... DEPS ...)

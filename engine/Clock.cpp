@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,14 @@ struct DeviceState {
   std::optional<std::int64_t> frozenUtcTicks;
   std::int64_t offsetTicks = 0;
   std::optional<std::int64_t> fixedZoneTicks;
+  // While the clocks follow the simulation: the wall and monotonic readings when it began, and
+  // the simulated time since.
+  bool simulated = false;
+  std::int64_t simulatedUtcStart = 0;
+  std::int64_t simulatedMonoStart = 0;
+  std::int64_t simulatedTicks = 0;
+  // Added to the real monotonic reading after a simulated stretch ran ahead of it.
+  std::int64_t monoShift = 0;
 };
 
 DeviceState& State() {
@@ -27,7 +36,15 @@ DeviceState& State() {
   return state;
 }
 
-[[maybe_unused]] const bool kReset = GlobalState::Register("device clock", [] { Clock::ResetDevice(); });
+[[maybe_unused]] const bool kReset = GlobalState::Register("device clock", [] {
+  Clock::ResetDevice();
+  Clock::FollowSimulation(false);
+});
+
+std::int64_t RealMonotonicNanoseconds() {
+  static const auto origin = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - origin).count();
+}
 
 std::int64_t SystemUtcTicks() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -59,6 +76,7 @@ std::int64_t DeviceUtcTicks() {
   DeviceState& s = State();
   const std::lock_guard lock(s.mutex);
   if (s.frozenUtcTicks) return *s.frozenUtcTicks;
+  if (s.simulated) return s.simulatedUtcStart + s.simulatedTicks + s.offsetTicks;
   return SystemUtcTicks() + s.offsetTicks;
 }
 
@@ -121,8 +139,39 @@ void Clock::ResetLocalUtcOffset() {
 }
 
 std::int64_t Clock::MonotonicNanoseconds() {
-  static const auto origin = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - origin).count();
+  DeviceState& s = State();
+  const std::lock_guard lock(s.mutex);
+  if (s.simulated) return s.simulatedMonoStart + s.simulatedTicks * 100;
+  return RealMonotonicNanoseconds() + s.monoShift;
+}
+
+void Clock::FollowSimulation(bool on) {
+  DeviceState& s = State();
+  const std::lock_guard lock(s.mutex);
+  if (on == s.simulated) return;
+  if (on) {
+    s.simulatedUtcStart = SystemUtcTicks();
+    s.simulatedMonoStart = RealMonotonicNanoseconds() + s.monoShift;
+    s.simulatedTicks = 0;
+  } else {
+    // Carry on from where the simulated clock stood, never behind it.
+    const std::int64_t reached = s.simulatedMonoStart + s.simulatedTicks * 100;
+    s.monoShift = std::max(s.monoShift, reached - RealMonotonicNanoseconds());
+  }
+  s.simulated = on;
+}
+
+bool Clock::FollowsSimulation() {
+  DeviceState& s = State();
+  const std::lock_guard lock(s.mutex);
+  return s.simulated;
+}
+
+void Clock::AdvanceSimulation(double seconds) {
+  if (!(seconds > 0.0)) return;
+  DeviceState& s = State();
+  const std::lock_guard lock(s.mutex);
+  if (s.simulated) s.simulatedTicks += static_cast<std::int64_t>(std::llround(seconds * TimeSpan::TicksPerSecond));
 }
 
 double Clock::MonotonicSeconds() { return static_cast<double>(MonotonicNanoseconds()) * 1e-9; }

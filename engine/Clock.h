@@ -39,6 +39,14 @@ class Clock {
   // Never goes back; the origin is arbitrary.
   static std::int64_t MonotonicNanoseconds();
   static double MonotonicSeconds();
+
+  // A lockstep run: from the moment this is switched on, the running device clock and the
+  // monotonic clock stand still between frames and advance by each frame's simulated time, so
+  // that what the game times against them repeats. The machine's wall clock is untouched.
+  static void FollowSimulation(bool on);
+  static bool FollowsSimulation();
+  // The engine calls this once a frame with the frame's unscaled delta.
+  static void AdvanceSimulation(double seconds);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Random.h"
@@ -30,6 +31,7 @@ EngineOptions Checked(EngineOptions options) {
     options.fixedFrameDelta = 1.0f / 60.0f;
   }
   if (options.workerThreads < 1) options.workerThreads = 1;
+  if (options.lockstep) options.deterministic = true;
   return options;
 }
 
@@ -54,11 +56,19 @@ Engine::Engine(EngineOptions options) : options_(Checked(options)) {
   // A fresh engine starts a fresh run: a quit asked of an earlier one does not carry over.
   Application::ClearQuitRequest();
   impl_->pauseListener = Application::AddPauseListener([this](bool paused) { SetPaused(paused); });
+  if (options_.lockstep) {
+    MainThread::SetLockstep(true);
+    Clock::FollowSimulation(true);
+  }
 }
 
 Engine::~Engine() {
   Application::RemovePauseListener(impl_->pauseListener);
   impl_->world.Shutdown();
+  if (options_.lockstep) {
+    MainThread::SetLockstep(false);
+    Clock::FollowSimulation(false);
+  }
   g_current = impl_->previous;
   World::SetCurrent(impl_->previousWorld);
   impl_.reset();

@@ -16,6 +16,11 @@ struct EngineOptions {
   bool deterministic = false;
   float fixedFrameDelta = 1.0f / 60.0f;
   int workerThreads = 2;
+  // A reproducible run of the whole program (implies deterministic): the device and monotonic
+  // clocks follow the simulated frames, and every completion reserved through
+  // MainThread::Reserve (backend answers) is waited for and delivered at the first drain after
+  // the frame it was started in, so no result depends on how fast anything answered.
+  bool lockstep = false;
   std::uint32_t randomSeed = 0;  // 0: seeded from the clock (deterministic runs use 1)
 };
 

@@ -496,6 +496,7 @@ void RoutineScheduler::DrainMainQueue() {
   if (impl_->deterministic) impl_->pool->RunUntilIdle();
   const bool wasInPass = impl_->inPass;
   impl_->inPass = false;
+  MainThread::RunCompletions();
   MainThread::RunPosted();
   impl_->inPass = wasInPass;
 }

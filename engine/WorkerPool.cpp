@@ -39,6 +39,8 @@ void WorkerPool::Submit(std::function<void()> job) {
 
 void WorkerPool::RunUntilIdle() {
   std::unique_lock lock(mutex_);
+  // Most frames hop nothing: leave the held worker asleep.
+  if (queue_.empty() && busy_ == 0) return;
   released_ = true;
   wake_.notify_all();
   idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Clock.h"
 #include "engine/MainThread.h"
 #include "engine/Transform.h"
 
@@ -177,7 +178,9 @@ void World::Step(float unscaledDelta) {
   }
   inFrame_ = true;
   time_.lastFrameAt = std::chrono::steady_clock::now();
+  MainThread::BeginFrame();
   AdvanceTime(unscaledDelta);
+  if (options_.lockstep) Clock::AdvanceSimulation(time_.unscaledDeltaTime);
 
   RunStarts();
 

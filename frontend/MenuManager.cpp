@@ -495,7 +495,8 @@ void MenuManager::FillMissionHooks() {
   };
   hooks.difficultyColor = [](const QuestInfo& quest) { return GetDifficultyColor(quest); };
   hooks.tutorialFinished = [] {
-    const UITutorialManager* tutorial = UITutorialManager::Instance();
+    // Asked in the mission too, where the menu's tutorial manager is rightly absent.
+    const UITutorialManager* tutorial = engine::FindObjectOfType<UITutorialManager>();
     return !tutorial || tutorial->tutFinished;
   };
   hooks.continueTutorial = [] {

@@ -143,12 +143,13 @@ void UILoadingPanel::LoadMultiplayerGame(const std::string& picture, const std::
 void UILoadingPanel::FillMissionHooks() {
   MissionMenuHooks& hooks = MissionMenuHooks::Current();
   hooks.loadingGameType = [] { return LoadingGameType; };
+  // The mission asks these in scenes without the menu's loading panel, which is no fault.
   hooks.setLoadingStatus = [](const std::string& status) {
-    if (UILoadingPanel* panel = UILoadingPanel::Instance()) panel->SetStatus(status);
+    if (UILoadingPanel* panel = engine::FindObjectOfType<UILoadingPanel>()) panel->SetStatus(status);
   };
   // The mission controller loads the menu itself once the panel shows its map.
   hooks.exitToMainMenu = [] {
-    UILoadingPanel* panel = UILoadingPanel::Instance();
+    UILoadingPanel* panel = engine::FindObjectOfType<UILoadingPanel>();
     const GameManager* game = GameManager::Instance();
     if (panel) panel->ShowExitPicture(game ? game->ExitPicture : std::string());
   };

@@ -21,7 +21,7 @@
 #include "engine/input/Input.h"
 #include "frontend/MenuManager.h"
 #include "missions/LevelManager.h"
-#include "player/PlayerManager.h"
+#include "player/manager/PlayerManager.h"
 #include "social/UIRemotePlayerPopupMenu.h"
 #include "store/UIStore.h"
 #include "ui/TweenAlpha.h"

@@ -24,6 +24,7 @@
 namespace {
 
 // How long, in unscaled game time, each leg may take before the road says what it waited for.
+constexpr float kStartUpSeconds = 120.0f;
 constexpr float kMenuSeconds = 10.0f;
 constexpr float kBriefingSeconds = 10.0f;
 constexpr float kLoadingSeconds = 60.0f;
@@ -183,6 +184,15 @@ void HeadlessRoad::StartUpFrame() {
     menu_ = true;
     Stage("menu: main menu reached");
   }
+  if (menu_ && pushed_) return;
+  startUpSeconds_ += engine::Time::unscaledDeltaTime();
+  if (startUpSeconds_ >= kStartUpSeconds && !failed_) {
+    failed_ = true;
+    stopReason_ = "the backend did not see the start-up through within " +
+                  std::to_string(static_cast<int>(kStartUpSeconds)) + " s of game time; last stage \"" +
+                  (lastStage_.empty() ? std::string("none") : lastStage_) + "\"";
+    if (bot_) bot_->Release();
+  }
 }
 
 void HeadlessRoad::Enter(Leg leg) {
@@ -195,6 +205,12 @@ void HeadlessRoad::Stall(float seconds, const std::string& waitingFor) {
   if (legSeconds_ < seconds) return;
   stalled_ = true;
   stopReason_ = "stopped after \"" + lastStage_ + "\": " + waitingFor;
+  // Past the mission's end an unsaved result is lost earnings, whatever else was awaited.
+  if (leg_ >= Leg::RESULTS && !savePushed_) {
+    failed_ = true;
+    if (waitingFor.find("save") == std::string::npos)
+      stopReason_ += "; the mission's save never reached the backend";
+  }
   if (bot_) bot_->Release();
 }
 
@@ -204,7 +220,7 @@ void HeadlessRoad::Reseed() {
   // generators start from the clock otherwise.
   engine::Random::InitState(options_.seed);
   Helpers::SeedRandom(options_.seed);
-  ThreadSafeRandom::ThisThreadsRandom().seed(options_.seed);
+  ThreadSafeRandom::Seed(options_.seed);
 }
 
 bool HeadlessRoad::Retry() {

@@ -50,10 +50,8 @@ class HeadlessRoad {
   bool Done() const;
   // Nothing more will happen: the road is done, failed, or waits for a piece the game lacks.
   bool Finished() const { return Done() || failed_ || stalled_; }
-  // Frames may run as fast as they go: the mission waits on no answer, and the save's one push
-  // comes well within the results' time in game seconds.
-  bool FlatOut() const { return options_.bot ? leg_ == Leg::MISSION || leg_ == Leg::RESULTS : Done(); }
-  // A real failure past the start-up (a quest that is not on the map, say).
+  // A real failure: a start-up that never reached the menu, a quest that is not on the map, a
+  // mission whose save never reached the backend.
   bool Failed() const { return failed_; }
   // The backend error lines seen since the last stage was reached.
   std::vector<std::string> Errors() const;
@@ -92,6 +90,7 @@ class HeadlessRoad {
 
   Leg leg_ = Leg::START_UP;
   float legSeconds_ = 0.0f;
+  float startUpSeconds_ = 0.0f;
   float retrySeconds_ = 0.0f;
   float settleSeconds_ = 0.0f;
   bool failed_ = false;

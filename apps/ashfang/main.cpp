@@ -18,10 +18,12 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/TestDriver.h"
+#include "services/cloud/ConnectivityCheck.h"
 #include "social/BackendFrontLocal.h"
 #include "store/StoreStartup.h"
 #include "ui/UiDriver.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,9 +53,17 @@ constexpr const char* kUsage =
     "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
     "  --rooms H:P      talk to the room service at H:P instead of starting one inside\n"
     "  --chat H:P       talk to the chat service at H:P instead of starting one inside\n"
-    "  --help           show this help\n";
+    "  --help           show this help\n"
+    "\n"
+    "bash scripts/run [options] builds the client and runs the main job: the bot's solo\n"
+    "mission with --headless --bot --seed 1 --fixed-dt 0.02 --frames 120000, followed by\n"
+    "the options given (where an option comes twice, the later one counts).\n";
 
 constexpr int kUsageError = 2;
+// The shell's convention for a run ended by a signal: 128 + the signal's number.
+constexpr int kStoppedBySignal = 128;
+// How long the start-up waits for a backend named by --cloud to answer before giving up.
+constexpr int kBackendCheckAttempts = 3;
 
 struct ClientOptions {
   bool headless = false;
@@ -150,12 +161,14 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  // Listing the quests is a run of its own: it takes the place of the bot's mission, so that it
+  // can follow the main job's default arguments.
+  if (options.listQuests) {
+    options.bot = false;
+    options.quest.reset();
+  }
   if (options.quest && !options.bot) {
     std::fprintf(stderr, "ashfang: --quest needs --bot (try --help)\n");
-    return std::nullopt;
-  }
-  if (options.bot && options.listQuests) {
-    std::fprintf(stderr, "ashfang: --list-quests and --bot go separately (try --help)\n");
     return std::nullopt;
   }
   if (options.bot || options.listQuests) options.headless = true;
@@ -163,7 +176,37 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
 }
 
 volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void OnStopSignal(int) { g_stopSignal = 1; }
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// The player's files go here: a folder that exists but refuses writes fails now, with the
+// system's reason, rather than at the first save.
+bool CheckDataFolder(const std::filesystem::path& folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make the data folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  const std::filesystem::path probe = folder / ".ashfang-write-check";
+  std::FILE* file = std::fopen(probe.c_str(), "wb");
+  if (!file) {
+    error = "cannot write in the data folder " + folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fclose(file);
+  std::filesystem::remove(probe, ec);
+  return true;
+}
+
+// A backend elsewhere must answer before the game starts on it; a few bounded tries.
+bool CheckBackend(const std::string& url, std::string& error) {
+  for (int attempt = 0; attempt < kBackendCheckAttempts; ++attempt) {
+    const services::ConnectivityCheck::Result result = services::ConnectivityCheck::Post(url + "/check");
+    if (result.ok) return true;
+    error = result.error;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -188,17 +231,23 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path dataDir = engine::Application::persistentDataPath();
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "ashfang: cannot make the data folder %s: %s\n", dataDir.c_str(), ec.message().c_str());
-    return 1;
+  {
+    std::string error;
+    if (!CheckDataFolder(dataDir, error)) {
+      std::fprintf(stderr, "ashfang: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   EmbeddedBackend embedded;
   std::string backendUrl;
   if (options.cloud) {
     backendUrl = *options.cloud;
+    std::string error;
+    if (!CheckBackend(backendUrl, error)) {
+      std::fprintf(stderr, "ashfang: the backend at %s does not answer: %s\n", backendUrl.c_str(), error.c_str());
+      return 1;
+    }
     std::printf("backend: %s\n", backendUrl.c_str());
   } else {
     std::string error;
@@ -225,7 +274,9 @@ int main(int argc, char** argv) {
 
   engine::EngineOptions engineOptions;
   if (options.fixedDelta) {
-    engineOptions.deterministic = true;
+    // Frames, clocks and every answer follow the simulation: the same seed plays the same game
+    // however loaded the machine is.
+    engineOptions.lockstep = true;
     engineOptions.fixedFrameDelta = *options.fixedDelta;
   }
   if (options.seed) engineOptions.randomSeed = *options.seed;
@@ -247,7 +298,7 @@ int main(int argc, char** argv) {
     if (options.seed) {
       // The game's own generators start from the clock unless told otherwise.
       Helpers::SeedRandom(*options.seed);
-      ThreadSafeRandom::ThisThreadsRandom().seed(*options.seed);
+      ThreadSafeRandom::Seed(*options.seed);
     }
     engine::Engine& engine = driver.engine();
     ui::UiDriver ui(driver);
@@ -258,10 +309,8 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");
 
-    // Free-running frames are paced to the target frame rate. Deterministic ones are paced at
-    // their own rate while the backend may be answering, so that its answers arrive within the
-    // frames asked for, and run flat out where nothing waits on it: after the start-up, and
-    // with the bot only during the mission and its results.
+    // Free-running frames are paced to the target frame rate. Lockstep ones run flat out: each
+    // frame waits for the answers it is owed, so nothing needs the wall clock's pace.
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     auto nextFrame = started;
@@ -273,13 +322,12 @@ int main(int argc, char** argv) {
       // The driver keeps every log line for tests to read; the client reads none of them.
       if (frames % 600 == 0) driver.logs().Clear();
       if (engine.quitRequested()) break;
-      if ((options.bot || options.listQuests) && road.Finished()) {
+      if (road.Failed() || ((options.bot || options.listQuests) && road.Finished())) {
         ++frames;
         break;
       }
-      if (!engineOptions.deterministic || !road.FlatOut()) {
-        const int rate = engineOptions.deterministic ? static_cast<int>(1.0f / engineOptions.fixedFrameDelta)
-                                                     : engine::Application::targetFrameRate();
+      if (!engineOptions.lockstep) {
+        const int rate = engine::Application::targetFrameRate();
         nextFrame += std::chrono::microseconds(1'000'000 / (rate > 0 ? rate : 60));
         const auto now = Clock::now();
         if (nextFrame > now)
@@ -292,8 +340,13 @@ int main(int argc, char** argv) {
     // The frame limit ends the run as a quit does, so components get to save on the way out.
     if (!engine.quitRequested()) engine.Quit();
     road.Frame();
-    if (!road.ReachedMenu() || !road.Pushed()) {
-      std::printf("failed: the start-up did not reach the main menu and push its keys\n");
+    if (g_stopSignal) {
+      std::printf("stopped: the run was interrupted (%s) after %lld frames\n",
+                  g_stopSignal == SIGINT ? "Ctrl-C" : "a stop signal", frames);
+      exitCode = kStoppedBySignal + static_cast<int>(g_stopSignal);
+    } else if (!road.ReachedMenu() || !road.Pushed()) {
+      std::printf("failed: the start-up did not reach the main menu and push its keys%s\n",
+                  road.StopReason().empty() ? "" : (" (" + road.StopReason() + ")").c_str());
       for (const std::string& line : road.Errors()) std::printf("backend: %s\n", line.c_str());
       exitCode = 1;
     } else if (options.listQuests) {

@@ -81,7 +81,8 @@ void WeaponBehavior::Init() {
   if (engine::Transform* parent = transform().parent()) weaponObj = &parent->gameObject();
   bulletsLeft = bulletsPerClip;
   if (!FPSPlayerComponent)
-    if (PlayerManager* manager = PlayerManager::Instance()) FPSPlayerComponent = manager->fpsPlayer;
+    // Weapons are enabled while the gameplay scene builds, before its player manager exists.
+    if (PlayerManager* manager = engine::FindObjectOfType<PlayerManager>()) FPSPlayerComponent = manager->fpsPlayer;
   if (!unarmed) {
     if (engine::Transform* flash = FindDeep(transform(), "muzzle_flash")) muzzleFlash = &flash->gameObject();
     if (engine::Transform* eject = FindDeep(transform(), "ShellEjectPos")) shellEjectPosition = eject;
@@ -141,7 +142,8 @@ bool WeaponBehavior::FireHeld() const {
 
 void WeaponBehavior::OnEnable() {
   if (!FPSPlayerComponent)
-    if (PlayerManager* manager = PlayerManager::Instance()) FPSPlayerComponent = manager->fpsPlayer;
+    // Weapons are enabled while the gameplay scene builds, before its player manager exists.
+    if (PlayerManager* manager = engine::FindObjectOfType<PlayerManager>()) FPSPlayerComponent = manager->fpsPlayer;
   PlayerWeapons* list = FPSPlayerComponent ? FPSPlayerComponent->PlayerWeaponsComponent.Get() : nullptr;
   if (!unarmed && engine::Time::timeSinceLevelLoad() > 2.0f && list && list->switching) {
     StopCoroutine("Reload");

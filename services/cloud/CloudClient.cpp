@@ -87,6 +87,7 @@ struct CloudClient::Call {
   std::atomic<bool> finished{false};
   Decoder decode;
   ErrorHandler onError;
+  CloudClient::Poster delivery;  // the reserved way home; empty: the client's own
 
   // Whoever wins this owns the handlers: the worker with an answer or the timer.
   bool Claim() { return !finished.exchange(true); }
@@ -117,6 +118,28 @@ CloudClient::~CloudClient() {
   for (auto& http : httpClients_) http->stop();
   for (auto& worker : workers_) worker.join();
   timer_.join();
+}
+
+void CloudClient::SetReserver(Reserver reserver) {
+  std::lock_guard lock(reserverMutex_);
+  reserver_ = std::move(reserver);
+}
+
+void CloudClient::SetSerial(bool serial) {
+  {
+    std::lock_guard lock(queueMutex_);
+    serial_ = serial;
+  }
+  queueCv_.notify_all();
+}
+
+CloudClient::Poster CloudClient::ReserveDelivery() {
+  Reserver reserver;
+  {
+    std::lock_guard lock(reserverMutex_);
+    reserver = reserver_;
+  }
+  return reserver ? reserver() : Poster();
 }
 
 void CloudClient::SetTitleId(std::string titleId) {
@@ -158,9 +181,10 @@ int CloudClient::Poll() {
   return static_cast<int>(ready.size());
 }
 
-void CloudClient::Deliver(std::function<void()> callback) {
-  if (poster_) {
-    poster_([alive = std::weak_ptr<const bool>(alive_), callback = std::move(callback)] {
+void CloudClient::Deliver(const Poster& delivery, std::function<void()> callback) {
+  const Poster& poster = delivery ? delivery : poster_;
+  if (poster) {
+    poster([alive = std::weak_ptr<const bool>(alive_), callback = std::move(callback)] {
       if (alive.lock()) callback();
     });
     return;
@@ -169,16 +193,17 @@ void CloudClient::Deliver(std::function<void()> callback) {
   pollQueue_.push_back(std::move(callback));
 }
 
-void CloudClient::FailLater(ErrorHandler onError, CloudError error) {
-  Deliver([onError = std::move(onError), error = std::move(error)] {
+void CloudClient::FailLater(const Poster& delivery, ErrorHandler onError, CloudError error) {
+  Deliver(delivery, [onError = std::move(onError), error = std::move(error)] {
     if (onError) onError(error);
   });
 }
 
 void CloudClient::Submit(std::string_view operation, Json body, bool needsSession, bool isLogin,
                          Decoder decode, ErrorHandler onError) {
+  Poster delivery = ReserveDelivery();
   if (needsSession && !HasSession()) {
-    FailLater(std::move(onError),
+    FailLater(delivery, std::move(onError),
               CloudError::Make(CloudErrorCode::NotAuthenticated, "No player is logged in"));
     return;
   }
@@ -190,6 +215,7 @@ void CloudClient::Submit(std::string_view operation, Json body, bool needsSessio
   call->deadline = Clock::now() + RequestTimeout();
   call->decode = std::move(decode);
   call->onError = std::move(onError);
+  call->delivery = std::move(delivery);
   {
     std::lock_guard lock(queueMutex_);
     if (stopping_) return;
@@ -197,7 +223,8 @@ void CloudClient::Submit(std::string_view operation, Json body, bool needsSessio
     call->timed = true;
     queue_.push_back(call);
   }
-  queueCv_.notify_one();
+  // Serial calls wait for the first worker only, so every worker hears of a new call.
+  queueCv_.notify_all();
   timerCv_.notify_one();
 }
 
@@ -208,7 +235,8 @@ void CloudClient::WorkerLoop(std::size_t slot) {
     std::shared_ptr<Call> call;
     {
       std::unique_lock lock(queueMutex_);
-      queueCv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      // Serial calls all go through the first worker, one after another.
+      queueCv_.wait(lock, [this, slot] { return stopping_ || (!queue_.empty() && (slot == 0 || !serial_)); });
       if (stopping_) return;
       call = std::move(queue_.front());
       queue_.pop_front();
@@ -235,10 +263,11 @@ void CloudClient::TimerLoop() {
     if (!call->Claim()) continue;
     const auto timeout = RequestTimeout().count();
     lock.unlock();
-    FailLater(std::move(call->onError),
+    FailLater(call->delivery, std::move(call->onError),
               CloudError::Make(CloudErrorCode::ServiceUnavailable,
                                "The backend did not answer within " + std::to_string(timeout) + " ms"));
     call->decode = nullptr;
+    call->delivery = nullptr;
     lock.lock();
   }
 }
@@ -293,38 +322,65 @@ void CloudClient::Execute(const std::shared_ptr<Call>& call, httplib::Client& ht
   }
   ErrorHandler onError = std::move(call->onError);
   Decoder decode = std::move(call->decode);
+  const Poster delivery = std::move(call->delivery);
 
   if (error) {
     if (error->Is(CloudErrorCode::NotAuthenticated) && !ticket.empty()) {
-      std::lock_guard lock(sessionMutex_);
-      if (sessionTicket_ == ticket) {
-        sessionTicket_.clear();
-        sessionPlayerId_.clear();
+      const auto forget = [this, ticket] {
+        std::lock_guard lock(sessionMutex_);
+        if (sessionTicket_ == ticket) {
+          sessionTicket_.clear();
+          sessionPlayerId_.clear();
+        }
+      };
+      // Serial runs change the session when the game hears of it, not when the answer came.
+      if (serial_) {
+        onError = [forget, onError = std::move(onError)](const CloudError& e) {
+          forget();
+          if (onError) onError(e);
+        };
+      } else {
+        forget();
       }
     }
-    FailLater(std::move(onError), std::move(*error));
+    FailLater(delivery, std::move(onError), std::move(*error));
     return;
   }
+  std::function<void()> adopt;
   if (call->isLogin) {
     const std::string newTicket = Text(data, "sessionTicket");
     if (newTicket.empty()) {
-      FailLater(std::move(onError),
+      FailLater(delivery, std::move(onError),
                 CloudError::Make(CloudErrorCode::InternalError, "The login answer holds no session"));
       return;
     }
-    std::lock_guard lock(sessionMutex_);
-    sessionTicket_ = newTicket;
-    sessionPlayerId_ = Text(data, "playerId");
+    const std::string playerId = Text(data, "playerId");
+    adopt = [this, newTicket, playerId] {
+      std::lock_guard lock(sessionMutex_);
+      sessionTicket_ = newTicket;
+      sessionPlayerId_ = playerId;
+    };
+    if (!serial_) {
+      adopt();
+      adopt = nullptr;
+    }
   }
   std::function<void()> callback;
   try {
     callback = decode ? decode(data) : std::function<void()>();
   } catch (const std::exception& e) {
-    FailLater(std::move(onError),
+    FailLater(delivery, std::move(onError),
               CloudError::Make(CloudErrorCode::InternalError, std::string("Unreadable answer: ") + e.what()));
     return;
   }
-  if (callback) Deliver(std::move(callback));
+  // Serial runs take up the new session when the game hears of the login.
+  if (adopt) {
+    callback = [adopt = std::move(adopt), callback = std::move(callback)] {
+      adopt();
+      if (callback) callback();
+    };
+  }
+  if (callback) Deliver(delivery, std::move(callback));
 }
 
 void CloudClient::Login(std::string_view operation, Json body, ResultHandler<LoginResult> onResult,
@@ -587,7 +643,7 @@ void CloudClient::ReportPlayer(const std::string& playerId, const std::string& c
 
 void CloudClient::Logout(const std::string& loginToken, DoneHandler onDone, ErrorHandler onError) {
   if (!HasSession()) {
-    if (onDone) Deliver(std::move(onDone));
+    if (onDone) Deliver(ReserveDelivery(), std::move(onDone));
     return;
   }
   Json body = Json::object();

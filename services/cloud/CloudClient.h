@@ -46,6 +46,15 @@ class CloudClient {
   CloudClient(const CloudClient&) = delete;
   CloudClient& operator=(const CloudClient&) = delete;
 
+  // Called on the calling thread as each call is made; the poster it returns carries that
+  // call's handler home instead of the one given at construction. The game reserves the
+  // frame its answer lands in this way.
+  using Reserver = std::function<Poster()>;
+  void SetReserver(Reserver reserver);
+  // One call at a time, in the order made, so that the backend sees them in the same order
+  // on every run.
+  void SetSerial(bool serial);
+
   void SetTitleId(std::string titleId);
   void SetRequestTimeout(std::chrono::milliseconds timeout);
   std::chrono::milliseconds RequestTimeout() const;
@@ -138,8 +147,9 @@ class CloudClient {
 
   void Submit(std::string_view operation, nlohmann::json body, bool needsSession, bool isLogin,
               Decoder decode, ErrorHandler onError);
-  void Deliver(std::function<void()> callback);
-  void FailLater(ErrorHandler onError, CloudError error);
+  Poster ReserveDelivery();
+  void Deliver(const Poster& delivery, std::function<void()> callback);
+  void FailLater(const Poster& delivery, ErrorHandler onError, CloudError error);
   void WorkerLoop(std::size_t slot);
   void TimerLoop();
   void Execute(const std::shared_ptr<Call>& call, httplib::Client& http);
@@ -150,6 +160,9 @@ class CloudClient {
 
   const std::string baseUrl_;
   Poster poster_;
+  std::mutex reserverMutex_;
+  Reserver reserver_;
+  std::atomic<bool> serial_{false};
   // Handed to the poster with each handler, which runs only while the client lives.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 

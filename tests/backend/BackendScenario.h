@@ -211,9 +211,9 @@ class BackendScenario : public ::testing::Test {
   std::string BackendUrl() const { return backend_.BaseUrl(); }
 
   // A process start of the client: a fresh engine on the same data folder.
-  void StartClient(const std::string& url) {
+  void StartClient(const std::string& url, engine::EngineOptions options = engine::TestDriver::DeterministicOptions()) {
     CloudBackend::Connect(url);
-    driver_ = std::make_unique<engine::TestDriver>();
+    driver_ = std::make_unique<engine::TestDriver>(options);
     InstallGameHooks();
     BackendFrontLocal::Install();
     ui_ = std::make_unique<ui::UiDriver>(*driver_);
