@@ -40,7 +40,17 @@ services::rooms::RoomClientSettings SettingsNow() {
 
 services::rooms::RoomClient& RoomConnection::Client() {
   State& state = Shared();
-  if (!state.client) state.client = std::make_unique<services::rooms::RoomClient>(SettingsNow());
+  if (!state.client) {
+    state.client = std::make_unique<services::rooms::RoomClient>(SettingsNow());
+    // Tickets are short-lived: the open connection takes a fresh one before the old one lapses,
+    // whichever scene's manager is listening.
+    state.client->callbacks().onTicketExpiring = [](std::uint32_t) {
+      RequestTicket([](const std::string& ticket) {
+        if (ticket.empty() || !HasClient()) return;
+        Client().RenewTicket(ticket);
+      });
+    };
+  }
   return *state.client;
 }
 

@@ -72,6 +72,7 @@ void ChatManager::ConnectChat() {
   ticketPending_ = true;
   engine::Ref<ChatManager> self(this);
   client->GetServiceTicket(
+      "chat",
       [self, userId](const services::ServiceTicketResult& ticket) {
         ChatManager* chat = self.Get();
         if (!chat) return;
@@ -84,6 +85,22 @@ void ChatManager::ConnectChat() {
         if (!chat) return;
         chat->ticketPending_ = false;
         engine::Log::Warning("ChatManager: no chat ticket: " + error.message);
+      });
+}
+
+// Tickets are short-lived: the open connection takes a fresh one before the old one lapses.
+void ChatManager::OnTicketExpiring(std::int32_t /*secondsLeft*/) {
+  services::CloudClient* client = CloudManager::Client();
+  if (!client) return;
+  engine::Ref<ChatManager> self(this);
+  client->GetServiceTicket(
+      "chat",
+      [self](const services::ServiceTicketResult& ticket) {
+        ChatManager* chat = self.Get();
+        if (chat && chat->ChatClient) chat->ChatClient->RenewTicket(ticket.ticket);
+      },
+      [](const services::CloudError& error) {
+        engine::Log::Warning("ChatManager: the chat ticket could not be renewed: " + error.message);
       });
 }
 

@@ -105,6 +105,7 @@ class ChatManager : public Singleton<ChatManager>, public services::chat::ChatCl
   void OnStatusUpdate(const std::string& user, std::int32_t status, bool gotMessage, const std::string& message) override;
   void OnSubscribed(const std::vector<std::string>& channels, const std::vector<bool>& results) override;
   void OnUnsubscribed(const std::vector<std::string>& channels) override;
+  void OnTicketExpiring(std::int32_t secondsLeft) override;
 
  private:
   void MakeClient();

@@ -278,7 +278,7 @@ TEST_F(SocialScenario, ChatInTheGlobalChannelAndPrivatelyWithFriendsOnline) {
   benChat.SetServer("127.0.0.1", chat_->Port());
   std::string ticket;
   Await(*ben.client, [&](bool& done) {
-    ben.client->GetServiceTicket([&](const services::ServiceTicketResult& t) { ticket = t.ticket, done = true; },
+    ben.client->GetServiceTicket("chat", [&](const services::ServiceTicketResult& t) { ticket = t.ticket, done = true; },
                                  [&](const services::CloudError& e) { ADD_FAILURE() << e.message, done = true; });
   });
   const std::string benChatId = ben.id + "{*}Benno";
