@@ -78,6 +78,11 @@ void NetworkManager::StartConnecting(std::function<bool(RoomClient&, const std::
     Helpers::DebugLog("Connect: an attempt is already under way");
     return;
   }
+  if (!RoomConnection::HasRegions()) {
+    // A client started without any room service has no online play to offer and nothing to report.
+    Helpers::DebugLog("Connect: no room service is configured");
+    return;
+  }
   if (!RoomConnection::CanRequestTicket()) {
     // Without a backend session there is nobody to connect as.
     engine::Log::Warning("Connect: no backend session; the room service is not reached");

@@ -76,4 +76,6 @@ void RoomConnection::RequestTicket(std::function<void(const std::string&)> then)
                           [shared](const services::CloudError&) { (*shared)({}); });
 }
 
+bool RoomConnection::HasRegions() { return !engine::Settings::GetString(REGIONS_SETTING, "").empty(); }
+
 bool RoomConnection::CanRequestTicket() { return Shared().tickets != nullptr || CloudManager::Client() != nullptr; }

@@ -32,4 +32,6 @@ class RoomConnection {
   static void RequestTicket(std::function<void(const std::string&)> then);
   // Whether a ticket can be asked for at all (a ticket source, or a backend client).
   static bool CanRequestTicket();
+  // Whether any room service address is configured (embedded, or given on the command line).
+  static bool HasRegions();
 };

@@ -256,7 +256,27 @@ void ChatManager::AddFriends(const std::vector<services::FriendInfo>& records) {
     ids.push_back(id);
     friendsStates->try_emplace(id, 0);
   }
-  ChatClient->AddFriends(ids);
+  // The chat service follows only the friends named in the ticket it holds, so a friendship made
+  // since the connection opened travels in a fresh ticket ahead of the request.
+  services::CloudClient* client = CloudManager::Client();
+  if (!client) {
+    ChatClient->AddFriends(ids);
+    return;
+  }
+  engine::Ref<ChatManager> self(this);
+  client->GetServiceTicket(
+      "chat",
+      [self, ids](const services::ServiceTicketResult& ticket) {
+        ChatManager* chat = self.Get();
+        if (!chat || !chat->IsConnected()) return;
+        chat->ChatClient->RenewTicket(ticket.ticket);
+        chat->ChatClient->AddFriends(ids);
+      },
+      [self, ids](const services::CloudError& error) {
+        engine::Log::Warning("ChatManager: no fresh chat ticket for the friends' status: " + error.message);
+        ChatManager* chat = self.Get();
+        if (chat && chat->IsConnected()) chat->ChatClient->AddFriends(ids);
+      });
 }
 
 void ChatManager::RemoveFriends(const std::vector<services::FriendInfo>& records) {

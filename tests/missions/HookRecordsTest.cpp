@@ -157,22 +157,10 @@ const Table<RecordHooks::Hooks>& RecordHookTable() {
 const std::map<std::string, std::string>& StillOpen() {
   static const std::map<std::string, std::string> open = [] {
     std::map<std::string, std::string> list;
-    // The match layer fills these when it starts a networked mission or joins a room.
+    // The match layer fills these when it starts a networked mission or shows a match's results.
     for (const char* hook : {"MissionHooks.localActor", "MissionHooks.masterActor", "MissionHooks.sendRpc",
-                             "RecordHooks.setMatchmakingLevel", "MenuServices.wasDisconnected",
-                             "MenuServices.lastRoomId", "MenuServices.showLobby", "MenuServices.showCustomLobbyView",
-                             "MenuServices.showGameResultsView", "MenuServices.reconnectRegion",
-                             "MenuServices.currentRegion", "MenuServices.regionKey", "MenuServices.rejoinLastRoom",
-                             "MenuServices.isNextGame", "MenuServices.leaveNetworkGame", "MenuServices.setExiting"})
-      list[hook] = "multiplayer";
-    // Friends, chat, leaderboards, player cards and analytics are the social layer's.
-    for (const char* hook : {"MenuServices.connectServices", "MenuServices.openFriendsPanel",
-                             "MenuServices.pendingFriendRequests", "MenuServices.showFriendsList",
-                             "MenuServices.showChatWindow", "MenuServices.showLeaderboard",
-                             "MenuServices.showProfileStats", "MenuServices.showOwnPlayerCard",
-                             "MenuServices.debugCloudStats", "MenuServices.debugFriendRequest",
-                             "MenuServices.progressionEvent"})
-      list[hook] = "social";
+                             "MenuServices.showGameResultsView"})
+      list[hook] = "multiplayer matches";
     return list;
   }();
   return open;

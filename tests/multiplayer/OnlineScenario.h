@@ -58,7 +58,12 @@ class OnlineScenario : public menu_test::MenuFixture {
   }
 
   static std::string Ticket(const std::string& id, const std::string& name) {
-    return services::ServiceTicket::Issue({id, name, services::ServiceTicket::NowUnix() + 3600}, kSecret);
+    services::ServiceTicketClaims claims;
+    claims.playerId = id;
+    claims.displayName = name;
+    claims.expiresAt = services::ServiceTicket::NowUnix() + 3600;
+    claims.audience = std::string(services::ServiceTicket::kRooms);
+    return services::ServiceTicket::Issue(claims, kSecret);
   }
 
   // Another player: a room client connected under its own ticket.

@@ -317,7 +317,17 @@ TEST_F(SocialScenario, ChatInTheGlobalChannelAndPrivatelyWithFriendsOnline) {
       EXPECT_EQ(block.find("[FF0000]"), std::string::npos) << block;
     }
 
-  // Ben is a friend: he shows online in the window, and a click on his row selects him.
+  // Ben becomes a friend: he shows online in the window, and a click on his row selects him.
+  Social().SendFriendRequest(ben.id, "Benno", "hi");
+  ASSERT_TRUE(RunUntil([&] {
+    benChat.Service();
+    return Function(ben, "getSocialData", Json::object())["result"]["Data"].contains("req_" + me_);
+  }));
+  Function(ben, "acceptFriendRequest", {{"playerID", me_}});
+  ASSERT_TRUE(RefreshUntil([&] {
+    benChat.Service();
+    return Social().HasFriendIdInClientList(ben.id);
+  }));
   chat.AddFriends({{ben.id, "Benno"}});
   ASSERT_TRUE(RunUntil([&] {
     benChat.Service();
