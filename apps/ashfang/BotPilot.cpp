@@ -1,9 +1,12 @@
 #include "apps/ashfang/BotPilot.h"
 
+#include "engine/nav/NavMesh.h"
+
 #include "engine/GameObject.h"
 #include "engine/TagManager.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/nav/NavMesh.h"
 #include "missions/objects/CollectableItem.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyParts.h"
@@ -88,6 +91,20 @@ GameObject* BotPilot::NearestSupply(const Vector3& from) {
   return best;
 }
 
+Vector3 BotPilot::NextCorner(const Vector3& eye, const Vector3& goal) {
+  engine::NavMeshHit from, to;
+  if (!engine::NavMesh::HasMesh() || !engine::NavMesh::SamplePosition(eye, from, kNavSearch, engine::NavMesh::AllAreas) ||
+      !engine::NavMesh::SamplePosition(goal, to, kNavSearch, engine::NavMesh::AllAreas))
+    return goal;
+  engine::NavMeshPath path;
+  if (!engine::NavMesh::CalculatePath(from.position, to.position, engine::NavMesh::AllAreas, path)) return goal;
+  for (const Vector3& corner : path.corners) {
+    const Vector3 flat(corner.x - eye.x, 0.0f, corner.z - eye.z);
+    if (engine::SqrMagnitude(flat) > kCornerReached * kCornerReached) return corner;
+  }
+  return goal;
+}
+
 Vector2 BotPilot::AngleTo(const engine::Transform& view, const Vector3& point) {
   const Vector3 local = view.InverseTransformDirection(point - view.position());
   const float flat = std::sqrt(local.x * local.x + local.z * local.z);
@@ -145,8 +162,9 @@ void BotPilot::Frame() {
   const bool threat = zombie && zombieDistance < THREAT_RANGE;
 
   if (supply && !threat) {
-    // Walk to the supply, facing it at eye height so the walk goes straight.
-    Vector3 point = supply->transform().position();
+    // Walk to the supply along the navigation mesh, facing the path's next corner at eye
+    // height so each leg goes straight; walls between would otherwise hold the walk for good.
+    Vector3 point = NextCorner(eye, supply->transform().position());
     point.y = eye.y;
     aimError_ = Steer(view, point);
     SetFire(false);

@@ -78,6 +78,11 @@ class BotPilot {
   ui::UiDriver& ui_;
   BotGoal goal_;
   std::minstd_rand random_;
+  // The path's next corner on the way from the eye to the goal, or the goal itself off the mesh.
+  static engine::Vector3 NextCorner(const engine::Vector3& eye, const engine::Vector3& goal);
+  static constexpr float kNavSearch = 4.0f;
+  static constexpr float kCornerReached = 0.6f;
+
   engine::Ref<engine::GameObject> target_;
   engine::Ref<engine::GameObject> supply_;
   engine::Vector2 aimError_{0.0f, 0.0f};
