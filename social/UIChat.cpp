@@ -191,18 +191,12 @@ void UIChat::Clear() {
   }
   friendList.clear();
   selectedItem = nullptr;
-  if (engine::GameObject* row = baseItem.Get())
-    if (ui::UIGrid* g = grid.Get()) row->transform().SetParent(&g->transform());
+  ReturnTemplateToGrid();
 }
 
 UIFriendItem* UIChat::CreateItem() {
-  engine::GameObject* row = baseItem.Get();
-  engine::Transform* parent = row ? row->transform().parent() : nullptr;
-  engine::GameObject* copy = nullptr;
-  if (!rowTemplate.empty() && parent) copy = ui::UITools::AddChild(parent->gameObject(), rowTemplate);
-  if (!copy) copy = AddItem();
+  engine::GameObject* copy = AddRow(rowTemplate);
   if (!copy) return nullptr;
-  copy->SetActive(true);
   UIFriendItem* item = copy->GetComponent<UIFriendItem>();
   if (!item) return nullptr;
   item->Init();

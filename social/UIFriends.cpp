@@ -49,8 +49,7 @@ void UIFriends::Clear() {
     }
   }
   friendList.clear();
-  if (engine::GameObject* row = baseItem.Get())
-    if (ui::UIGrid* g = grid.Get()) row->transform().SetParent(&g->transform());
+  ReturnTemplateToGrid();
 }
 
 void UIFriends::SetLoading(bool active) {
@@ -160,13 +159,8 @@ void UIFriends::HideFriends() {
 }
 
 UIFriendItem* UIFriends::CreateItem() {
-  engine::GameObject* row = baseItem.Get();
-  engine::Transform* parent = row ? row->transform().parent() : nullptr;
-  engine::GameObject* copy = nullptr;
-  if (!rowTemplate.empty() && parent) copy = ui::UITools::AddChild(parent->gameObject(), rowTemplate);
-  if (!copy) copy = AddItem();
+  engine::GameObject* copy = AddRow(rowTemplate);
   if (!copy) return nullptr;
-  copy->SetActive(true);
   UIFriendItem* item = copy->GetComponent<UIFriendItem>();
   if (!item) return nullptr;
   item->Init();

@@ -112,18 +112,12 @@ void UILeaderboard::Clear() {
     }
   }
   leaderBoardItems.clear();
-  if (engine::GameObject* row = baseItem.Get())
-    if (ui::UIGrid* g = grid.Get()) row->transform().SetParent(&g->transform());
+  ReturnTemplateToGrid();
 }
 
 UILeaderboardItem* UILeaderboard::CreateItem() {
-  engine::GameObject* row = baseItem.Get();
-  engine::Transform* parent = row ? row->transform().parent() : nullptr;
-  engine::GameObject* copy = nullptr;
-  if (!rowTemplate.empty() && parent) copy = ui::UITools::AddChild(parent->gameObject(), rowTemplate);
-  if (!copy) copy = AddItem();
+  engine::GameObject* copy = AddRow(rowTemplate);
   if (!copy) return nullptr;
-  copy->SetActive(true);
   return copy->GetComponent<UILeaderboardItem>();
 }
 

@@ -47,6 +47,21 @@ engine::GameObject* UIBaseStore::AddItem() {
   return copy;
 }
 
+engine::GameObject* UIBaseStore::AddRow(std::string_view templateName) {
+  engine::GameObject* row = baseItem.Get();
+  engine::Transform* parent = row ? row->transform().parent() : nullptr;
+  engine::GameObject* copy = nullptr;
+  if (!templateName.empty() && parent) copy = ui::UITools::AddChild(parent->gameObject(), templateName);
+  if (!copy) copy = AddItem();
+  if (copy) copy->SetActive(true);
+  return copy;
+}
+
+void UIBaseStore::ReturnTemplateToGrid() {
+  if (engine::GameObject* row = baseItem.Get())
+    if (ui::UIGrid* g = grid.Get()) row->transform().SetParent(&g->transform());
+}
+
 void UIBaseStore::AfterAdd() {
   if (engine::GameObject* row = baseItem.Get()) {
     row->transform().SetParent(nullptr);

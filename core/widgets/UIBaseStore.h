@@ -41,6 +41,11 @@ class UIBaseStore : public engine::Component {
   // A copy of the template row beside it (in the grid while filling); nullptr, with a warning,
   // when the row cannot be copied.
   engine::GameObject* AddItem();
+  // A new row beside the template, shown: made from the registered template of that name, or a
+  // copy of the template row when the name is empty or unknown.
+  engine::GameObject* AddRow(std::string_view templateName);
+  // Puts the template row back into the grid once the rows around it are gone.
+  void ReturnTemplateToGrid();
 
  private:
   engine::Routine Recenter(float delaySeconds);
