@@ -108,7 +108,6 @@ CloudClient::CloudClient(std::string baseUrl, Poster poster, int workerThreads)
 }
 
 CloudClient::~CloudClient() {
-  alive_.reset();
   {
     std::lock_guard lock(queueMutex_);
     stopping_ = true;
@@ -118,6 +117,8 @@ CloudClient::~CloudClient() {
   for (auto& http : httpClients_) http->stop();
   for (auto& worker : workers_) worker.join();
   timer_.join();
+  // Only once no worker can read it: answers already posted find it gone and are dropped.
+  alive_.reset();
 }
 
 void CloudClient::SetReserver(Reserver reserver) {
