@@ -193,9 +193,7 @@ WeaponShot::Context WeaponBehavior::ShotContext() {
     ctx.sendPlayerHit = [match](const WeaponShot::PlayerHitMessage& m) {
       match->SendPlayerHit({dynamic_cast<const engine::Component*>(m.target), m.colliderName, m.damage, m.attackerId});
     };
-    ctx.sendZombieHit = [match](const WeaponShot::ZombieHitMessage& m) {
-      match->SendZombieHit({m.zombieId, m.damage, m.direction, m.attackerPos, m.colliderName, m.attackerId});
-    };
+    ctx.sendZombieHit = [match](const WeaponShot::ZombieHitMessage& m) { match->SendZombieHit(m); };
   }
   if (PlayerManager* manager = PlayerManager::Instance())
     if (NetworkedAvatar* avatar = manager->LocalAvatar()) ctx.localTeam = avatar->curTeam;

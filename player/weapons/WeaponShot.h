@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "player/manager/MatchSession.h"
 #include "player/weapons/WeaponRules.h"
 
 #include <functional>
@@ -23,15 +24,8 @@ class WeaponShot {
     int damage = 0;
     std::string attackerId;
   };
-  // The master's zombie damage ("ReceiveAIDamage") in a match.
-  struct ZombieHitMessage {
-    std::string zombieId;
-    int damage = 0;
-    engine::Vector3 direction{0.0f};
-    engine::Vector3 attackerPos{0.0f};
-    std::string colliderName;
-    std::string attackerId;
-  };
+  // The master's zombie damage ("ReceiveAIDamage") in a match, as the match session sends it.
+  using ZombieHitMessage = MatchSession::ZombieHit;
 
   struct Context {
     engine::Vector3 origin{0.0f};                        // the camera's position
