@@ -267,4 +267,8 @@ class CloudManager : public Singleton<CloudManager> {
   // Completions (addFriend, removeFriend) under way, by the other player's id, so a refresh
   // that sees the same entry again does not start them twice.
   std::vector<std::string> friendOpsInFlight_;
+  // Runs a friend-list function for one player id behind the progress popup, keeping the id in
+  // flight until its answer; onDone runs on success.
+  void RunFriendOperation(const std::string& id, const char* function, const char* idKey,
+                          std::function<void(CloudManager&)> onDone);
 };

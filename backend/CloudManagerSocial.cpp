@@ -241,51 +241,39 @@ void CloudManager::SendFriendRequest(const std::string& id, const std::string& r
       }));
 }
 
-void CloudManager::AddFriendToClientAndCopy(const std::string& id) {
+void CloudManager::RunFriendOperation(const std::string& id, const char* function, const char* idKey,
+                                      std::function<void(CloudManager&)> onDone) {
   services::CloudClient* client = Client();
   if (!client || id.empty()) return;
   friendOpsInFlight_.push_back(id);
   ShowProgressPopup();
-  auto done = [id](CloudManager& self) {
+  auto settle = [id](CloudManager& self) {
     const auto it = std::find(self.friendOpsInFlight_.begin(), self.friendOpsInFlight_.end(), id);
     if (it != self.friendOpsInFlight_.end()) self.friendOpsInFlight_.erase(it);
   };
   client->ExecuteFunction(
-      "addFriend", Json{{"addID", id}}, false,
-      Guard<const FunctionResult&>([id, done](CloudManager& self, const FunctionResult& result) {
-        done(self);
-        LogFunction("addFriend", result);
-        self.RemoveFriendRequest(id);
-        self.ClientAddFriend(id);
+      function, Json{{idKey, id}}, false,
+      Guard<const FunctionResult&>([function, settle, onDone](CloudManager& self, const FunctionResult& result) {
+        settle(self);
+        LogFunction(function, result);
+        onDone(self);
       }),
-      Guard<const CloudError&>([done](CloudManager& self, const CloudError& error) {
-        done(self);
+      Guard<const CloudError&>([settle](CloudManager& self, const CloudError& error) {
+        settle(self);
         self.HideProgressPopup();
         self.LogError(error);
       }));
 }
 
+void CloudManager::AddFriendToClientAndCopy(const std::string& id) {
+  RunFriendOperation(id, "addFriend", "addID", [id](CloudManager& self) {
+    self.RemoveFriendRequest(id);
+    self.ClientAddFriend(id);
+  });
+}
+
 void CloudManager::RemoveFriend(const std::string& id) {
-  services::CloudClient* client = Client();
-  if (!client || id.empty()) return;
-  friendOpsInFlight_.push_back(id);
-  ShowProgressPopup();
-  auto done = [id](CloudManager& self) {
-    const auto it = std::find(self.friendOpsInFlight_.begin(), self.friendOpsInFlight_.end(), id);
-    if (it != self.friendOpsInFlight_.end()) self.friendOpsInFlight_.erase(it);
-  };
-  client->ExecuteFunction(
-      "removeFriend", Json{{"removeID", id}}, false,
-      Guard<const FunctionResult&>([id, done](CloudManager& self, const FunctionResult& result) {
-        done(self);
-        LogFunction("removeFriend", result);
-        self.ClientRemoveFriend(id);
-      }),
-      Guard<const CloudError&>([done](CloudManager& self, const CloudError& error) {
-        done(self);
-        self.HideProgressPopup();
-        self.LogError(error);
-      }));
+  RunFriendOperation(id, "removeFriend", "removeID", [id](CloudManager& self) { self.ClientRemoveFriend(id); });
 }
 
 void CloudManager::ClientAddFriend(const std::string& id) {
