@@ -9,7 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "multiplayer/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayer.h"
 #include "player/body/DragRigidbody.h"
 #include "player/body/FPSPlayer.h"
 #include "player/body/FPSRigidBodyWalker.h"

@@ -2,7 +2,7 @@
 #include "engine/TestDriver.h"
 #include "missions/GameManager.h"
 #include "multiplayer/MatchOptions.h"
-#include "multiplayer/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayer.h"
 #include "player/manager/MissionSession.h"
 
 #include <gtest/gtest.h>

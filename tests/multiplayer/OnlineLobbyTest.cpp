@@ -4,9 +4,9 @@
 #include "engine/ObscuredPrefs.h"
 #include "engine/SceneManager.h"
 #include "missions/LevelManager.h"
-#include "multiplayer/RemotePlayer.h"
-#include "multiplayer/UIMultiplayerLobby.h"
-#include "multiplayer/UIMultiplayerRoomItem.h"
+#include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/lobby/UIMultiplayerLobby.h"
+#include "multiplayer/lobby/UIMultiplayerRoomItem.h"
 #include "ui/UILabel.h"
 
 #include <regex>

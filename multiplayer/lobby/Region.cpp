@@ -1,4 +1,4 @@
-#include "multiplayer/Region.h"
+#include "multiplayer/lobby/Region.h"
 
 const std::map<int, std::string_view>& Region::REGIONS() {
   static const std::map<int, std::string_view> regions{

@@ -1,4 +1,4 @@
-#include "multiplayer/UIChooser.h"
+#include "multiplayer/lobby/UIChooser.h"
 
 #include "core/SoundManagerWrapper.h"
 #include "core/text/LocMan.h"

@@ -1,8 +1,8 @@
-#include "multiplayer/UIGameModeItem.h"
+#include "multiplayer/lobby/UIGameModeItem.h"
 
 #include "core/text/LocMan.h"
 #include "multiplayer/MatchOptions.h"
-#include "multiplayer/UIMultiplayerLobby.h"
+#include "multiplayer/lobby/UIMultiplayerLobby.h"
 #include "ui/TweenAlpha.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"

@@ -1,4 +1,4 @@
-#include "multiplayer/MatchmakingRules.h"
+#include "multiplayer/lobby/MatchmakingRules.h"
 
 #include "multiplayer/CustomProperties.h"
 #include "multiplayer/MatchOptions.h"

@@ -1,4 +1,4 @@
-#include "multiplayer/MatchmakeContinue.h"
+#include "multiplayer/lobby/MatchmakeContinue.h"
 
 #include "core/Helpers.h"
 #include "multiplayer/NetworkManager.h"

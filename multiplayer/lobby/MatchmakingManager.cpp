@@ -1,4 +1,4 @@
-#include "multiplayer/MatchmakingManager.h"
+#include "multiplayer/lobby/MatchmakingManager.h"
 
 #include "backend/TitleKeys.h"
 #include "core/Helpers.h"
@@ -14,10 +14,10 @@
 #include "missions/LevelManager.h"
 #include "multiplayer/CustomProperties.h"
 #include "multiplayer/MatchOptions.h"
-#include "multiplayer/MatchmakingRules.h"
+#include "multiplayer/lobby/MatchmakingRules.h"
 #include "multiplayer/NetworkManager.h"
 #include "multiplayer/RoomConnection.h"
-#include "multiplayer/UIMultiplayerLobby.h"
+#include "multiplayer/lobby/UIMultiplayerLobby.h"
 #include "player/manager/PlayerManager.h"
 #include "services/rooms/LobbyFilter.h"
 #include "social/AnalyticsManager.h"

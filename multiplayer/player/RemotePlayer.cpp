@@ -1,4 +1,4 @@
-#include "multiplayer/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayer.h"
 
 #include "engine/Log.h"
 #include "multiplayer/RoomConnection.h"

@@ -4,7 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "missions/GameManager.h"
-#include "multiplayer/LobbyView.h"
+#include "multiplayer/lobby/LobbyView.h"
 #include "services/rooms/RoomClientTypes.h"
 
 #include <string>

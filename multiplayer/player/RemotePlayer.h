@@ -35,5 +35,11 @@ class RemotePlayer : public NetworkedAvatar {
   // Sets or adds one of the local player's own properties and publishes its whole table.
   void SetPlayerProperty(const std::string& key, const std::string& value);
 
+  // ---- Hits, deaths, kill scores and respawn ----
+
+  // ---- Weapon and head-wear models ----
+
+  // ---- Carried flags ----
+
   const engine::MessageTable* Messages() const override;
 };

@@ -3,7 +3,7 @@
 #include "core/Singleton.h"
 #include "engine/Ref.h"
 #include "missions/GameManager.h"
-#include "multiplayer/LobbyView.h"
+#include "multiplayer/lobby/LobbyView.h"
 #include "services/rooms/RoomClientTypes.h"
 
 #include <functional>

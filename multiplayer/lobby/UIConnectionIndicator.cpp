@@ -1,4 +1,4 @@
-#include "multiplayer/UIConnectionIndicator.h"
+#include "multiplayer/lobby/UIConnectionIndicator.h"
 
 #include "backend/CloudManager.h"
 #include "core/save/SaveManager.h"

@@ -1,10 +1,10 @@
-#include "multiplayer/UIMultiplayerRoomItem.h"
+#include "multiplayer/lobby/UIMultiplayerRoomItem.h"
 
 #include "core/SoundManagerWrapper.h"
 #include "core/text/LocMan.h"
 #include "missions/LevelManager.h"
-#include "multiplayer/MatchmakingManager.h"
-#include "multiplayer/UIMultiplayerLobby.h"
+#include "multiplayer/lobby/MatchmakingManager.h"
+#include "multiplayer/lobby/UIMultiplayerLobby.h"
 #include "ui/UIBoxCollider.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
