@@ -45,8 +45,11 @@ TEST(ThreadSafeRandomSeed, EveryThreadsGeneratorFollowsTheRunsSeed) {
     ThreadSafeRandom::Seed(42);
     step = 2;
     cv.notify_all();
+    lock.unlock();
+    // The worker still holds the mutex and waits on the condition after waking: both must
+    // outlive it.
+    worker.join();
   }
-  worker.join();
   const std::vector<std::uint32_t> mainDraws = Draws(4);
   afterSecondSeed = DrawsOnAWorker(4);
   ThreadSafeRandom::Seed(42);
