@@ -358,7 +358,7 @@ class BotGroup {
     return std::chrono::duration<double, std::milli>(Clock::now() - epoch).count();
   }
 
-  static constexpr int kBotsPerSocket = 4;
+  static constexpr int kBotsPerSocket = 20;
   bool roomService_;
   std::vector<ENetHost*> hosts_;
   std::vector<Bot> bots_;

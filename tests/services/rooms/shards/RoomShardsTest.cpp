@@ -136,5 +136,22 @@ TEST_F(RoomShardsTest, TheBoundOnOneAddressHoldsOverAllHosts) {
   Connected("late");
 }
 
+TEST(RoomShardSettings, TheHostCountIsAWholeNumberFromOneTo64) {
+  struct Case {
+    const char* json;
+    bool ok;
+    int shards;
+  };
+  for (const Case& c : {Case{R"({"shards": 4})", true, 4}, Case{R"({"shards": 64})", true, 64},
+                        Case{R"({"shards": 0})", false, 1}, Case{R"({"shards": 65})", false, 1},
+                        Case{R"({"shards": "4"})", false, 1}, Case{R"({"shards": 2.5})", false, 1}}) {
+    RoomServerSettings settings;
+    std::string error;
+    EXPECT_EQ(settings.Apply(nlohmann::json::parse(c.json), error), c.ok) << c.json;
+    EXPECT_EQ(settings.shards, c.shards) << c.json;
+    EXPECT_EQ(error.empty(), c.ok) << c.json << ": " << error;
+  }
+}
+
 }  // namespace
 }  // namespace services::rooms
