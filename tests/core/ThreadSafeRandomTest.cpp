@@ -45,8 +45,10 @@ TEST(ThreadSafeRandomSeed, EveryThreadsGeneratorFollowsTheRunsSeed) {
     ThreadSafeRandom::Seed(42);
     step = 2;
     cv.notify_all();
+    // The worker still reads step, m and cv as it wakes: they must outlive it.
+    lock.unlock();
+    worker.join();
   }
-  worker.join();
   const std::vector<std::uint32_t> mainDraws = Draws(4);
   afterSecondSeed = DrawsOnAWorker(4);
   ThreadSafeRandom::Seed(42);
