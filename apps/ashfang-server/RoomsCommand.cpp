@@ -1,15 +1,17 @@
 #include "apps/ashfang-server/RoomsCommand.h"
 
 #include <cstdio>
+#include <string>
 
 #include "apps/ashfang-server/ServiceCommandLine.h"
 #include "services/rooms/server/RoomServer.h"
 
 void RoomsCommand::PrintUsage() {
   std::printf(
-      "  rooms [--listen ADDR:PORT] [--settings FILE] [--dev]\n"
+      "  rooms [--listen ADDR:PORT] [--settings FILE] [--shards N] [--dev]\n"
       "        runs the room service (default 127.0.0.1, a free port); it refuses the built-in\n"
-      "        development ticket secret unless --dev is given\n");
+      "        development ticket secret unless --dev is given; --shards spreads the connections\n"
+      "        over N transport hosts on one port, each on a thread of its own (default 1)\n");
 }
 
 bool RoomsCommand::Settings(const std::string& settingsFile, const std::string& listen,
@@ -25,7 +27,7 @@ bool RoomsCommand::Settings(const std::string& settingsFile, const std::string& 
 int RoomsCommand::Run(const std::vector<std::string>& args) {
   ServiceCommandLine::Flags flags;
   std::string error;
-  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings", "dev"}, flags, error)) {
+  if (!ServiceCommandLine::ParseFlags(args, {"listen", "settings", "shards", "dev"}, flags, error)) {
     std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
     PrintUsage();
     return 2;
@@ -38,6 +40,17 @@ int RoomsCommand::Run(const std::vector<std::string>& args) {
   if (!Settings(flags["settings"], flags["listen"], settings, error)) {
     std::fprintf(stderr, "ashfang-server rooms: %s\n", error.c_str());
     return 1;
+  }
+  if (flags.contains("shards")) {
+    const std::string& text = flags["shards"];
+    const bool digits = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    const int shards = digits ? std::stoi(text) : 0;
+    if (shards < 1 || shards > services::rooms::RoomServerSettings::kMaxShards) {
+      std::fprintf(stderr, "ashfang-server rooms: --shards wants a number from 1 to %d\n",
+                   services::rooms::RoomServerSettings::kMaxShards);
+      return 2;
+    }
+    settings.shards = shards;
   }
   if (ServiceCommandLine::RefuseDevelopmentSecret("rooms", settings.ticketSecret, flags)) return 1;
   ServiceCommandLine::Warn("rooms", settings.InsecureChoices());

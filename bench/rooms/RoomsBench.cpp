@@ -7,8 +7,11 @@
 // the server process's CPU and memory. Beside it, the same bots against a bare ENet relay that
 // forwards the same traffic to the same rooms, so the ratio shows the service's own cost.
 //
+// The service runs twice: on one transport host, and on --shards hosts sharing its port (4 by
+// default), each on a thread of its own; compare the two rows' p99 and server CPU.
+//
 // usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-threads=N]
-//                    [--server-cores=N] [benchmark flags]
+//                    [--server-cores=N] [--shards=N] [benchmark flags]
 // --server-cores=N pins the server process to the first N cores and the bots to the others.
 // When the bare relay's latency is high too, the bots, not the server, are the limit.
 #include <benchmark/benchmark.h>
@@ -49,6 +52,7 @@ int gRooms = 100;
 int gBotsPerRoom = 8;
 int gBotThreads = 8;
 int gServerCores = 0;
+int gShards = 4;
 constexpr double kStreamHz = 20, kCallHz = 10;
 constexpr const char* kSecret = "bench-ticket-secret-0123456789";
 
@@ -218,23 +222,28 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 class BotGroup {
  public:
   BotGroup(int port, int firstBot, int count, bool roomService) : roomService_(roomService) {
-    host_ = enet_host_create(nullptr, static_cast<std::size_t>(count), kChannelCount, 0, 0);
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = static_cast<enet_uint16>(port);
     std::mt19937 rng(static_cast<std::uint32_t>(firstBot));
     std::uniform_real_distribution<double> phase(0, 100);
     for (int i = 0; i < count; ++i) {
+      // A few bots per socket, as players each have their own: a server of several hosts
+      // spreads connections by the client's port.
+      if (i % kBotsPerSocket == 0)
+        hosts_.push_back(enet_host_create(nullptr, static_cast<std::size_t>(kBotsPerSocket), kChannelCount, 0, 0));
       Bot bot;
       bot.index = firstBot + i;
-      bot.peer = enet_host_connect(host_, &address, kChannelCount, 0);
+      bot.peer = enet_host_connect(hosts_.back(), &address, kChannelCount, 0);
       bot.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(i));
       bot.nextStreamMs = phase(rng);
       bot.nextCallMs = phase(rng);
       bots_.push_back(bot);
     }
   }
-  ~BotGroup() { enet_host_destroy(host_); }
+  ~BotGroup() {
+    for (ENetHost* host : hosts_) enet_host_destroy(host);
+  }
 
   int Ready() const { return ready_; }
 
@@ -246,51 +255,54 @@ class BotGroup {
     std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
     ENetEvent event;
     while (!done) {
-      int result = enet_host_service(host_, &event, 1);
-      while (result > 0) {
-        if (event.type == ENET_EVENT_TYPE_CONNECT) {
-          Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
-          Send(bot.peer, Hello{kProtocolVersion, "", "1.32",
-                               services::ServiceTicket::Issue({"bot-" + std::to_string(bot.index), "Bot",
-                                                               services::ServiceTicket::NowUnix() + 3600,
-                                                               std::string(services::ServiceTicket::kRooms), "", {}},
-                                                              kSecret)},
-               kReliableChannel);
-        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-          Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
-          auto message = RoomProtocol::Decode({event.packet->data, event.packet->dataLength});
-          enet_packet_destroy(event.packet);
-          if (!message) {
-          } else if (std::holds_alternative<Welcome>(*message)) {
-            const std::string room = "room-" + std::to_string(bot.index / gBotsPerRoom);
-            if (roomService_ && bot.index % gBotsPerRoom == 0) {
-              RoomOptions options;
-              options.maxPlayers = static_cast<std::uint8_t>(gBotsPerRoom);
-              Send(bot.peer, CreateRoom{room, options}, kReliableChannel);
-            } else {
-              bot.pendingJoin = room;
-              bot.joinAtMs = roomService_ ? Ms(epoch) + 200 : 0;  // after the creator
+      for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        ENetHost* const host = hosts_[h];
+        int result = enet_host_service(host, &event, h == 0 ? 1 : 0);
+        while (result > 0) {
+          if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
+            Send(bot.peer, Hello{kProtocolVersion, "", "1.32",
+                                 services::ServiceTicket::Issue({"bot-" + std::to_string(bot.index), "Bot",
+                                                                 services::ServiceTicket::NowUnix() + 3600,
+                                                                 std::string(services::ServiceTicket::kRooms), "", {}},
+                                                                kSecret)},
+                 kReliableChannel);
+          } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            Bot& bot = bots_[reinterpret_cast<std::uintptr_t>(event.peer->data)];
+            auto message = RoomProtocol::Decode({event.packet->data, event.packet->dataLength});
+            enet_packet_destroy(event.packet);
+            if (!message) {
+            } else if (std::holds_alternative<Welcome>(*message)) {
+              const std::string room = "room-" + std::to_string(bot.index / gBotsPerRoom);
+              if (roomService_ && bot.index % gBotsPerRoom == 0) {
+                RoomOptions options;
+                options.maxPlayers = static_cast<std::uint8_t>(gBotsPerRoom);
+                Send(bot.peer, CreateRoom{room, options}, kReliableChannel);
+              } else {
+                bot.pendingJoin = room;
+                bot.joinAtMs = roomService_ ? Ms(epoch) + 200 : 0;  // after the creator
+              }
+            } else if (auto* joined = std::get_if<JoinedRoom>(&*message)) {
+              bot.actor = joined->localActor;
+              bot.viewId = bot.actor * kViewsPerActor + 1;
+              if (roomService_) Send(bot.peer, Instantiate{bot.viewId, "Player", {}, {}, 0, false}, kReliableChannel);
+              ++ready_;
+            } else if (auto* failed = std::get_if<OperationFailed>(&*message)) {
+              if (failed->operation == Operation::JoinRoom) bot.joinAtMs = Ms(epoch) + 100;  // the room is not there yet
+            } else if (auto* call = std::get_if<RpcCall>(&*message)) {
+              ++calls;
+              const auto seq = static_cast<std::uint32_t>(std::get<std::int32_t>(call->args[0]));
+              auto& last = bot.lastSeq[call->sender];
+              if (seq <= last && last != 0) ++violations;
+              last = seq;
+              if (call->sender == bot.actor && load)
+                latencies.push_back((NowMicros() - std::get<std::int32_t>(call->args[1])) / 1000.0);
+            } else if (std::holds_alternative<StreamData>(*message)) {
+              ++streams;
             }
-          } else if (auto* joined = std::get_if<JoinedRoom>(&*message)) {
-            bot.actor = joined->localActor;
-            bot.viewId = bot.actor * kViewsPerActor + 1;
-            if (roomService_) Send(bot.peer, Instantiate{bot.viewId, "Player", {}, {}, 0, false}, kReliableChannel);
-            ++ready_;
-          } else if (auto* failed = std::get_if<OperationFailed>(&*message)) {
-            if (failed->operation == Operation::JoinRoom) bot.joinAtMs = Ms(epoch) + 100;  // the room is not there yet
-          } else if (auto* call = std::get_if<RpcCall>(&*message)) {
-            ++calls;
-            const auto seq = static_cast<std::uint32_t>(std::get<std::int32_t>(call->args[0]));
-            auto& last = bot.lastSeq[call->sender];
-            if (seq <= last && last != 0) ++violations;
-            last = seq;
-            if (call->sender == bot.actor && load)
-              latencies.push_back((NowMicros() - std::get<std::int32_t>(call->args[1])) / 1000.0);
-          } else if (std::holds_alternative<StreamData>(*message)) {
-            ++streams;
           }
+          result = enet_host_service(host, &event, 0);
         }
-        result = enet_host_service(host_, &event, 0);
       }
       const double now = Ms(epoch);
       for (Bot& bot : bots_) {
@@ -320,7 +332,7 @@ class BotGroup {
                kReliableChannel);
         }
       }
-      enet_host_flush(host_);
+      for (ENetHost* host : hosts_) enet_host_flush(host);
     }
     const std::lock_guard lock(results.mutex);
     results.latenciesMs.insert(results.latenciesMs.end(), latencies.begin(), latencies.end());
@@ -346,8 +358,9 @@ class BotGroup {
     return std::chrono::duration<double, std::milli>(Clock::now() - epoch).count();
   }
 
+  static constexpr int kBotsPerSocket = 20;
   bool roomService_;
-  ENetHost* host_ = nullptr;
+  std::vector<ENetHost*> hosts_;
   std::vector<Bot> bots_;
   std::atomic<int> ready_{0};
 };
@@ -391,7 +404,7 @@ void RunBots(int in, int out, bool roomService) {
   WriteAll(out, results.latenciesMs.data(), results.latenciesMs.size() * sizeof(double));
 }
 
-void RunLoad(benchmark::State& state, bool roomService) {
+void RunLoad(benchmark::State& state, bool roomService, int shards = 1) {
   int toBots[2], fromBots[2];
   if (pipe(toBots) != 0 || pipe(fromBots) != 0) {
     state.SkipWithError("no pipe for the bot process");
@@ -423,6 +436,7 @@ void RunLoad(benchmark::State& state, bool roomService) {
     // Every bot comes from the one loopback address, all at once.
     settings.maxConnectionsPerAddress = botCount + 16;
     settings.maxPendingConnections = std::min(botCount + 16, RoomServerSettings::kMaxPeers - settings.maxClients);
+    settings.shards = shards;
     server = std::make_unique<RoomServer>(settings);
     port = server->Start();
   } else {
@@ -460,6 +474,7 @@ void RunLoad(benchmark::State& state, bool roomService) {
     const double expectedCalls = static_cast<double>(counts[3]) * gBotsPerRoom;
     const double expectedStreams = static_cast<double>(counts[4]) * (gBotsPerRoom - 1);
     state.counters["bots_ready"] = ready;
+    state.counters["shards"] = roomService ? shards : 0;
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p99_ms"] = pct(0.99);
     state.counters["order_violations"] = static_cast<double>(counts[0]);
@@ -480,13 +495,15 @@ void RunLoad(benchmark::State& state, bool roomService) {
 
 void BM_RoomService(benchmark::State& state) { RunLoad(state, true); }
 void BM_RawEnetRelay(benchmark::State& state) { RunLoad(state, false); }
+void BM_RoomServiceShards(benchmark::State& state) { RunLoad(state, true, gShards); }
 
 class RoomsReporter : public TimedReporter {
  protected:
   void Summarise(std::ostream& out, const std::map<std::string, double>& times) override {
     (void)times;
     out << "aim: with the server on one core (--server-cores=1), the service carries at least 0.9 of the rooms the\n"
-           "bare relay carries at p99 under 5 ms, with no order violations\n";
+           "bare relay carries at p99 under 5 ms, with no order violations; past one core, BM_RoomServiceShards\n"
+           "(--server-cores=4 --rooms=100) carries 100 rooms of 8 at p99 under 5 ms with no order violations\n";
   }
 };
 
@@ -494,6 +511,7 @@ class RoomsReporter : public TimedReporter {
 
 BENCHMARK(BM_RawEnetRelay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_RoomService)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoomServiceShards)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   std::vector<char*> rest;
@@ -508,6 +526,7 @@ int main(int argc, char** argv) {
     else if (const char* v = value("bots")) gBotsPerRoom = std::clamp(std::atoi(v), 1, 16);
     else if (const char* v = value("bot-threads")) gBotThreads = std::clamp(std::atoi(v), 1, 64);
     else if (const char* v = value("server-cores")) gServerCores = std::clamp(std::atoi(v), 0, 64);
+    else if (const char* v = value("shards")) gShards = std::clamp(std::atoi(v), 1, RoomServerSettings::kMaxShards);
     else rest.push_back(argv[i]);
   }
   int restCount = static_cast<int>(rest.size());

@@ -59,8 +59,9 @@ struct ColliderState {
 };
 
 // The shape of a body without a solid collider. Such a body touches nothing and no query sees
-// it, so its bounds stay parked far outside any scene, each body on a spot of its own: the
-// broadphase then neither moves it nor pairs it with anything, however the body moves.
+// it: the world takes it out of the broadphase as soon as it is added, and until then its
+// bounds stay parked far outside any scene, each body on a spot of its own, so that it pairs
+// with nothing.
 class ParkedShape final : public btEmptyShape {
  public:
   ParkedShape() {

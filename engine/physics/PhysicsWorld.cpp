@@ -115,6 +115,19 @@ class PairRemover final : public btOverlapCallback {
   const PhysicsWorld& world_;
 };
 
+// Bodies without a broadphase place (those without a solid collider) have no bounds to keep.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (object->getBroadphaseHandle() != nullptr && (m_forceUpdateAllAabbs || object->isActive()))
+        updateSingleAabb(object);
+    }
+  }
+};
+
 // World frame of a collider's shape: the object's pose moved to the (scaled) collider centre.
 btTransform ColliderFrame(const Pose& pose, const Vector3& scale, const Vector3& center) {
   return ToBt(pose.position + pose.rotation * (center * scale), pose.rotation);
@@ -210,10 +223,11 @@ bool PhysicsWorld::SetDefaultIgnore(int layer1, int layer2, bool ignore) {
 PhysicsWorld::PhysicsWorld() : ignoredLayers_(DefaultIgnoredLayers()) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase->setVelocityPrediction(kBroadphasePrediction);
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                     configuration_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   world_->setGravity(ToBt(gravity_));
   world_->setForceUpdateAllAabbs(true);  // Step leaves the bounds of what it moved to the simulation
   filter_ = std::make_unique<PairFilter>(*this);
@@ -439,11 +453,21 @@ void PhysicsWorld::AddObject(btCollisionObject& object) {
 
 void PhysicsWorld::RemoveObject(btCollisionObject& object) { world_->removeCollisionObject(&object); }
 
+void PhysicsWorld::LeaveBroadphase(btRigidBody& body) {
+  btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+  if (proxy == nullptr) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  body.setBroadphaseHandle(nullptr);
+}
+
 void PhysicsWorld::Readd(btCollisionObject& object) {
   // Pairs are filtered when they form; going out and back in filters them again.
   if (btRigidBody* rb = btRigidBody::upcast(&object)) {
     world_->removeRigidBody(rb);
     world_->addRigidBody(rb);
+    const Proxy* proxy = ProxyOf(rb);
+    if (proxy != nullptr && proxy->empty) LeaveBroadphase(*rb);
   } else {
     RemoveObject(object);
     AddObject(object);
@@ -585,6 +609,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   NotePose(s, pose);
   body.ApplyMassProperties();
   world_->addRigidBody(s.rb.get());
+  if (s.proxy.empty) LeaveBroadphase(*s.rb);
   s.inWorld = true;
 
   for (Collider* follower : s.followers) {
@@ -643,7 +668,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& body, bool teleport) {
     s.rb->activate(true);
   }
   NotePose(s, pose);
-  if (!aabbsDeferred_) world_->updateSingleAabb(s.rb.get());
+  if (!aabbsDeferred_ && s.rb->getBroadphaseHandle() != nullptr) world_->updateSingleAabb(s.rb.get());
   PlaceFollowers(body);
 }
 
@@ -1152,8 +1177,10 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
   OverlapCallback(Filtered f, const btCollisionObject* p) : filter(f), probe(p) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Object(proxy); }
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
+    // The test reports the closest points of every pair whose bounds meet, touching or not.
+    if (point.getDistance() > 0) return 0;
     const bool firstIsProbe = w0->getCollisionObject() == probe;
     Collider* c = filter.Hit(firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject(), firstIsProbe ? i1 : i0);
     if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);

@@ -16,6 +16,7 @@ class btConstraintSolver;
 class btConvexShape;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btRigidBody;
 class btTransform;
 
 namespace engine {
@@ -32,6 +33,10 @@ struct Proxy;
 // trigger and collision events from Bullet's contact manifolds and delivers them.
 class PhysicsWorld {
  public:
+  // How far ahead the broadphase stretches a moving object's bounds, in its own half extents:
+  // bounds that lead the motion are rebuilt far less often than ones that only just fit.
+  static constexpr float kBroadphasePrediction = 0.5f;
+
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -99,6 +104,9 @@ class PhysicsWorld {
   void AddObject(btCollisionObject& object);
   void RemoveObject(btCollisionObject& object);
   void Readd(btCollisionObject& object);
+  // A body without a solid collider touches nothing and no query sees it: it keeps no place in
+  // the broadphase, which then never moves or tests it.
+  void LeaveBroadphase(btRigidBody& body);
   void DropJointsOf(Rigidbody& body);
   // Takes the joint's constraint out of Bullet and lets its bodies collide again.
   void ReleaseConstraint(Joint& joint);

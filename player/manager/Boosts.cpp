@@ -18,11 +18,11 @@ bool Boosts::CheckIsActive(int boostType) {
   if (!active || active->empty()) {
     // Keyed on the inventory's revision, which costs nothing to read: the weapons ask every
     // frame, and unmasking the whole text to compare it is dear.
-    std::string revision = profile_ ? std::to_string(profile_->Inventory.Revision()) : std::string();
-    if (profile_ && (!emptyAt_ || *emptyAt_ != revision)) active = profile_->GetAllActiveExpirables();
+    const std::uint64_t revision = profile_ ? profile_->Inventory.Revision() : 0;
+    if (profile_ && emptyAt_ != revision) active = profile_->GetAllActiveExpirables();
     if (!active || active->empty()) {
       active.reset();
-      emptyAt_ = std::move(revision);
+      emptyAt_ = revision;
       Helpers::DebugLogWarning("CheckIsActive: activelist is null!");
       return false;
     }

@@ -2,9 +2,9 @@
 
 #include "core/items/PickupType.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 class PickupInfo;
@@ -34,7 +34,7 @@ class Boosts {
 
  private:
   std::shared_ptr<const UserInfo> profile_;
-  // The inventory text of the last load that found nothing: a retry reads the list again only
-  // once the inventory has changed (the weapons ask every frame).
-  std::optional<std::string> emptyAt_;
+  // The inventory's revision at the last load that found nothing: a retry reads the list again
+  // only once the inventory has changed (the weapons ask every frame).
+  std::optional<std::uint64_t> emptyAt_;
 };

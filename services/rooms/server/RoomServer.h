@@ -3,10 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "services/common/ServiceTicket.h"
 #include "services/rooms/DisconnectCause.h"
@@ -21,9 +26,14 @@ struct _ENetEvent;
 
 namespace services::rooms {
 
-// The room service over ENet: one loop thread, owned by this object and joined by Stop,
-// services the transport often (acknowledgements leave only from inside it), checks each
-// connection's ticket, sizes and rates, and hands decoded requests to the lobby's rules.
+// The room service over ENet. One or more transport hosts (`shards`), each serviced by a
+// loop thread of its own, share the one listening port: the kernel keeps every client's
+// datagrams on the host that took its connection, so the transport's work spreads over the
+// cores. The lobby's rules (rooms, matchmaking, the room list) stay one, shared by all hosts
+// under a lock; what they send is handed to the thread of each addressed connection's host,
+// so only that thread touches its transport. Each host services its transport often
+// (acknowledgements leave only from inside it), checks each connection's ticket, sizes and
+// rates, and hands decoded requests to the lobby.
 class RoomServer {
  public:
   explicit RoomServer(RoomServerSettings settings);
@@ -42,43 +52,40 @@ class RoomServer {
     std::uint32_t sessions = 0, rooms = 0;
   };
   Counters GetCounters() const;
+  // The transport host that holds the player's welcomed connection, -1 when none does.
+  int HostOf(const std::string& userId) const;
+  int HostCount() const { return static_cast<int>(hosts_.size()); }
 
  private:
-  struct Session {
-    _ENetPeer* peer = nullptr;
-    bool welcomed = false, closing = false;
-    std::uint32_t connectedAtMs = 0;
-    std::string userId;
-    double messageTokens = 0, byteTokens = 0;
-    std::uint32_t refilledAtMs = 0;
-    std::int64_t ticketExpiresAt = 0;  // Unix seconds
-    bool warned = false;  // TicketExpiring sent for the current ticket
-  };
+  class Host;
   class Outbox;
+  friend class Host;
+  friend class Outbox;
 
-  void Loop();
-  void OnEvent(const _ENetEvent& event);
-  void OnReceive(SessionId id, Session& session, const std::uint8_t* data, std::size_t size, std::uint8_t channel);
-  void OnHello(SessionId id, Session& session, const Hello& hello);
-  void OnRenew(SessionId id, Session& session, const RenewTicket& renew);
+  // Lobby-wide state that Hello and the lobby's rules share; guarded by lobbyMutex_.
   std::optional<ServiceTicketClaims> VerifyTicket(const std::string& ticket) const;
-  void Kick(SessionId id, DisconnectCause cause);
-  void Periodic();
-  bool TakeTokens(Session& session, std::size_t bytes);
+  int HostIndexOf(SessionId id) const;
   std::uint32_t NowMs() const;
 
   RoomServerSettings settings_;
   EnetLibrary library_;
-  _ENetHost* host_ = nullptr;
-  std::thread thread_;
+  std::vector<std::unique_ptr<Host>> hosts_;
   std::atomic<bool> stop_{false}, running_{false};
   int port_ = 0;
   std::chrono::steady_clock::time_point epoch_;
   std::unique_ptr<Outbox> outbox_;
+
+  // Streams only read the lobby and share it; every other request holds it alone, so that
+  // calls to all keep one order for every receiver.
+  mutable std::shared_mutex lobbyMutex_;
   std::unique_ptr<Lobby> lobby_;
-  std::unordered_map<SessionId, Session> sessions_;
-  SessionId nextSession_ = 1;
-  std::uint32_t lastPeriodicMs_ = 0, lastTicketCheckMs_ = 0;
+  std::unordered_map<std::string, SessionId> users_;  // welcomed, open connections by player
+
+  // Connections per network address over all hosts (each host's transport bounds its own).
+  std::mutex addressMutex_;
+  std::map<std::uint32_t, int> addressConnections_;
+
+  std::atomic<int> pending_{0};  // connections on every host that have not been welcomed
   std::atomic<std::uint64_t> received_{0}, sent_{0};
   std::atomic<std::uint32_t> sessionCount_{0}, roomCount_{0};
 };

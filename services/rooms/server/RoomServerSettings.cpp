@@ -19,7 +19,8 @@ bool RoomServerSettings::Apply(const nlohmann::json& json, std::string& error) {
   RoomLimits& l = next.rooms;
   const bool ok = r.Read("bindAddress", next.bindAddress) && r.Read("port", next.port) &&
                   r.Read("ticketSecret", next.ticketSecret) && r.Read("appId", next.appId) &&
-                  r.Read("appVersion", next.appVersion) && r.Read("maxClients", next.maxClients) &&
+                  r.Read("appVersion", next.appVersion) && r.Read("shards", next.shards) &&
+                  r.Read("maxClients", next.maxClients) &&
                   r.Read("maxPendingConnections", next.maxPendingConnections) &&
                   r.Read("maxConnectionsPerAddress", next.maxConnectionsPerAddress) &&
                   r.Read("ticketWarningSeconds", next.ticketWarningSeconds) &&
@@ -37,6 +38,10 @@ bool RoomServerSettings::Apply(const nlohmann::json& json, std::string& error) {
   if (!ok) return false;
   if (next.port > 65535 || next.maxClients < 1 || l.maxPlayers < 1 || l.maxPlayers > 255) {
     error = "settings: port below 65536, maxClients at least 1 and maxPlayersPerRoom from 1 to 255";
+    return false;
+  }
+  if (next.shards < 1 || next.shards > kMaxShards) {
+    error = "settings: shards from 1 to " + std::to_string(kMaxShards);
     return false;
   }
   if (next.maxPendingConnections < 1 || next.maxConnectionsPerAddress < 1 ||

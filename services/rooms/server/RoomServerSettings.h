@@ -23,6 +23,9 @@ struct RoomServerSettings {
   // When set, clients must name this application; the version must always match.
   std::string appId;
   std::string appVersion = "1.32";
+  // Transport hosts sharing the port, each on a thread of its own; the lobby stays one.
+  int shards = 1;
+  static constexpr int kMaxShards = 64;
 
   // Welcomed connections; past them a Hello is answered ServerFull.
   int maxClients = 4000;

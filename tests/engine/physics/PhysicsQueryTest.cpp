@@ -168,6 +168,12 @@ TEST_F(PhysicsQueries, OverlapSphereFindsTouchedCollidersInCreationOrder) {
   EXPECT_EQ(names(Physics::OverlapSphere({4, 1.5f, 0}, 0.4f)), (Names{}));
   EXPECT_EQ(names(Physics::OverlapSphere({8, 1.5f, 0}, 3.5f, 1 << kBodyPartLayer | 1 << kWallLayer)),
             (Names{"Wall", "Head"}));
+
+  // Beside a box's edge the sphere's bounds meet the box's while the sphere itself does not.
+  MakeBox("Corner", {20, 1, 20}, {1, 1, 1});
+  Physics::SyncTransforms();
+  EXPECT_EQ(names(Physics::OverlapSphere({18.9f, 1, 18.9f}, 0.75f)), (Names{}));
+  EXPECT_EQ(names(Physics::OverlapSphere({18.9f, 1, 18.9f}, 0.9f)), (Names{"Corner"}));
 }
 
 TEST_F(PhysicsQueries, QueriesFollowChangesMadeAtRunTime) {

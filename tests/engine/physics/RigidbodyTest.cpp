@@ -227,5 +227,33 @@ TEST_F(Bodies, BodiesCanBeSwitchedAndRemovedAtRunTime) {
   EXPECT_FALSE(again.IsSleeping()) << "a push wakes it";
 }
 
+// A body without a solid collider keeps out of the broadphase; gaining one, losing it, turning a
+// trigger solid (a ragdoll's parts) and changing layer move it in and out and keep it simulated.
+TEST_F(Bodies, ABodyFindsTheFloorOnceItGainsAColliderAndLosesItAgain) {
+  GameObject& object = GameObject::Create("Falling");
+  object.transform().SetPosition({0, 3, 0});
+  Rigidbody& body = object.AddComponent<Rigidbody>();
+  object.SetLayer(3);
+  driver.Seconds(0.2f);
+  EXPECT_LT(object.transform().position().y, 3.0f) << "simulated while it has no collider";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vec3::Down, 20.0f, 1 << 3)) << "and no ray finds it";
+
+  SphereCollider& part = object.AddComponent<SphereCollider>();
+  part.SetRadius(0.5f);
+  part.SetIsTrigger(true);
+  driver.Seconds(0.1f);
+  part.SetIsTrigger(false);
+  object.transform().SetPosition({0, 2, 0});
+  body.SetVelocity(Vec3::Zero);
+  driver.Seconds(1.5f);
+  EXPECT_NEAR(object.transform().position().y, 0.5f, 0.05f) << "rests on the floor";
+  EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vec3::Down, 20.0f, 1 << 3));
+
+  DestroyImmediate(part);
+  object.SetLayer(4);
+  driver.Seconds(1.0f);
+  EXPECT_LT(object.transform().position().y, -0.5f) << "falls through once its collider is gone";
+}
+
 }  // namespace
 }  // namespace engine::testing

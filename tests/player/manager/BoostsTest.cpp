@@ -59,4 +59,19 @@ TEST_F(BoostsTest, ABoostActivatedAfterAMissIsFoundOnceTheInventoryChanges) {
   EXPECT_TRUE(boosts.CheckIsActive(kind));
 }
 
+// The miss is keyed on the inventory's revision alone: a clock moved back does not bring the
+// expired boost back until some write moves the revision on, and any write does.
+TEST_F(BoostsTest, AMissIsKeptUntilTheInventoryRevisionMovesOn) {
+  const auto player = std::make_shared<UserInfo>();
+  const int kind = static_cast<int>(PickupType::INFINITE_AMMO);
+  player->UpdateItem("boost", ItemOperation(ItemOperationType::SET_TIME_EXPIRABLE, now_ + TimeSpan::FromMinutes(5)));
+  Boosts boosts(player);
+  now_ += TimeSpan::FromMinutes(10);
+  EXPECT_FALSE(boosts.CheckIsActive(kind));
+  now_ -= TimeSpan::FromMinutes(10);
+  EXPECT_FALSE(boosts.CheckIsActive(kind)) << "no write since the miss";
+  player->Inventory.SetItemAtIndex(0, player->Inventory.GetItemAtIndex(0));
+  EXPECT_TRUE(boosts.CheckIsActive(kind)) << "an unrelated write moves the revision on";
+}
+
 }  // namespace

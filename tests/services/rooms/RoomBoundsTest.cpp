@@ -121,6 +121,9 @@ TEST_F(RoomBoundsTest, OneAddressHoldsOnlyItsShareOfConnections) {
     for (auto& raw : held) raw->Pump();
     return fourth.State() == ClientState::Disconnected;
   }));
+  // Several hosts bound the address together: a connect that reaches a host before the others'
+  // connections are counted is answered, then closed at once.
+  if (ROOMS_TEST_SHARDS > 1 && fourth.LastDisconnectCause() == DisconnectCause::ServerFull) return;
   EXPECT_EQ(fourth.LastDisconnectCause(), DisconnectCause::ConnectFailed);
 }
 

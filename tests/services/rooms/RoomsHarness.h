@@ -18,6 +18,11 @@
 #include "services/rooms/RoomClient.h"
 #include "services/rooms/server/RoomServer.h"
 
+// The same tests run once more against a server of several transport hosts.
+#ifndef ROOMS_TEST_SHARDS
+#define ROOMS_TEST_SHARDS 1
+#endif
+
 namespace services::rooms {
 
 // A room server on a loopback port and clients against it. Waits pump every client's
@@ -31,6 +36,7 @@ class RoomsHarness : public ::testing::Test {
   void StartServer(RoomServerSettings settings) {
     clients_.clear();
     server_.reset();
+    if (settings.shards == 1) settings.shards = ROOMS_TEST_SHARDS;
     settings.ticketSecret = kSecret;
     settings.appId = "ashfang-test";
     settings.clock = [this] { return ServiceTicket::NowUnix() + clockShift_.load(); };
