@@ -288,7 +288,9 @@ void MatchRoad::Frame() {
     }
 
     case Leg::SEARCH: {
-      if (RoomConnection::HasClient() && RoomConnection::Client().InRoom()) {
+      // A created custom room is entered at once; its game starts from the created view's button.
+      const bool created = !options_.room || *options_.room != "new" || step_ >= 5;
+      if (created && RoomConnection::HasClient() && RoomConnection::Client().InRoom()) {
         const services::rooms::CurrentRoom* room = Room();
         roomName_ = room->name;
         map_ = MatchOptions::AsText(FindProperty(room->properties, CustomProperties::MAP));
@@ -322,6 +324,8 @@ void MatchRoad::Frame() {
         return;
       }
       if (leg_ == Leg::ROOM && !LevelManager::IsMainMenu()) Enter(Leg::LOADING);
+      if (leg_ == Leg::ROOM && options_.room && *options_.room == "new" && Retry(1.0f))
+        ui_.Click(std::string(kCustom) + "cntCreatedGame/btnRejoinCreated");
       if (RoomConnection::HasClient() && !RoomConnection::Client().InRoom())
         return Fail("the room was left before the match scene started");
       return Bound(kLoadingSeconds, "the match scene never started the local player");
@@ -359,6 +363,7 @@ void MatchRoad::Frame() {
       if (settleSeconds_ < kSettleSeconds) return;
       roundEnded_ = true;
       if (const services::rooms::CurrentRoom* room = Room()) roomPlayers_ = static_cast<int>(room->players.size());
+      tookOver_ = !master_ && RoomConnection::Client().IsMasterClient();
       ReadScores();
       {
         std::lock_guard lock(mutex_);
@@ -502,9 +507,7 @@ void MatchRoad::CustomRoomFrame() {
       step_ = 5;
       return;
     }
-    case 5:
-      ui_.Click(custom + "cntCreatedGame/btnRejoinCreated");
-      return;
+    case 5: return;
     case 10:
       if (ui_.Type(custom + "cntFindGame/inputGameID", *options_.room)) step_ = 11;
       return;
@@ -522,7 +525,7 @@ std::string MatchRoad::Summary() const {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", matchSeconds_);
   return "summary: match " + std::string(ModeToken(options_.mode)) + ", room " + roomName_ + ", map " + map_ +
-         ", master " + (master_ ? "yes" : "no") + ", players " + std::to_string(roomPlayers_) + ", team " +
+         ", master " + (master_ ? "yes" : tookOver_ ? "took over" : "no") + ", players " + std::to_string(roomPlayers_) + ", team " +
          std::to_string(team_) + ", round " + (roundEnded_ ? "ended" : roundStarted_ ? "started" : "not started") +
          ", winner " + winner_ + ", team scores " + (teamScores_ == "-" ? "-" : teamScores_) + ", kills " +
          Field(kills_) + ", deaths " + Field(deaths_) + ", score " + Field(score_) + ", cash " + Field(cash_) +

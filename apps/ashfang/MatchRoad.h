@@ -95,6 +95,7 @@ class MatchRoad {
   std::string roomName_ = "-";
   std::string map_ = "-";
   bool master_ = false;
+  bool tookOver_ = false;
   int roomPlayers_ = 0;
   int team_ = 0;
   bool roundStarted_ = false;
