@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using engine::GameObject;
 using engine::InputInjector;
@@ -51,10 +52,15 @@ RemotePlayer* MatchBot::LocalAvatar() {
 RemotePlayer* MatchBot::NearestEnemy(const Vector3& from, bool teams, std::uint8_t team) {
   NetworkManager* network = NetworkManager::Instance();
   if (!network) return nullptr;
+  // The manager's list is refreshed when players come and go; before its first refresh the
+  // avatars in the scene are the players.
+  std::vector<RemotePlayer*> players;
+  for (const engine::Ref<RemotePlayer>& ref : network->PlayersList)
+    if (RemotePlayer* player = ref.Get()) players.push_back(player);
+  if (players.empty()) players = engine::FindObjectsOfType<RemotePlayer>();
   RemotePlayer* best = nullptr;
   float bestDistance = 0.0f;
-  for (const engine::Ref<RemotePlayer>& ref : network->PlayersList) {
-    RemotePlayer* player = ref.Get();
+  for (RemotePlayer* player : players) {
     if (!player || player->IsMine || player->ViewID == 0 || !Alive(*player)) continue;
     if (teams && player->curTeam == team) continue;
     const float distance = engine::SqrMagnitude(player->transform().position() - from);

@@ -512,7 +512,10 @@ void MatchRoad::CustomRoomFrame() {
       if (ui_.Type(custom + "cntFindGame/inputGameID", *options_.room)) step_ = 11;
       return;
     case 11:
-      // The room list may not name the room yet: the join is asked again until it does.
+      // The room list may not name the room yet: the failure's notice is closed, as a player
+      // taps it away, and the join asked again until the list does.
+      for (const char* notice : {"PopupNotice/btnPositive", "ConnectionNotice/btnPositive"})
+        if (ui_.IsShown(notice)) ui_.Click(notice);
       ui_.Click(custom + "cntFindGame/btnFindGame");
       retrySeconds_ = 1.0f;
       return;
