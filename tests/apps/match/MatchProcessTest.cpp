@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,6 +269,43 @@ TEST_F(MatchProcess, ForgedTicketsAndForgedCallsChangeNothingInTheBotsMatch) {
   ASSERT_TRUE(std::regex_search(a, wa, std::regex("winner ([^,]*), team scores ([^,]*),")));
   ASSERT_TRUE(std::regex_search(b, wb, std::regex("winner ([^,]*), team scores ([^,]*),")));
   EXPECT_EQ(wa[0], wb[0]) << "the bots saw different matches";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchCommandLine, AMatchRunRefusesOptionsThatDoNotFitIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--match", "team-deathmatch"}, "--match needs --bot"},
+      {{"--bot", "--match", "capture"}, "is not a mode"},
+      {{"--bot", "--match", "ctf", "--fixed-dt", "0.02"}, "--fixed-dt does not apply"},
+      {{"--bot", "--match", "ctf", "--quest", "q1"}, "two roads"},
+      {{"--bot", "--room", "abc"}, "--room needs --match"},
+      {{"--bot", "--match", "deathmatch", "--players", "9"}, "from 1 to 8"},
+      {{"--device", ""}, "a device name"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--headless");
+    const std::string command = [&] {
+      std::string text = std::string(ASHFANG_CLIENT_BINARY);
+      for (const std::string& a : args) text += " '" + a + "'";
+      return text + " 2>&1";
+    }();
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command << "\n" << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << command << "\n" << output;
+  }
 }
 
 }  // namespace
