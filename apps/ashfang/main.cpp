@@ -5,6 +5,7 @@
 
 #include "apps/ashfang/EmbeddedServices.h"
 #include "apps/ashfang/HeadlessRoad.h"
+#include "apps/ashfang/MatchRoad.h"
 #include "backend/CloudBackend.h"
 #include "content/Content.h"
 #include "core/Helpers.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,13 @@ constexpr const char* kUsage =
     "  --bot            play a solo mission from the menu and come back (headless)\n"
     "  --quest ID       the quest the bot plays (default: the mission map's first)\n"
     "  --list-quests    print the mission map's quests (ids for --quest) and stop (headless)\n"
+    "  --match MODE     with --bot: play an online match of MODE from the menu's multiplayer lobby\n"
+    "                   and come back (survival, team-survival, deathmatch, team-deathmatch, ctf)\n"
+    "  --room ID        with --match: join the custom room ID instead of matchmaking; 'new' creates\n"
+    "                   one and prints its id\n"
+    "  --players N      with --match: the players the match is for (default 1)\n"
+    "  --device NAME    play as the device NAME (a guest account of its own per device)\n"
+    "  --development    behave as a development build (short match rounds)\n"
     "  --data-dir DIR   folder for the player's files\n"
     "  --cloud URL      talk to the game backend at URL instead of starting one inside\n"
     "  --rooms H:P      talk to the room service at H:P instead of starting one inside\n"
@@ -77,6 +86,11 @@ struct ClientOptions {
   bool bot = false;
   std::optional<std::string> quest;
   bool listQuests = false;
+  std::optional<MultiplayerGameMode> match;
+  std::optional<std::string> room;
+  int players = 1;
+  std::optional<std::string> device;
+  bool development = false;
   bool help = false;
 };
 
@@ -116,6 +130,30 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       options.bot = true;
     } else if (arg == "--list-quests") {
       options.listQuests = true;
+    } else if (arg == "--development") {
+      options.development = true;
+    } else if (arg == "--match") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      options.match = MatchRoad::ParseMode(*text);
+      if (!options.match)
+        return bad(*text, "a mode (survival, team-survival, deathmatch, team-deathmatch, ctf)");
+    } else if (arg == "--room") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty() || text->size() > 64) return bad(*text, "a room id");
+      options.room = std::string(*text);
+    } else if (arg == "--players") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto players = ParseNumber<int>(*text);
+      if (!players || *players < 1 || *players > 8) return bad(*text, "a number of players from 1 to 8");
+      options.players = *players;
+    } else if (arg == "--device") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty() || text->size() > 128) return bad(*text, "a device name");
+      options.device = std::string(*text);
     } else if (arg == "--quest") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -171,6 +209,24 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
     std::fprintf(stderr, "ashfang: --quest needs --bot (try --help)\n");
     return std::nullopt;
   }
+  if (options.match && !options.bot) {
+    std::fprintf(stderr, "ashfang: --match needs --bot (try --help)\n");
+    return std::nullopt;
+  }
+  if (options.match && options.quest) {
+    std::fprintf(stderr, "ashfang: --match and --quest are two roads; give one (try --help)\n");
+    return std::nullopt;
+  }
+  if (options.match && options.fixedDelta) {
+    // The peers of a match talk over real sockets at their own pace: a fixed step would run the
+    // game clock ahead of the room's.
+    std::fprintf(stderr, "ashfang: --match runs in real time; --fixed-dt does not apply (try --help)\n");
+    return std::nullopt;
+  }
+  if (options.room && !options.match) {
+    std::fprintf(stderr, "ashfang: --room needs --match (try --help)\n");
+    return std::nullopt;
+  }
   if (options.bot || options.listQuests) options.headless = true;
   return options;
 }
@@ -220,6 +276,9 @@ int main(int argc, char** argv) {
   }
 
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  // Each bot of a match on one machine is a phone of its own, and so a guest of its own.
+  if (options.device) engine::Application::SetMachineId(*options.device);
+  if (options.development) engine::Application::SetIsDebugBuild(true);
   engine::Application::SetProductName("Ashfang");
   engine::Application::SetVersion(ASHFANG_VERSION);
   if (!options.headless) engine::Log::Info("ashfang: no renderer yet; running headless");
@@ -281,7 +340,8 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engineOptions.randomSeed = *options.seed;
   RoadOptions roadOptions;
-  roadOptions.bot = options.bot;
+  // A match's road starts where the start-up ends; the solo road is not taken.
+  roadOptions.bot = options.bot && !options.match;
   roadOptions.quest = options.quest;
   roadOptions.listQuests = options.listQuests;
   roadOptions.seed = engineOptions.randomSeed;
@@ -306,6 +366,15 @@ int main(int argc, char** argv) {
     BackendFrontLocal::Install();
     StoreStartup::Install();
     HeadlessRoad road(ui, roadOptions);
+    std::unique_ptr<MatchRoad> match;
+    if (options.match) {
+      MatchRoadOptions matchOptions;
+      matchOptions.mode = *options.match;
+      matchOptions.room = options.room;
+      matchOptions.players = options.players;
+      matchOptions.seed = engineOptions.randomSeed;
+      match = std::make_unique<MatchRoad>(ui, road, std::move(matchOptions));
+    }
     engine::SceneManager::LoadScene("LoadMainScene");
     engine::Log::Info("ashfang: running");
 
@@ -319,10 +388,15 @@ int main(int argc, char** argv) {
       if (g_stopSignal) engine::Application::Quit();
       engine.Step();
       road.Frame();
+      if (match) match->Frame();
       // The driver keeps every log line for tests to read; the client reads none of them.
       if (frames % 600 == 0) driver.logs().Clear();
       if (engine.quitRequested()) break;
-      if (road.Failed() || ((options.bot || options.listQuests) && road.Finished())) {
+      if (match && (match->Finished() || road.Failed())) {
+        ++frames;
+        break;
+      }
+      if (!match && (road.Failed() || ((options.bot || options.listQuests) && road.Finished()))) {
         ++frames;
         break;
       }
@@ -356,6 +430,14 @@ int main(int argc, char** argv) {
         std::printf("failed: %s\n", road.StopReason().empty() ? "the quests were never listed" : road.StopReason().c_str());
         exitCode = 1;
       }
+    } else if (match) {
+      if (match->Done()) {
+        std::printf("done: an online match played and back in the main menu\n");
+      } else {
+        std::printf("failed: %s\n", match->StopReason().empty() ? "the frame limit came before the match's end"
+                                                                 : match->StopReason().c_str());
+        exitCode = 1;
+      }
     } else if (!options.bot) {
       std::printf("done: main menu reached and keys pushed\n");
     } else if (road.Failed()) {
@@ -371,7 +453,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
     if (options.bot) {
-      const std::string summary = road.Summary();
+      const std::string summary = match ? match->Summary() : road.Summary();
       if (!summary.empty()) std::printf("%s\n", summary.c_str());
       std::printf("wall time: %.2f s for %lld frames\n", wallSeconds, frames);
     }

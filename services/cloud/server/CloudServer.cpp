@@ -9,6 +9,7 @@
 #include "services/cloud/server/AccountRules.h"
 #include "services/cloud/server/CloudService.h"
 #include "services/cloud/server/HttpTransport.h"
+#include "services/cloud/server/OperatorApi.h"
 #include "services/cloud/server/SqliteCloudStore.h"
 #include "services/cloud/server/TitleDataFile.h"
 
@@ -40,6 +41,11 @@ const std::string& SessionHeader() {
   static const std::string name = LowerHeader(CloudProtocol::kSessionHeader);
   return name;
 }
+const std::string& OperatorHeader() {
+  static const std::string name = LowerHeader(OperatorApi::kSecretHeader);
+  return name;
+}
+
 const std::string& TitleHeader() {
   static const std::string name = LowerHeader(CloudProtocol::kTitleHeader);
   return name;
@@ -168,13 +174,15 @@ int CloudServer::Start() {
   options.maxBodyBytes = settings_.limits.maxBodyBytes;
   options.maxRequestMemoryBytes = settings_.maxRequestMemoryBytes;
 
+  operator_ = std::make_unique<OperatorApi>(settings_.operatorSecret, *store_);
   CloudService* service = service_.get();
+  const OperatorApi* operators = operator_.get();
   const auto refusal = [](int status) {
     return HttpAnswer{status, kJson, CloudService::ErrorAnswer(RouterError(status)).body};
   };
   http_ = std::make_unique<HttpTransport>(
       options,
-      [service, refusal](const HttpRequest& request) {
+      [service, operators, refusal](const HttpRequest& request) {
         const std::string_view prefix = CloudProtocol::kOperationPrefix;
         if (request.method != "POST") return refusal(404);
         if (request.path == CloudProtocol::kConnectivityPath) {
@@ -182,6 +190,11 @@ int CloudServer::Start() {
           // form whatever the header says.
           if (FormValue(request.body, "chk_conn") == "y") return HttpAnswer{200, "text/plain", "200 OK"};
           return HttpAnswer{400, "text/plain", "400 chk_conn=y expected"};
+        }
+        if (request.path.starts_with(OperatorApi::kPrefix) && operators->Enabled()) {
+          const std::string command = request.path.substr(OperatorApi::kPrefix.size());
+          const auto answer = operators->Handle(command, request.body, request.Header(OperatorHeader()));
+          return HttpAnswer{answer.status, kJson, answer.body};
         }
         if (!request.path.starts_with(prefix)) return refusal(404);
         const std::string operation = request.path.substr(prefix.size());
@@ -210,6 +223,7 @@ int CloudServer::Start() {
 void CloudServer::Stop() {
   if (http_) http_->Stop();
   http_.reset();
+  operator_.reset();
   service_.reset();
   store_.reset();
 }

@@ -9,6 +9,7 @@ namespace services {
 
 class CloudService;
 class HttpTransport;
+class OperatorApi;
 class SqliteCloudStore;
 
 // The game backend over HTTP: one POST path per operation plus the connectivity check.
@@ -41,6 +42,7 @@ class CloudServer {
   CloudServerSettings settings_;
   std::unique_ptr<SqliteCloudStore> store_;
   std::unique_ptr<CloudService> service_;
+  std::unique_ptr<OperatorApi> operator_;
   std::unique_ptr<HttpTransport> http_;
   int port_ = 0;
 };

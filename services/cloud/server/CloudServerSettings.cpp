@@ -41,6 +41,7 @@ bool CloudServerSettings::Apply(const Json& json, std::string& error) {
             top.Read("db", next.databasePath) && top.Read("titleData", next.titleDataPath) &&
             top.Read("outbox", next.outboxPath) && top.Read("titleId", next.titleId) &&
             top.Read("ticketSecret", next.ticketSecret) && top.Read("gameServicesSecret", next.gameServicesSecret) &&
+            top.Read("operatorSecret", next.operatorSecret) &&
             top.Read("gameCenterPublicKeyHex", next.gameCenterPublicKeyHex) &&
             top.Read("gameCenterPublicKeyUrl", next.gameCenterPublicKeyUrl) &&
             top.Read("gameCenterBundleId", next.gameCenterBundleId) &&
@@ -136,6 +137,9 @@ std::string CloudServerSettings::TicketSecretProblem() const {
   if (!ticketSecret.empty() && ticketSecret.size() < kMinTicketSecretLength)
     return "ticketSecret must be at least " + std::to_string(kMinTicketSecretLength) +
            " characters (or empty to issue no service tickets)";
+  if (!operatorSecret.empty() && operatorSecret.size() < kMinTicketSecretLength)
+    return "operatorSecret must be at least " + std::to_string(kMinTicketSecretLength) +
+           " characters (or empty to turn the operator commands off)";
   return {};
 }
 

@@ -69,6 +69,9 @@ struct CloudServerSettings {
   static constexpr std::size_t kMinTicketSecretLength = 16;
   // Checks the server authorisation codes of the Android game-services sign-in.
   std::string gameServicesSecret;
+  // Opens the operator commands over HTTP to whoever holds it (at least 16 characters); empty,
+  // the default, leaves them off.
+  std::string operatorSecret;
   // Checks the game-centre identity signatures: hex public key, the one key address and
   // bundle accepted, and how old a signature may be.
   std::string gameCenterPublicKeyHex;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace ui {
+class UiDriver;
+}
+class RemotePlayer;
+
+// Plays the local player of an online match as a person at the controls would: it reads the
+// match as any peer sees it (the network manager's player list and their avatars, the zombies
+// on the map, the carried-flag flags of the players) and answers through the injected look and
+// move axes and the HUD's shoot button only. It hunts the nearest enemy in reach: a player of
+// the other team (anyone else in a free-for-all), or a zombie in the survival modes. In capture
+// the flag a player carrying the enemy's flag (its "PHF" property) runs back to where it spawned,
+// its own team's side.
+class MatchBot {
+ public:
+  static constexpr const char* LOOK_X = "Mouse X";
+  static constexpr const char* LOOK_Y = "Mouse Y";
+  static constexpr const char* MOVE_X = "Joystick Move X";
+  static constexpr const char* MOVE_Y = "Joystick Move Y";
+  static constexpr const char* SHOOT_BUTTON = "btnShoot";
+  static constexpr const char* FIRE_BUTTON = "Fire";
+  // Eye height of a player's body above its feet, where the bot aims.
+  static constexpr float CHEST_HEIGHT = 1.3f;
+  static constexpr float FIRE_RANGE = 60.0f;
+  // Nearer than this it stops closing in and strafes while it shoots.
+  static constexpr float CLOSE_RANGE = 8.0f;
+
+  // `zombies`: the mode has zombies to fight; `teams`: players of one team spare each other.
+  MatchBot(ui::UiDriver& ui, bool zombies, bool teams, std::uint32_t seed);
+  ~MatchBot();
+  MatchBot(const MatchBot&) = delete;
+  MatchBot& operator=(const MatchBot&) = delete;
+
+  // Once a frame, after the engine stepped.
+  void Frame();
+  void Release();
+
+  engine::GameObject* Target() const { return target_.Get(); }
+  long long FireFrames() const { return fireFrames_; }
+  long long MoveFrames() const { return moveFrames_; }
+  // Frames in which it had a target: an enemy player or a zombie in sight.
+  long long HuntFrames() const { return huntFrames_; }
+
+  // The local player's avatar in the match, or none.
+  static RemotePlayer* LocalAvatar();
+  // The nearest living enemy player from `from` as the room shows them: other players, and in
+  // team modes only those of another team than `team`.
+  static RemotePlayer* NearestEnemy(const engine::Vector3& from, bool teams, std::uint8_t team);
+  // Whether the local player's room table says it carries a flag.
+  static bool CarriesFlag();
+
+ private:
+  engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
+  void SetFire(bool on);
+  void SetMove(float x, float y);
+
+  ui::UiDriver& ui_;
+  bool zombies_;
+  bool teams_;
+  std::minstd_rand random_;
+  engine::Ref<engine::GameObject> target_;
+  bool spawned_ = false;
+  engine::Vector3 home_{0.0f, 0.0f, 0.0f};
+  bool firing_ = false;
+  bool hudFire_ = false;
+  long long fireFrames_ = 0;
+  long long moveFrames_ = 0;
+  long long huntFrames_ = 0;
+  float scanDirection_ = 1.0f;
+  int scanFrames_ = 0;
+  float strafe_ = 1.0f;
+  int strafeFrames_ = 0;
+};
