@@ -227,6 +227,7 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   bool IsNetworkInitialized() const override { return IsNetworkInitializedFlag; }
   void SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) override;
   void SendZombieHit(const ZombieHit& hit) override;
+  void RefreshTeamScore() override;
   void BeginPlayerBootstrap() override { StartCoroutine(InitializeComponents()); }
   std::string LocalUserId() const override;
   std::string LocalName() const override;

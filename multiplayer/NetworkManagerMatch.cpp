@@ -283,6 +283,10 @@ void NetworkManager::LeaveMatchScene() {
                                        engine::LoadSceneMode::Single);
 }
 
+void NetworkManager::RefreshTeamScore() {
+  if (Hooks().refreshTeamScore) Hooks().refreshTeamScore();
+}
+
 void NetworkManager::SendZombieHit(const ZombieHit& hit) {
   NetworkSpawner* spawner = NetworkSpawner::Instance();
   if (!spawner) return;

@@ -1,4 +1,5 @@
 // The round rules of the mission controller's match half, against a room that a test sets.
+#include "content/Content.h"
 #include "core/text/LocMan.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -60,12 +61,14 @@ class FakeRoom : public MatchRoom {
 class MatchRound : public ::testing::Test {
  protected:
   MatchRound() {
+    RegisterContent();
     engine::GameObject& managers = engine::GameObject::Create("SceneManager");
     game = &managers.AddComponent<GameManager>();
     game->CurrentGameTypeValue = GameType::NETWORK;
     for (auto* slot : {&game->lblObjective, &game->lblFinishGame, &game->teamWin, &game->ctfRed, &game->ctfBlue,
                        &game->teamRedFinal, &game->teamBlueFinal})
       *slot = engine::GameObject::Create("label", &managers.transform()).AddComponent<ui::UILabel>();
+    driver.Frames(1);  // the controller reads its room when it starts
   }
 
   engine::TestDriver driver;

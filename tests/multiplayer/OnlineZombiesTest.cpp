@@ -3,6 +3,7 @@
 #include "tests/multiplayer/OnlineScenario.h"
 
 #include "backend/TitleKeys.h"
+#include "content/TitleDataBuilder.h"
 #include "frontend/MenuServices.h"
 #include "missions/GameManager.h"
 #include "missions/zombies/AIZombie.h"
@@ -28,10 +29,18 @@ constexpr std::int32_t kView = NetworkManager::MANAGER_VIEW_ID;
 class OnlineZombies : public OnlineLobby {
  protected:
   OnlineZombies() {
+    // The enemy tables and limits of the shipped title data, as the backend hands them out.
+    std::string error;
+    const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
+    EXPECT_TRUE(title) << error;
+    if (title) {
+      EXPECT_TRUE(TitleKeys::Parse(*title));
+    }
     // Two-minute rounds in a development build: long enough for waves.
     TitleKeys::RoundDuration = 12;
     MatchOptions::ResetPredefinedRooms();
   }
+  ~OnlineZombies() override { TitleKeys::ResetForTests(); }
 
   // A plain peer that keeps every record list and zombie death it is sent, with their senders.
   void Listen(services::rooms::RoomClient& peer) {
@@ -212,7 +221,8 @@ TEST_F(OnlineZombies, TeamDeathmatchEndsAtTheRoundsEndWithTheRoomClosedAndTheRes
   peer.callbacks().onRoomFlagsChanged = [&](bool visible, bool open) { closed = !visible && !open; };
   GameManager* controller = GameManager::Instance();
   ASSERT_TRUE(Until([&] { return controller->IsMatchRunning; }, 10.0f));
-  ASSERT_TRUE(Until([&] { return controller->IsGameEnded; }, 60.0f)) << "the round never ended";
+  // The round counts on the service's clock, which runs in real time while the frames race.
+  ASSERT_TRUE(Until([&] { return controller->IsGameEnded; }, 5000.0f)) << "the round never ended";
   EXPECT_FALSE(controller->IsMatchRunning);
   EXPECT_TRUE(Until([&] { return closed; }, 5.0f));
   EXPECT_NE(controller->teamWin->text().find(LocMan::Get("UI_MSG_MATCH_DRAW")), std::string::npos)
