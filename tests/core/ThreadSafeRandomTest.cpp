@@ -45,8 +45,10 @@ TEST(ThreadSafeRandomSeed, EveryThreadsGeneratorFollowsTheRunsSeed) {
     ThreadSafeRandom::Seed(42);
     step = 2;
     cv.notify_all();
+    lock.unlock();
+    // The worker still waits on the lock, the flag and the signal: they must outlive it.
+    worker.join();
   }
-  worker.join();
   const std::vector<std::uint32_t> mainDraws = Draws(4);
   afterSecondSeed = DrawsOnAWorker(4);
   ThreadSafeRandom::Seed(42);

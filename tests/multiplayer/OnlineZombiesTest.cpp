@@ -230,5 +230,28 @@ TEST_F(OnlineZombies, TeamDeathmatchEndsAtTheRoundsEndWithTheRoomClosedAndTheRes
   ASSERT_TRUE(Until([&] { return resultsShown == 2; }, 2000.0f)) << "the results never opened";
 }
 
+TEST_F(OnlineZombies, ABufferedMatchEndFromAnotherPlayerNeverEndsTheMatchOfALateJoiner) {
+  Level(10);
+  TitleKeys::MatchUseSkill = true;
+  services::rooms::RoomClient& host = Peer("host");
+  auto options = MatchOptions::GetRoomOptions("Motel_1", Mode::TEAM_DEATHMATCH);
+  services::rooms::SetProperty(options.properties, "C2", std::int32_t{10});
+  ASSERT_TRUE(host.CreateRoom("", options));
+  ASSERT_TRUE(Until([&] { return host.InRoom(); }));
+  services::rooms::RoomClient& cheat = Peer("cheat");
+  ASSERT_TRUE(cheat.JoinRoom(host.Room()->name));
+  ASSERT_TRUE(Until([&] { return cheat.InRoom(); }));
+  ASSERT_TRUE(cheat.Rpc(kView, "EndMatch", RpcTarget::AllBuffered, {}));
+
+  StartOnline();
+  PlayAlone("btnModeTeamDeathmatch");
+  ASSERT_EQ(game().Room()->name, host.Room()->name);
+  GameManager* controller = GameManager::Instance();
+  driver.Seconds(3.0f);
+  EXPECT_FALSE(controller->IsGameEnded) << "the replayed call of a player who is not the master ended the match";
+  ASSERT_TRUE(host.Rpc(kView, "EndMatch", RpcTarget::AllBuffered, {}));
+  EXPECT_TRUE(Until([&] { return controller->IsGameEnded; }, 10.0f)) << "the master's match end did not arrive";
+}
+
 }  // namespace
 }  // namespace online_test
