@@ -113,8 +113,10 @@ void GameManager::Start() {
   if (MissionMenuHooks* menu = MenuHooks(); menu && menu->loadingGameType) CurrentGameTypeValue = menu->loadingGameType();
   if (CurrentGameTypeValue == GameType::LOCAL) {
     if (MatchSession* match = MatchSession::Current()) match->BeginPlayerBootstrap();
+  } else {
+    ConnectEnemySide();
+    InitRoom();
   }
-  // A match starts its player once it has read its room.
 
   if (ui::TweenAlpha* tween = tweenHUD.Get()) {
     if (ui::UIWidget* panel = tween->gameObject().GetComponent<ui::UIWidget>()) panel->SetAlpha(0.0f);
@@ -622,7 +624,8 @@ void GameManager::ExitToMainMenu() {
   CleanUpSceneObjects();
   if (IsNetworkGame()) {
     engine::Log::Warning("ExitToMainMenu");
-    return;  // the match layer leaves the room and loads the next scene
+    if (MatchRoom* room = MatchRoom::Current()) room->LeaveMatchScene();
+    return;
   }
   ExitPicture.clear();
   const std::string map = CurrentQuest ? CurrentQuest->MapName : std::string();

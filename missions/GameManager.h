@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "missions/MatchRoom.h"
 #include "missions/MissionHooks.h"
 #include "missions/mission/MissionResults.h"
 #include "missions/quests/QuestInfo.h"
@@ -67,8 +68,11 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   // Match fields.
   std::string MapName;
   std::string RoomName;
+  // The round has started on this peer.
   bool IsMatchRunning = false;
   bool IsNetworkGameCustom = false;
+  // The one-second start check is running.
+  bool checkIfEnough = false;
   // Set once the local player's death has failed the mission.
   bool IsGameFailed = false;
   // Set when the mission or match is over, won or lost; a revive clears it.
@@ -81,6 +85,17 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   engine::Ref<ui::UISprite> objectiveIcon;
   engine::Ref<ui::UILabel> lblFinishGame;
   engine::Ref<ui::TweenAlpha> tweenMissionComplete;
+  // The match HUD: the team block (both scores and the timer), the team and solo result
+  // banners, the centre message and what spectating hides.
+  engine::Ref<engine::GameObject> teamCnt;
+  engine::Ref<ui::UILabel> ctfRed;
+  engine::Ref<ui::UILabel> ctfBlue;
+  engine::Ref<ui::UILabel> ctfTimer;
+  engine::Ref<ui::UILabel> teamRedFinal;
+  engine::Ref<ui::UILabel> teamBlueFinal;
+  engine::Ref<ui::UILabel> teamWin;
+  engine::Ref<ui::UILabel> lblPopup;
+  engine::Ref<engine::GameObject> spectateHud;
   engine::Ref<ui::TweenAlpha> tweenMissionCompleteTeam;
   engine::Ref<ui::TweenAlpha> tweenMissionFailed;
   engine::Ref<ui::TweenAlpha> tweenHUD;
@@ -96,6 +111,7 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
 
   static bool IsTeamGameMode(MultiplayerGameMode mode);
   static bool IsZombieGameMode(MultiplayerGameMode mode);
+  static bool IsCaptureGameMode(MultiplayerGameMode mode);
   // Quests draw their enemies from the wave generator.
   static void ConnectQuestSource();
 
@@ -139,6 +155,40 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   const std::vector<std::string>& SaveSteps() const { return saveSteps_; }
   // The save reached its end and pushed the changed keys.
   bool SaveFinished() const { return saveFinished_; }
+
+  // ---- The match half ----
+  // Reads the joined room and starts the local player; without a room, back to the menu.
+  void InitRoom();
+  void SetMultiplayerGameMode(MultiplayerGameMode mode);
+  bool IsCaptureGame() const { return IsCaptureGameMode(CurrentGameMode); }
+  // Starts the round once: the master waits for a second player, the others for the room's
+  // round-started mark.
+  void StartNetworkGame();
+  void SetRoundStarted();
+  bool GetRoundStarted();
+  // The end of one of the match's countdowns (TimerType: ROUND 0, RESPAWN 1, WARMUP 2,
+  // GET_READY 3); only the round's ends the round.
+  void FinishRound(int timerType);
+  void EndNetworkGame();
+  int CalculateTeamScore(int team);
+  int GetWinningTeam();
+  // The best room player; none outside a room or without a networked-player list.
+  std::optional<MatchRoom::RankedPlayer> GetWinningPlayer();
+  bool IsCTFMatchEnd();
+  void RefreshTeamScore();
+  void SetTeamLabelScore(const std::string& red, const std::string& blue);
+  void SetWiningText(const std::string& winnerName);
+  void SetTeamTimer(const std::string& time);
+  void SetObjectiveLabelTime(const std::string& time);
+  void SetObjectiveLabelWait();
+  void SetPopupLabel(const std::string& text);
+  void SetPopupLabel(const std::string& text, float hideAfterSeconds);
+  engine::Routine HidePopupTimed(float seconds);
+  void HidePopupLabel();
+  void SetSpectateHUD(bool active);
+  // An inactive network copy of the kind's template at the origin; none (logged) without one.
+  engine::GameObject* GetZombiePrefabNetwork(ZombieType type);
+  engine::Routine CompleteNetworkGame();
 
   // ---- Revive ----
   // Brings the dead player back for the price in gold; false (with the notice) when the gold is
@@ -185,6 +235,8 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   void SyncQuestView();
   void Step(std::string step, bool worker);
 
+  engine::Routine StartCheck();
+
   MissionHooks::Quest questView_;
   bool hasQuestView_ = false;
   int survivalSubscription_ = -1;
@@ -192,4 +244,6 @@ class GameManager : public Singleton<GameManager>, public MissionSession {
   bool saveFinished_ = false;
   std::vector<std::string> saveSteps_;
   engine::RoutineHandle endRoutine_;
+  engine::RoutineHandle popupHide_;
+  bool teamTimerShown_ = false;
 };

@@ -57,12 +57,9 @@ void NetworkManager::Awake() {
 }
 
 void NetworkManager::Start() {
-  if (MissionSession::IsNetworkGame() && !LevelManager::IsMainMenu() && !LevelManager::IsMatchmakingScene()) {
-    StartCoroutine(EnterMatch());
-  } else if (RoomConnection::HasClient()) {
-    // Only a match's scene load pauses the queue; a scene that is no match never inherits it.
-    Client().SetDispatchPaused(false);
-  }
+  // The queue a scene load paused runs again: the match controller has read the room by now,
+  // and a scene that is no match never inherits the pause.
+  if (RoomConnection::HasClient()) Client().SetDispatchPaused(false);
 }
 
 void NetworkManager::Update() {

@@ -159,11 +159,12 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   void SetPlayerIcons();
   void CleanUpOnLeave();
   void RequestCurrentSpawn() {}
-  // The match scene's entry once its room is known: records the room, fills the controller's
-  // match fields and starts the local player. The match controller takes this over.
-  engine::Routine EnterMatch();
-  // Leaves the match scene for the menu, or the matchmaking scene for the next game.
+  // Leaves the match scene for the menu, or the matchmaking scene for the next game, through
+  // the mission controller's way out.
   void ExitMatchScene();
+  // The match layer's part of that way out: the local player's objects go and the next scene
+  // loads.
+  void LeaveMatchScene();
 
   struct Placement {
     engine::Vector3 position{0.0f};
@@ -225,6 +226,8 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   bool IsPaused() const override { return IsPausedFlag; }
   bool IsNetworkInitialized() const override { return IsNetworkInitializedFlag; }
   void SpawnNetworkExplosive(const std::string& templateName, const engine::Vector3& position) override;
+  void SendZombieHit(const ZombieHit& hit) override;
+  void RefreshTeamScore() override;
   void BeginPlayerBootstrap() override { StartCoroutine(InitializeComponents()); }
   std::string LocalUserId() const override;
   std::string LocalName() const override;

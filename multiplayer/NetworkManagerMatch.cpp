@@ -15,6 +15,7 @@
 #include "multiplayer/MatchOptions.h"
 #include "multiplayer/lobby/MatchmakingManager.h"
 #include "multiplayer/lobby/MatchmakingRules.h"
+#include "multiplayer/match/NetworkSpawner.h"
 #include "multiplayer/player/RemotePlayer.h"
 #include "multiplayer/RoomConnection.h"
 #include "player/hud/CharacterManager.h"
@@ -59,7 +60,18 @@ void NetworkManager::InstallRoomHooks() {
       if (NetworkManager* manager = self.Get()) (manager->*method)();
     };
   };
-  client.RegisterRpc("EndMatch", {}, call(&NetworkManager::EndMatch));
+  // Only the room's master ends a match; a late joiner replays the buffered call of whoever sent
+  // it, so the server-stamped sender is checked against the master at delivery.
+  client.RegisterRpc("EndMatch", {}, [self](const RpcInfo& info, const std::vector<Value>&) {
+    NetworkManager* manager = self.Get();
+    const services::rooms::CurrentRoom* room = Client().Room();
+    if (!manager) return;
+    if (!room || info.sender == 0 || info.sender != room->masterActor) {
+      engine::Log::Warning("EndMatch: refused from actor " + std::to_string(info.sender) + ", who is not the master");
+      return;
+    }
+    manager->EndMatch();
+  });
   client.RegisterRpc("CountScores", {}, call(&NetworkManager::CountScores));
   client.RegisterRpc("RefreshPlayerList", {}, call(&NetworkManager::RefreshPlayerList));
 
@@ -249,40 +261,34 @@ void NetworkManager::CleanUpOnLeave() {
   if (engine::GameObject* scene = engine::GameObject::Find("SceneManager")) engine::Destroy(*scene);
 }
 
-engine::Routine NetworkManager::EnterMatch() {
-  co_await engine::WaitForSeconds(0.0f);
+void NetworkManager::ExitMatchScene() {
   GameManager* game = GameManager::Instance();
-  const services::rooms::CurrentRoom* room = Client().Room();
-  IsNextGame = false;
-  // The queue the room's scene load paused runs again whatever happens next.
-  Client().SetDispatchPaused(false);
-  if (!game) co_return;
-  if (!IsConnectedAndInRoom() || !room) {
-    Connect();
-    ExitMatchScene();
-    co_return;
+  if (game && game->IsNetworkGame()) {
+    game->ExitToMainMenu();
+    return;
   }
-  LastRoomID = room->name;
-  game->RoomName = room->name;
-  game->MapName = MatchOptions::AsText(services::rooms::FindProperty(room->properties, CustomProperties::MAP));
-  const services::rooms::Value* mode = services::rooms::FindProperty(room->properties, CustomProperties::GAMEMODE);
-  game->CurrentGameMode = mode ? MatchOptions::ObjectToGameMode(*mode).value_or(MultiplayerGameMode::SURVIVAL_COOP_PVE)
-                               : MultiplayerGameMode::SURVIVAL_COOP_PVE;
-  game->IsNetworkGameCustom =
-      MatchOptions::AsInt(services::rooms::FindProperty(room->properties, CustomProperties::IS_CUSTOM)).value_or(0) == 1;
-  BeginPlayerBootstrap();
+  LeaveMatchScene();
 }
 
-void NetworkManager::ExitMatchScene() {
+void NetworkManager::LeaveMatchScene() {
   if (leavingScene_) return;
   leavingScene_ = true;
   GameManager* game = GameManager::Instance();
   const bool disconnected = WasDisconnected() && game && game->IsNetworkGame();
   CleanUpOnLeave();
-  if (game) game->ExitToMainMenu();
   if (UILoadingPanel* panel = engine::FindObjectOfType<UILoadingPanel>())
     if (disconnected) panel->SetStatus(UpperAscii(LocMan::Get("MSG_TITLE_DISCONNECTED")));
   engine::Time::SetTimeScale(1.0f);
   engine::SceneManager::LoadSceneAsync(IsNextGame ? LevelManager::SCENE_MATCHMAKING_SCENE : LevelManager::SCENE_MAINMENU,
                                        engine::LoadSceneMode::Single);
+}
+
+void NetworkManager::RefreshTeamScore() {
+  if (Hooks().refreshTeamScore) Hooks().refreshTeamScore();
+}
+
+void NetworkManager::SendZombieHit(const ZombieHit& hit) {
+  NetworkSpawner* spawner = NetworkSpawner::Instance();
+  if (!spawner) return;
+  spawner->SendDamageToAI(hit.zombieId, hit.damage, hit.direction, hit.attackerPos, hit.colliderName, hit.attackerId);
 }

@@ -18,6 +18,8 @@
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
 #include "multiplayer/NetworkManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/NetworkSpawner.h"
 #include "player/aim/CameraKick.h"
 #include "player/hud/CharacterManager.h"
 #include "player/aim/GunSway.h"
@@ -111,6 +113,24 @@ void BuildMissionHud(engine::GameObject& hud, GameManager& game) {
   MissionButton(dead, std::string(GameOnClick::BTN_REVIVE), LocMan::Get("UI_REVIVE"));
   MissionButton(dead, std::string(GameOnClick::BTN_EXIT_MENU_FAILED), LocMan::Get("UI_BTN_EXIT_TO_MAIN_MENU"));
   game.gameFailed = dead;
+}
+
+// The match's HUD: the team block with both scores and the round timer, the team result banner
+// and the centre message.
+void BuildMatchHud(engine::GameObject& hud, GameManager& game) {
+  engine::GameObject& team = UiKit::Empty(hud, "TeamCnt", false);
+  game.teamCnt = team;
+  game.ctfRed = UiKit::Label(team, "ctfRed", "0");
+  game.ctfBlue = UiKit::Label(team, "ctfBlue", "0");
+  game.ctfTimer = UiKit::Label(team, "ctfTimer");
+  if (engine::Transform* banner = hud.transform().Find("MissionCompletedTeam")) {
+    game.teamRedFinal = UiKit::Label(banner->gameObject(), "teamRedFinal");
+    game.teamBlueFinal = UiKit::Label(banner->gameObject(), "teamBlueFinal");
+    game.teamWin = UiKit::Label(banner->gameObject(), "teamWin");
+  }
+  ui::UILabel& popup = UiKit::Label(hud, "lblPopup");
+  popup.gameObject().SetActive(false);
+  game.lblPopup = popup;
 }
 
 }  // namespace
@@ -239,6 +259,8 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");
   if (engine::GameObject* pools = engine::Instantiate("Pools")) pools->SetName("Pools");
   BuildMissionHud(hud, game);
+  BuildMatchHud(hud, game);
+  game.spectateHud = crosshair.gameObject();
   // The results of the mission; its complete button leads back to the menu.
   PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());
   results.btnComplete->AddComponent<GameOnClick>();
@@ -260,4 +282,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   network.playerWeapons = playerWeapons;
   network.unarmedWeaponBeh = unarmedWeapon;
   network.leanColDmg = leanCol;
+  // The match's controller side and its zombies, beside the network manager whose view they use.
+  managers.AddComponent<MatchController>();
+  managers.AddComponent<NetworkSpawner>();
 }

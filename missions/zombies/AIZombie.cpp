@@ -19,7 +19,10 @@
 #include "missions/MissionHooks.h"
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/RemoteAIController.h"
+#include "missions/zombies/ZombieNetwork.h"
 #include "missions/zombies/ZombieTypeName.h"
+#include "backend/CloudManager.h"
+#include "player/manager/NetworkedAvatar.h"
 #include "core/player/PlayerScoreItem.h"
 #include "core/save/SaveManager.h"
 #include "core/text/LocMan.h"
@@ -210,9 +213,38 @@ void AIZombie::SelectTarget() {
   if (remoteAI) remoteAI->target = playerTransform.Get();
 }
 
+void AIZombie::SelectCurrentTarget(std::string_view playerId) {
+  if (!wasInit || Hooks().GameEnded()) return;
+  if (currentTargetID == playerId && playerTransform) return;
+  currentTargetID = std::string(playerId);
+  ZombieNetwork* network = ZombieNetwork::Current();
+  NetworkedAvatar* target = network && !playerId.empty() ? network->FindPlayer(playerId) : nullptr;
+  if (target) {
+    playerTransform = &target->transform();
+    remotePlayer = target;
+    LastTargetSelected = CloudManager::GetServerTime();
+  } else {
+    engine::Log::Warning("SelectCurrentTarget: newTarget is null!");
+  }
+  if (!timerExecute) {
+    timerExecute = true;
+    StartCoroutine(CheckDistanceNetwork());
+  }
+}
+
+void AIZombie::RequestChooseTarget() {
+  ZombieNetwork* network = ZombieNetwork::Current();
+  if (!network || !network->IsMasterClient() || IsDead) return;
+  const std::string id = network->GetRandomTarget(*this);
+  if (id.empty()) return;
+  engine::Log::Info("Player transorm is null, sending target update from master, new target: " + id);
+  network->SendTargetUpdate(ID, id);
+  LastTargetSelected = engine::DateTime::Now();
+}
+
 void AIZombie::UpdateStats(std::string_view playerId, const Vector3&, const engine::Quaternion&, float health) {
   currentHealth = health;
-  currentTargetID = std::string(playerId);
+  SelectCurrentTarget(playerId);
 }
 
 std::array<float, 5> AIZombie::GetStatsAsArray() const {
@@ -272,8 +304,22 @@ engine::Routine AIZombie::CheckDistance() {
   }
 }
 
+engine::Routine AIZombie::CheckDistanceNetwork() {
+  while (timerExecute) {
+    if (!IsDead && !Hooks().GameEnded()) {
+      if (playerTransform && WithinAttackRange)
+        ExecuteAttack();
+      else
+        SelectTarget();
+    }
+    co_await engine::WaitForSeconds(0.01f);
+  }
+}
+
 void AIZombie::ExecuteAttack() {
   if (!wasInit || Hooks().GameEnded()) return;
+  if (Hooks().NetworkGame())
+    if (const NetworkedAvatar* target = remotePlayer.Get(); target && (target->IsDead || !target->IsReady)) return;
   if (!WithinAttackRange) {
     SelectTarget();
     return;
@@ -309,7 +355,16 @@ void AIZombie::CurrentEvent(std::uint8_t kind) {
 
 void AIZombie::SendDamage(float amount) {
   MissionHooks& hooks = Hooks();
-  if (hooks.GameEnded() || hooks.NetworkGame()) return;
+  if (hooks.GameEnded()) return;
+  if (hooks.NetworkGame()) {
+    // The master alone lands the zombies' blows; the victim's own peer applies them.
+    ZombieNetwork* network = ZombieNetwork::Current();
+    if (!network || !network->IsMasterClient() || !playerTransform) return;
+    NetworkedAvatar* target = remotePlayer.Get();
+    if (!target || (target->IsDead && target->IsReady)) return;
+    network->SendAttack(*target, ID, amount);
+    return;
+  }
   if (!playerTransform) return;
   UIDamageIndicator* shown = indicator.Get();
   UIDamage::Show(IndicatorType::DAMAGE, transform().position(), shown);
@@ -477,7 +532,14 @@ void AIZombie::Score(int kind) {
   StartCoroutine(ShowScoreTexts(kind));
 }
 
-void AIZombie::SendDieRPC() { Die(); }
+void AIZombie::SendDieRPC() {
+  ZombieNetwork* network = Hooks().NetworkGame() ? ZombieNetwork::Current() : nullptr;
+  if (!network) {
+    Die();
+    return;
+  }
+  network->SendDie(ID);
+}
 
 void AIZombie::Die() {
   if (!wasInit || IsDead) return;

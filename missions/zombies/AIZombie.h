@@ -25,6 +25,7 @@ class UIProgressBar;
 }  // namespace ui
 class UIDamageIndicator;
 class BodyParts;
+class NetworkedAvatar;
 class RemoteAIController;
 struct MissionHooks;
 
@@ -64,6 +65,8 @@ class AIZombie : public engine::Component {
   engine::Vector3 LastAttackDir{0.0f};
   std::string currentTargetID;
   engine::Ref<engine::Transform> playerTransform;
+  // In a match, the networked player it chases.
+  engine::Ref<NetworkedAvatar> remotePlayer;
   engine::Ref<BodyParts> bodyParts;
   engine::Ref<RemoteAIController> remoteAI;
   engine::Ref<engine::Transform> pivot;
@@ -102,6 +105,10 @@ class AIZombie : public engine::Component {
   void SetWaypoint(engine::Transform& waypoint);
   void StopDistance() { timerExecute = false; }
   void SelectTarget();
+  // In a match: chase that networked player, unless already chasing it.
+  void SelectCurrentTarget(std::string_view playerId);
+  // On the master: ask for a new target and tell every peer.
+  void RequestChooseTarget();
   void UpdateStats(std::string_view playerId, const engine::Vector3& position, const engine::Quaternion& rotation,
                    float health);
   std::array<float, 5> GetStatsAsArray() const;
@@ -125,6 +132,7 @@ class AIZombie : public engine::Component {
   void SendDamage(float amount);
 
   engine::Routine CheckDistance();
+  engine::Routine CheckDistanceNetwork();
   engine::Routine ShowSpawnIndicator();
   engine::Routine DeleteSpawnIndicator();
   engine::Routine SetTargetDelay();

@@ -1,5 +1,7 @@
 #include "missions/zombies/BodyParts.h"
 
+#include "missions/zombies/ZombieNetwork.h"
+
 #include "core/Helpers.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -103,7 +105,13 @@ void BodyParts::TurnAIRagdoll(AIZombie& zombie, bool explosive) {
   if (!MissionHooks::Current().NetworkGame()) {
     despawnDelay = static_cast<float>(Helpers::RandomRange(2, 5));
     StartCoroutine(Despawn());
+    return;
   }
+  // The master decides how long the body stays, the same for every peer.
+  ZombieNetwork* network = ZombieNetwork::Current();
+  if (!network || !network->IsMasterClient()) return;
+  despawnDelay = static_cast<float>(zombie.IsBoss ? Helpers::RandomRange(5, 8) : Helpers::RandomRange(2, 5));
+  network->SetDespawnDelay(zombie.ID, despawnDelay);
 }
 
 void BodyParts::TurnPlayerRagdoll(bool kinematic) {
@@ -121,6 +129,8 @@ engine::Routine BodyParts::Despawn() {
     if (MissionHooks::Current().NetworkGame()) engine::Log::Warning("ParentAI is null, " + gameObject().name());
   }
   engine::Destroy(gameObject());
+  if (MissionHooks::Current().NetworkGame())
+    if (ZombieNetwork* network = ZombieNetwork::Current()) network->RefreshAIList();
 }
 
 void BodyParts::SetLayerForAllChildren() {

@@ -15,3 +15,11 @@ std::string_view ZombieTypeName(ZombieType type) {
   }
   return "UNKNOWN";
 }
+
+std::optional<ZombieType> ParseZombieTypeName(std::string_view name) {
+  for (int i = static_cast<int>(ZombieType::WOMAN_VEXINE); i <= static_cast<int>(ZombieType::MUTANT); ++i) {
+    const auto type = static_cast<ZombieType>(i);
+    if (ZombieTypeName(type) == name) return type;
+  }
+  return std::nullopt;
+}

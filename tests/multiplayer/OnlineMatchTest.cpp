@@ -169,8 +169,6 @@ namespace {
 TEST_F(OnlineLobby, AMatchEndAnnouncedBeforeAPlayerJoinedStillReachesIt) {
   Level(10);
   TitleKeys::MatchUseSkill = true;
-  int ended = 0;
-  NetworkManager::Hooks().endNetworkGame = [&] { ++ended; };
   services::rooms::RoomClient& host = Peer("host");
   auto options = MatchOptions::GetRoomOptions("Motel_1", MultiplayerGameMode::TEAM_DEATHMATCH);
   services::rooms::SetProperty(options.properties, "C2", std::int32_t{10});
@@ -184,7 +182,8 @@ TEST_F(OnlineLobby, AMatchEndAnnouncedBeforeAPlayerJoinedStillReachesIt) {
   ASSERT_TRUE(Until([&] { return game().InRoom(); }));
   EXPECT_EQ(game().Room()->name, host.Room()->name) << "the search did not find the open room";
   EXPECT_FALSE(game().IsMasterClient());
-  EXPECT_TRUE(Until([&] { return ended == 1; }, 90.0f)) << "the buffered match end did not arrive";
+  EXPECT_TRUE(Until([&] { return GameManager::Instance() && GameManager::Instance()->IsGameEnded; }, 90.0f))
+      << "the buffered match end did not arrive";
 }
 
 }  // namespace
