@@ -6,6 +6,8 @@
 #include "multiplayer/player/RemoteCharacterController.h"
 #include "multiplayer/player/RemotePlayerViews.h"
 #include "multiplayer/player/TeamRules.h"
+#include "player/body/FPSPlayer.h"
+#include "player/input/InputControl.h"
 #include "ui/UILabel.h"
 #include "ui/UISprite.h"
 
@@ -322,6 +324,33 @@ TEST_F(RemotePlayers, TeamMatesShowTheirLabelWithinFortyMetresAndOtherTeamsNever
     EXPECT_NEAR(bar->fillAmount(), step.health / 100.0f, 1e-3f);
   }
   EXPECT_EQ(mateReplica->playerCountry->spriteName(), "de");
+}
+
+TEST_F(RemotePlayers, TheOppositeOfNoTeamIsBlueAndAReadyCallAfterTheEndFreesNothing) {
+  StartMatch();
+  RemotePlayer* local = LocalAvatar();
+  local->curTeam = TeamRules::NONE;
+  local->SwitchToOppositeTeam();
+  EXPECT_EQ(local->curTeam, TeamRules::BLUE);
+  EXPECT_TRUE(Until([&] { return MatchOptions::GetTeam(*game().LocalPlayer()) == TeamRules::BLUE; }));
+  local->SwitchToOppositeTeam();
+  EXPECT_EQ(local->curTeam, TeamRules::RED);
+
+  InputControl* input = local->fpsPlayer ? local->fpsPlayer->InputComponent.Get() : nullptr;
+  ASSERT_NE(input, nullptr);
+  input->FreezeFire = input->FreezeControls = true;
+  local->IsReady = false;
+  GameManager::Instance()->IsGameEnded = true;
+  local->SendReady(TimerType::GET_READY);
+  EXPECT_TRUE(input->FreezeFire);
+  EXPECT_TRUE(input->FreezeControls);
+  EXPECT_FALSE(local->IsReady);
+  GameManager::Instance()->IsGameEnded = false;
+  local->SendReady(TimerType::RESPAWN);
+  EXPECT_FALSE(local->IsReady) << "only the get-ready timer readies the player";
+  local->SendReady(TimerType::GET_READY);
+  EXPECT_FALSE(input->FreezeFire);
+  EXPECT_TRUE(local->IsReady);
 }
 
 // A room of team deathmatch where a red player waits: the game client that joins goes blue, at
