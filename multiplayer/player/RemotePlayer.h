@@ -21,7 +21,7 @@ namespace engine {
 class AudioSource;
 class CapsuleCollider;
 class ParticleSystem;
-class PhysicMaterial;
+struct PhysicMaterial;
 class Renderer;
 class Rigidbody;
 class SphereCollider;
