@@ -165,13 +165,6 @@ engine::Routine NetworkManager::InitializeComponents() {
     // The room-service layer subscribes OnEvent once per view and sends "RefreshPlayerList" to
     // the master for the local player's own view; the avatar then finishes the bootstrap.
     if (remotePlayer && remotePlayer->IsMine && sendToMaster) sendToMaster("RefreshPlayerList");
-    if (remotePlayer && remotePlayer->IsMine) {
-      PublishPlayerTable();
-      remotePlayer->SetPlayerProperty(std::string(CustomProperties::PLAYER_LVL),
-                                      std::to_string(MatchmakingManager::CurrentLevel()));
-      StartCoroutine(UpdateScoresOnMaster());
-      StartCoroutine(SendWeaponUpdate());
-    }
     StartCoroutine(SpawnEnemy());
     co_return;
   }
@@ -263,7 +256,16 @@ void NetworkManager::InitializeAndEnableComponents() {
     if (localPlayerName) hud->SetNameLocal(localPlayerName());
   }
   if (hud) hud->DeactivateAll();
-  if (network) return;  // the match bookkeeping belongs to the room-service layer
+  if (network) {
+    // The networked player has published its first table; the level follows as text.
+    if (remotePlayer && remotePlayer->IsMine) {
+      remotePlayer->SetPlayerProperty(std::string(CustomProperties::PLAYER_LVL),
+                                      std::to_string(MatchmakingManager::CurrentLevel()));
+      StartCoroutine(UpdateScoresOnMaster());
+      StartCoroutine(SendWeaponUpdate());
+    }
+    return;
+  }
   if (game) {
     Step("Init GameManager");
     game->Init();
@@ -271,23 +273,6 @@ void NetworkManager::InitializeAndEnableComponents() {
     game->InitSpawnPoints();
     game->StartDate = engine::DateTime::Now();
   }
-}
-
-void NetworkManager::PublishPlayerTable() {
-  // Every key a later write sets in place exists from the start (the timers' "RWRT" above all).
-  services::rooms::RoomClient& client = Client();
-  const services::rooms::RoomMember* local = client.LocalPlayer();
-  if (!local) return;
-  services::rooms::PropertyTable table = local->properties;
-  const auto ensure = [&table](std::string_view key, services::rooms::Value value) {
-    if (!services::rooms::FindProperty(table, key)) table.push_back({std::string(key), std::move(value)});
-  };
-  ensure(CustomProperties::RESPAWN_WARMUP_READY_TIME, 0.0f);
-  ensure(CustomProperties::PLAYER_COUNTRY, CountryManager::GetCountry());
-  ensure(CustomProperties::PLAYER_LVL, static_cast<std::int32_t>(MatchmakingManager::CurrentLevel()));
-  ensure(CustomProperties::PLAYER_TEAM, std::uint8_t{0});
-  ensure(CustomProperties::PLAYER_HAS_FLAG, std::uint8_t{0});
-  client.SetPlayerProperties(client.LocalActor(), table);
 }
 
 engine::Routine NetworkManager::SelectWeapon() {

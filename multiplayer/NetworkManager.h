@@ -230,6 +230,7 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   void RefreshTeamScore() override;
   void BeginPlayerBootstrap() override { StartCoroutine(InitializeComponents()); }
   std::string LocalUserId() const override;
+  void SendReload() override;
   std::string LocalName() const override;
   void RefreshPlayersIcons() override;
 
@@ -245,7 +246,6 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   // Debug builds log each bootstrap step, in order.
   static void Step(std::string_view what);
   void InstallCallbacks();
-  void PublishPlayerTable();
   void InstallRoomHooks();
   void StartConnecting(std::function<bool(services::rooms::RoomClient&, const std::string&)> connect);
   NetworkTimer* TimerOf(TimerType type, engine::Ref<NetworkTimer>& slot);

@@ -17,6 +17,7 @@
 #include "multiplayer/lobby/MatchmakingRules.h"
 #include "multiplayer/match/NetworkSpawner.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayerViews.h"
 #include "multiplayer/RoomConnection.h"
 #include "player/hud/CharacterManager.h"
 #include "player/weapons/PlayerWeapons.h"
@@ -96,6 +97,13 @@ void NetworkManager::InstallRoomHooks() {
     return created;
   };
   sendToMaster = [](const std::string& method) { Client().Rpc(MANAGER_VIEW_ID, method, RpcTarget::MasterClient, {}); };
+  RemotePlayerViews::Install(client);
+}
+
+void NetworkManager::SendReload() {
+  const RemotePlayer* local = remotePlayer.Get();
+  if (!local || !local->IsMine || local->ViewID == 0) return;
+  Client().Rpc(local->ViewID, "Reload", RpcTarget::Others, {});
 }
 
 void NetworkManager::RefreshPlayerList() {
@@ -133,7 +141,7 @@ std::vector<CharacterManager::TeamMate> TeamMates(const std::vector<engine::Ref<
     if (!player) continue;
     CharacterManager::TeamMate mate;
     mate.nickname = player->NickName;
-    mate.cloudId = player->CloudID;
+    mate.cloudId = player->BackendId();
     mate.id = player->ID;
     mate.health = player->Health;
     mate.maxHealth = player->MaxHealth;

@@ -55,9 +55,10 @@ void RegisterCombatHudTemplates() {
   engine::Resources::RegisterTemplate("HUDPlayerLabel", [](engine::GameObject& root) {
     engine::GameObject& name = engine::GameObject::Create("lblName", &root.transform());
     name.AddComponent<ui::UILabel>();
-    auto& bar = engine::GameObject::Create("health", &root.transform()).AddComponent<ui::UIProgressBar>();
-    bar.foregroundWidget = &Sprite(bar.gameObject(), "foreground", "bar_hp");
-    bar.SetValue(1.0f);
+    // The networked player takes its first three sprites as the bar, the bar's background and the flag.
+    Sprite(root, "sprHealth", "bar_hp");
+    Sprite(root, "sprHealthBg", "bar_bg");
+    Sprite(root, "sprCountry", "");
     root.AddComponent<ui::UIFollowTarget>().destroyWithTarget = true;
   });
   // One entry of the team-mate HUD.

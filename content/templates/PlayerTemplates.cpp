@@ -77,9 +77,9 @@ void BuildPlayer(engine::GameObject& root, const engine::Color& modelTint) {
   Disabled(root.AddComponent<engine::WorldRecenter>());
   Disabled(root.AddComponent<InputControl>());
 
-  engine::GameObject& model = engine::GameObject::Create("PlayerModel", &root.transform());
-  model.AddComponent<engine::Renderer>().material.color = modelTint;
-  avatar.PlayerAvatar = model;
+  avatar.highFriction = walker.highFriction;
+  avatar.zeroFriction = walker.zeroFriction;
+  BuildRemoteAvatar(root, avatar, modelTint);
 }
 
 }  // namespace

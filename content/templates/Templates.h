@@ -1,8 +1,17 @@
 #pragma once
 
+namespace engine {
+class GameObject;
+struct Color;
+}  // namespace engine
+class RemotePlayer;
+
 // The three characters' player objects, named by their PrefabName.
 void RegisterPlayerTemplates();
 // One weapon object per weapon item id of the built-in item list.
 void RegisterWeaponTemplates();
 // The local player's named sounds.
 void RegisterPlayerSounds();
+// The third-person avatar other players see of a player object, with its colliders, label
+// pivot, aim point and animator.
+void BuildRemoteAvatar(engine::GameObject& root, RemotePlayer& player, const engine::Color& tint);

@@ -2,38 +2,183 @@
 
 #include "core/player/PlayerCharacter.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Obscured.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "multiplayer/TimerType.h"
 #include "player/manager/NetworkedAvatar.h"
+#include "services/rooms/RoomClientTypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// The networked avatar on every player object: what the room sees of a player. For the local
-// player it streams the body's state; for the others it is the copy the room drives.
+namespace engine {
+class AudioSource;
+class CapsuleCollider;
+class ParticleSystem;
+struct PhysicMaterial;
+class Renderer;
+class Rigidbody;
+class SphereCollider;
+class Transform;
+}  // namespace engine
+namespace ui {
+class HUDText;
+class UILabel;
+class UISprite;
+}  // namespace ui
+class AvatarAim;
+class AvatarRecoil;
+class BodyParts;
+class FPSPlayer;
+class RemoteCharacterController;
+class RemoteWeaponInfo;
+class TeamFlag;
+class WeaponBehavior;
+
+enum class RemotePlayerState { LOCOMOTION = 0, FIRING = 1, RELOADING = 2, GRENADE = 3, MELEE_ATTACK = 4, SWITCHING_WEAPON = 5 };
+
+// The networked player on every player object of a match. On the peer that owns the object's view
+// it sets the local player up for the match and publishes its state; on every other peer it is a
+// replica that drives a third-person avatar from the owner's state stream and calls.
+//
+// Health, MaxHealth, ScoreXP, Cash, Kills, Deaths, IsDead, IsReady, curTeam and
+// PlayerPhysicMaterial live in NetworkedAvatar, the part the local player's own components write.
 class RemotePlayer : public NetworkedAvatar {
  public:
+  // Every record of the state stream starts with these values, in this order.
+  static constexpr std::size_t STREAM_VALUES = 14;
+  static constexpr float LABEL_CHECK_INTERVAL = 0.8f;
+  static constexpr float LABEL_RANGE_SQR = 1600.0f;
+  static constexpr float AIM_DISTANCE = 40.0f;
+
+  // What the match's other pieces do for the networked player; each left empty is skipped.
+  struct Hooks {
+    std::function<void(const std::string& text, float seconds)> setPopupLabel;
+    std::function<void(const std::string& nickName, std::uint8_t team, std::uint8_t oldTeam)> addJoinedTeam;
+    std::function<void()> startNetworkGame;
+    // Asks the owner of a replica for its weapon.
+    std::function<void(RemotePlayer& replica)> requestWeapon;
+    std::function<void(RemotePlayer& owner)> respawnEvent;
+  };
+  static Hooks& MatchHooks();
+
+  // ---- Fields, in the order the match's pieces rely on ----
+  std::string ID;  // the owner's room-service user id
+  bool IsReloading = false;
+  bool HasPistol = false;
+  bool Has2HandedMelee = false;
+  bool IsCurrentWeaponMelee = false;
+  std::string CloudID;  // the owner's backend id: shown, never trusted for an action
+  int LVL = 0;
+  int Ping = 0;
+  bool fireHold = false;
+  engine::Ref<engine::GameObject> PlayerAvatar;  // the body model, hidden for the local player
   std::optional<PlayerCharacter> CharacterObj;
   PlayerCharacter::CharacterType Character = PlayerCharacter::CharacterType::Soldier;
-  engine::Ref<engine::GameObject> PlayerAvatar;  // the body model, hidden for the local player
-  std::string ID;       // the room-service user id
-  std::string CloudID;  // the backend player id
-  // Whether this avatar's view belongs to this peer.
-  bool IsMine = true;
-  // The room-service view of this avatar; 0 while it has none.
+  RemotePlayerState CurrentState = RemotePlayerState::LOCOMOTION;
+  float fireRate = 0.1f;
+  float reloadTime = 2.0f;
+  engine::Ref<engine::Renderer> muzzleFlashRenderer;
+  std::string fireSnd, reloadSnd, switchSnd;
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<engine::AudioSource> reloadSource;
+  engine::Ref<RemoteCharacterController> remoteCharCtrl;
+  // The room-service view of this object: its id (0 while it has none) and whether this peer owns it.
   std::int32_t ViewID = 0;
-  std::string NickName;
+  bool IsMine = true;
+  engine::Ref<FPSPlayer> fpsPlayer;
+  engine::Ref<BodyParts> bodyParts;
+  engine::Ref<AvatarRecoil> recoil;
+  engine::Ref<AvatarAim> aim;
+  engine::Ref<engine::Component> ik;
+  engine::Ref<WeaponBehavior> currentBehavior;
+  std::string currentWeapon;
+  engine::Ref<RemoteWeaponInfo> rwi;
+  engine::Ref<engine::Transform> target;
+  engine::Ref<engine::GameObject> currentWeaponObj, customObj1, particleMuzzleObj;
+  engine::Ref<engine::ParticleSystem> particleMuzzle;
+  bool fireWeapon = false;
+  bool coroutineRuning = false;
+  engine::Vector3 targetPos{0.0f};
+  engine::Ref<engine::Transform> uiHUD;
+  engine::Ref<ui::UISprite> sprVip;
+  engine::Ref<engine::Rigidbody> remoteRigidBody;
+  engine::Ref<engine::CapsuleCollider> remoteCollider;
+  engine::Ref<engine::SphereCollider> bodyCollider;
+  engine::Ref<engine::CapsuleCollider> fleshCollider;
+  engine::Ref<engine::Transform> labelPivot;
+  engine::Ref<engine::GameObject> playerLabelParent;
+  engine::Ref<ui::UILabel> playerLabel;
+  engine::Ref<ui::UISprite> playerHealthBar, playerHealthBarBg, playerCountry;
+  engine::Ref<TeamFlag> flagObject;
+  bool wasPropsInitLocal = false;
+  bool wasInit = false;
+  std::shared_ptr<engine::PhysicMaterial> highFriction, zeroFriction;
+  engine::Ref<ui::HUDText> enemyHudText;
+  std::string countryIcon;
+  std::string lastHitAIID;
+  std::optional<services::rooms::RoomMember> lastHitPlayer;
+  engine::ObscuredBool isLastBarell{false};
+  std::vector<std::string> hits;
+  bool checkLabelDist = false;
 
-  // How a call reaches the room ("Die" to all through the server); the room-service layer sets
-  // it when the avatar's view is created. Until then nothing is sent.
+  // The owner's room-service nick name (display only).
+  std::string NickName;
+  // How a call reaches the room ("Die" to all through the server); set with the view.
   std::function<void(const std::string& method)> sendToAll;
+
+  const std::string& PlayerCountryIcon() const { return countryIcon; }
+  // The owner's backend id as the room service vouches for it (its ticket's player id). Reports,
+  // friend requests and player cards use this; CloudID is what the owner's stream claims.
+  const std::string& BackendId() const { return ID; }
+  std::uint8_t GetTeam() const { return curTeam; }
+
+  // ---- Set-up, teams, readiness, properties, ping ----
+  void Initialize();
+  void PickTeam();
+  void SetTeam(std::uint8_t team);
+  void SetTeam();
+  void SwitchToOppositeTeam();
+  static int GetTeamNumbers(std::uint8_t team);
+  void SendReady(TimerType type);
+  static void SetPlayerProperty(const services::rooms::RoomMember& player, std::string_view key,
+                                services::rooms::Value value);
+  // The local player's own table.
+  void SetPlayerProperty(const std::string& key, const std::string& value);
+  void IncrementPlayerProperty(const std::string& key);
+  static RemotePlayer* GetRemoteObjectByQuellisPlayer(const services::rooms::RoomMember* player);
+  void SetPing();
+  void SetReady();
+  void SetRemoteSettings(const std::string& cloudId, const std::string& countryCode);
+  void SetCountryIcon();
+
+  // ---- Name labels over other players ----
+  void InitPlayerLabel();
+  void SetPlayerLabelActive(bool active);
+  void SetHPBar();
+  void SetBuddyLabel();
+  engine::Routine CheckLabelDistance();
+  void StartLabelCheck();
+
+  // ---- State stream and avatar ----
+  void OnQuellisSerializeView(bool writing, std::vector<services::rooms::Value>& stream);
+  void Reload();
+  void ThrowGrenade();
+  void PlayReloadSound();
+  void PlayMeleeSound();
+  void StopReloading();
+  void StopMelee();
+  engine::Routine FireLoop();
 
   // Receiver of "Die" and of the body's local broadcast; acts only in network games.
   void Die();
   void SendDie() override;
-  // Sets or adds one of the local player's own properties and publishes its whole table.
-  void SetPlayerProperty(const std::string& key, const std::string& value);
 
   // ---- Hits, deaths, kill scores and respawn ----
 
@@ -41,5 +186,24 @@ class RemotePlayer : public NetworkedAvatar {
 
   // ---- Carried flags ----
 
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   const engine::MessageTable* Messages() const override;
+
+ private:
+  void ResolveComponents();
+  void InitializeOwner();
+  void InitializeReplica();
+  void SetInitialProperties();
+  void IgnorePlayerCollisions();
+  engine::Routine SetTeamDelayed();
+  engine::Routine SettleReplica();
+  engine::Routine AskForWeapon();
+  engine::Routine EndReload(float seconds);
+  engine::Routine EndMelee(float seconds);
+
+  bool wasNetworkPlayer_ = false;
 };

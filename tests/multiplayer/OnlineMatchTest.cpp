@@ -89,10 +89,13 @@ TEST_F(OnlineMatch, ThePlayersOwnTimersRecordTheirStartInItsProperties) {
     const services::rooms::RoomMember* player = peer.Room() ? peer.Room()->Player(alpha) : nullptr;
     return player ? Float(player->properties, "RWRT") : -1.0f;
   };
-  ASSERT_TRUE(Until([&] { return rwrt() == 0.0f; })) << "the player's table has no RWRT";
+  // The player's own set-up has started its get-ready timer already.
+  ASSERT_TRUE(Until([&] { return rwrt() > 0.0f; })) << "the player's table has no RWRT";
+  const float setUp = rwrt();
+  driver.Seconds(0.5f);
   NetworkManager* network = NetworkManager::Instance();
   network->StartTimer(TimerType::GET_READY);
-  ASSERT_TRUE(Until([&] { return rwrt() > 0.0f; }));
+  ASSERT_TRUE(Until([&] { return rwrt() > setUp; }));
   const float ready = rwrt();
   EXPECT_EQ(network->GetReadyTimer()->Duration, NetworkTimer::READY_TIME);
   driver.Seconds(0.5f);
