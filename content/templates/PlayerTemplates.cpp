@@ -80,6 +80,7 @@ void BuildPlayer(engine::GameObject& root, const engine::Color& modelTint) {
   engine::GameObject& model = engine::GameObject::Create("PlayerModel", &root.transform());
   model.AddComponent<engine::Renderer>().material.color = modelTint;
   avatar.PlayerAvatar = model;
+  BuildRemoteAvatar(model, avatar);
 }
 
 }  // namespace
