@@ -1,5 +1,7 @@
 #include "tests/multiplayer/OnlineScenario.h"
 
+#include "core/items/EncryptedList.h"
+#include "core/items/HUDSlot.h"
 #include "core/items/ItemManager.h"
 #include "core/items/WeaponInfo.h"
 #include "core/TitleData.h"
@@ -297,6 +299,15 @@ TEST_F(OnlineCombat, AReplicaCarriesItsOwnersWeaponAndHeadWearAndRefusesWhatIsNo
 
 TEST_F(OnlineCombat, TheLocalPlayerTellsTheOthersItsWeaponWhenItChangesAndWhenAsked) {
   Level(10);
+  // The player carries a rifle into the match.
+  auto rifle = std::make_shared<WeaponInfo>();
+  rifle->ID = "AS_VAL";
+  rifle->Name = "AS VAL";
+  rifle->IsLocked = false;
+  rifle->IsEquipped = true;
+  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
+  rifle->Ammo = 120;
+  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
   StartOnline();
   PlayTeamDeathmatchAlone();
   Seen beta;
@@ -305,7 +316,7 @@ TEST_F(OnlineCombat, TheLocalPlayerTellsTheOthersItsWeaponWhenItChangesAndWhenAs
   ASSERT_NE(self, nullptr);
   ASSERT_TRUE(Until([&] { return !beta.switches.empty(); }, kLong)) << "the selected weapon was not announced";
   const std::string weapon = beta.switches.back();
-  EXPECT_NE(weapon, "!Unarmed");
+  EXPECT_EQ(weapon, "AS_VAL");
   const std::size_t before = beta.switches.size();
   ASSERT_TRUE(b.Rpc(self->ViewID, "RequestCurrentWeapon", RpcTarget::Player, {}, game().LocalActor()));
   ASSERT_TRUE(Until([&] { return beta.switches.size() > before; }, kLong));
