@@ -104,9 +104,8 @@ class RemotePlayer : public NetworkedAvatar {
   void GotHitByAI(const std::string& zombieId, float damage);
   void IncrementScore(int scoreType);
   void Respawn();
-  // A death from the body's health running out or the "Die" call. A direct call on the local
-  // player (the results screen's free team switch) runs the owner's steps and credits no one.
-  // (Die itself is declared above.)
+  // Die (above): a direct call on the local player, as the results screen's free team switch
+  // makes, runs the owner's death steps but credits no one, since no life ran out.
   bool IsHeadshot(std::string_view colliderName) const;
   void CoroutinePlayerScores(PlayerScoreItem::ScoreItem type);
   void RespawnEvent(TimerType type);
@@ -114,7 +113,6 @@ class RemotePlayer : public NetworkedAvatar {
   void CalculateTotals(const std::string& statistic);
   // Sends "GotHitByPlayer" on this player's view.
   void SendGotHitByPlayer(const std::string& colliderName, int damage, const std::string& attacker) const;
-
 
   // ---- Weapon and head-wear models ----
   std::string currentWeapon;
@@ -155,8 +153,6 @@ class RemotePlayer : public NetworkedAvatar {
   ui::HUDText* ScoreText();
 
  public:
-
-
   // ---- Carried flags ----
 
   const engine::MessageTable* Messages() const override;
