@@ -233,6 +233,12 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   void SendReload() override;
   std::string LocalName() const override;
   void RefreshPlayersIcons() override;
+  // The local player's calls on the player views ("GotHitByPlayer" on the hit player's, the
+  // others on its own).
+  void SendPlayerHit(const PlayerHit& hit) override;
+  void SendReload() override;
+  void SendSwitchWeapon(const std::string& weaponId, float fireRate) override;
+  void SendSpawnCustomization(const std::string& itemId) override;
 
   void Awake() override;
   void Start() override;

@@ -75,6 +75,8 @@ void NetworkManager::InstallRoomHooks() {
   });
   client.RegisterRpc("CountScores", {}, call(&NetworkManager::CountScores));
   client.RegisterRpc("RefreshPlayerList", {}, call(&NetworkManager::RefreshPlayerList));
+  RemotePlayer::RegisterCombatRpcs(client);
+  RemotePlayer::RegisterWeaponRpcs(client);
 
   networkInstantiate = [](const std::string& prefab, const engine::Vector3& at, const engine::Quaternion& rotation,
                               int group) -> engine::GameObject* {
@@ -104,6 +106,30 @@ void NetworkManager::SendReload() {
   const RemotePlayer* local = remotePlayer.Get();
   if (!local || !local->IsMine || local->ViewID == 0) return;
   Client().Rpc(local->ViewID, "Reload", RpcTarget::Others, {});
+}
+
+void NetworkManager::SendPlayerHit(const PlayerHit& hit) {
+  const RemotePlayer* victim = hit.target ? hit.target->gameObject().GetComponentInParent<RemotePlayer>(true) : nullptr;
+  if (!victim) return;
+  // The head-shot award is the shooter's own; the victim's peer decides the damage.
+  if (victim->IsHeadshot(hit.colliderName))
+    if (RemotePlayer* self = remotePlayer.Get()) self->CoroutinePlayerScores(PlayerScoreItem::ScoreItem::HEADSHOT);
+  victim->SendGotHitByPlayer(hit.colliderName, hit.damage, hit.attackerId);
+}
+
+void NetworkManager::SendReload() {
+  if (const RemotePlayer* self = remotePlayer.Get(); self && self->ViewID != 0)
+    Client().Rpc(self->ViewID, "Reload", RpcTarget::Others, {});
+}
+
+void NetworkManager::SendSwitchWeapon(const std::string& weaponId, float fireRate) {
+  if (const RemotePlayer* self = remotePlayer.Get(); self && self->ViewID != 0)
+    Client().Rpc(self->ViewID, "SwitchWeapon", RpcTarget::Others, {weaponId, fireRate});
+}
+
+void NetworkManager::SendSpawnCustomization(const std::string& itemId) {
+  if (const RemotePlayer* self = remotePlayer.Get(); self && self->ViewID != 0)
+    Client().Rpc(self->ViewID, "SpawnCustomization", RpcTarget::Others, {itemId});
 }
 
 void NetworkManager::RefreshPlayerList() {

@@ -16,6 +16,7 @@
 #include "multiplayer/player/RemoteAvatarAnimation.h"
 #include "multiplayer/player/RemoteCharacterController.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayerHitZone.h"
 
 #include <memory>
 #include <mutex>
@@ -85,6 +86,15 @@ GameObject& Part(GameObject& parent, const std::string& name, const engine::Vect
   return part;
 }
 
+// A hit zone that other players' shots find: a trigger on the body-part layer answering as the
+// player.
+GameObject& HitZone(GameObject& parent, const std::string& name, const engine::Vector3& at) {
+  GameObject& zone = Part(parent, name, at);
+  zone.SetLayer(BodyParts::LAYER_RAGDOLL);
+  zone.AddComponent<RemotePlayerHitZone>();
+  return zone;
+}
+
 }  // namespace
 
 void BuildRemoteAvatar(GameObject& root, RemotePlayer& player, const engine::Color& tint) {
@@ -108,23 +118,22 @@ void BuildRemoteAvatar(GameObject& root, RemotePlayer& player, const engine::Col
   // is dead. Shots find them on the body-part layer.
   auto& body = model.AddComponent<BodyParts>();
   body.IsPlayer = true;
-  GameObject& spine = Part(model, "Spine", {0.0f, 1.15f, 0.0f});
-  spine.SetLayer(BodyParts::LAYER_RAGDOLL);
+  GameObject& spine = HitZone(model, "Bip01 Spine", {0.0f, 1.15f, 0.0f});
   auto& flesh = spine.AddComponent<engine::CapsuleCollider>();
   flesh.SetRadius(0.3f);
   flesh.SetHeight(1.2f);
   flesh.SetIsTrigger(true);
-  GameObject& head = Part(model, "Head", {0.0f, 1.65f, 0.0f});
-  head.SetLayer(BodyParts::LAYER_RAGDOLL);
+  GameObject& head = HitZone(model, "Bip01 Head", {0.0f, 1.65f, 0.0f});
   auto& skull = head.AddComponent<engine::SphereCollider>();
   skull.SetRadius(0.15f);
   skull.SetIsTrigger(true);
-  GameObject& left = Part(model, "LeftHand", {-0.35f, 1.2f, 0.2f});
-  GameObject& right = Part(model, "RightHand", {0.35f, 1.2f, 0.2f});
+  GameObject& left = Part(model, "Bip01 L Hand", {-0.35f, 1.2f, 0.2f});
+  GameObject& right = Part(model, "Bip01 R Hand", {0.35f, 1.2f, 0.2f});
   body.Spine = &spine.transform();
   body.Head = &head.transform();
   body.LeftHand = &left.transform();
   body.RightHand = &right.transform();
+  body.YRot = &spine.transform();
   body.WeaponHolderLeft = &Part(left, "WeaponHolderLeft", {0.0f, 0.0f, 0.1f}).transform();
   body.WeaponHolderRight = &Part(right, "WeaponHolderRight", {0.0f, 0.0f, 0.1f}).transform();
   player.bodyParts = body;

@@ -10,6 +10,13 @@ class RemotePlayer;
 void RegisterPlayerTemplates();
 // One weapon object per weapon item id of the built-in item list.
 void RegisterWeaponTemplates();
+class RemotePlayer;
+namespace engine {
+class GameObject;
+}
+// The avatar another peer sees: bones, hands and hit zones under the player's model.
+// The muzzle effect and head-wear models of remote avatars.
+void RegisterRemoteModelTemplates();
 // The local player's named sounds.
 void RegisterPlayerSounds();
 // The third-person avatar other players see of a player object, with its colliders, label

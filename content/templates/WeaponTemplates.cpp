@@ -6,6 +6,7 @@
 #include "content/templates/WeaponCombatTuning.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animation.h"
+#include "multiplayer/player/RemoteWeaponInfo.h"
 #include "player/weapons/WeaponBehavior.h"
 #include "player/weapons/WeaponRules.h"
 #include "player/weapons/WeaponTemplates.h"
@@ -99,6 +100,9 @@ void RegisterWeaponTemplates() {
       weapon.SetEnabled(false);
       engine::GameObject& mesh = engine::GameObject::Create("weaponMesh", &root.transform());
       mesh.AddComponent<engine::Renderer>();
+      // The part of the model a remote avatar keeps in its hand.
+      if (const RemoteWeaponInfo* remote = RemoteWeaponInfo::Find(tuning.id))
+        engine::GameObject::Create(remote->GunTransformName, &mesh.transform()).AddComponent<engine::Renderer>();
       // The view model's clips; their lengths follow the weapon's own timing.
       auto& clips = mesh.AddComponent<engine::Animation>();
       clips.SetPlayAutomatically(false);
@@ -126,4 +130,5 @@ void RegisterWeaponTemplates() {
       }
     });
   }
+  RegisterRemoteModelTemplates();
 }

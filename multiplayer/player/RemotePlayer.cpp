@@ -523,24 +523,6 @@ engine::Routine RemotePlayer::CheckLabelDistance() {
   checkLabelDist = false;
 }
 
-// ---- Deaths announced by the body ----
-
-void RemotePlayer::Die() {
-  if (!MissionSession::IsNetworkGame()) return;
-  IsDead = true;
-  IsReady = false;
-  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true))
-    collider->SetEnabled(false);
-  if (!IsMine) return;
-  PlayerManager* manager = GetComponent<PlayerManager>();
-  if (!manager) return;
-  if (FPSPlayer* body = manager->fpsPlayer.Get(); body && body->InputComponent) body->InputComponent->CancelInput();
-  if (PlayerWeapons* weapons = manager->GetPlayerWeapons()) manager->LastWeapon = weapons->currentWeapon;
-  manager->SelectNoWeapon();
-  ++manager->Deaths;
-  ++Deaths;
-}
-
 void RemotePlayer::SendDie() {
   if (sendToAll) {
     sendToAll("Die");

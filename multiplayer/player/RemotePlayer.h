@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/player/PlayerCharacter.h"
+#include "core/player/PlayerScoreItem.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Obscured.h"
@@ -32,6 +33,13 @@ class HUDText;
 class UILabel;
 class UISprite;
 }  // namespace ui
+namespace services::rooms {
+class RoomClient;
+struct RpcInfo;
+}  // namespace services::rooms
+namespace Achievements {
+enum class AchievementRequiredProperty;
+}
 class AvatarAim;
 class AvatarRecoil;
 class BodyParts;
@@ -99,7 +107,7 @@ class RemotePlayer : public NetworkedAvatar {
   engine::Ref<engine::Component> ik;
   engine::Ref<WeaponBehavior> currentBehavior;
   std::string currentWeapon;
-  engine::Ref<RemoteWeaponInfo> rwi;
+  const RemoteWeaponInfo* rwi = nullptr;  // the placement row of the loaded weapon
   engine::Ref<engine::Transform> target;
   engine::Ref<engine::GameObject> currentWeaponObj, customObj1, particleMuzzleObj;
   engine::Ref<engine::ParticleSystem> particleMuzzle;
@@ -123,7 +131,7 @@ class RemotePlayer : public NetworkedAvatar {
   engine::Ref<ui::HUDText> enemyHudText;
   std::string countryIcon;
   std::string lastHitAIID;
-  std::optional<services::rooms::RoomMember> lastHitPlayer;
+  std::int32_t lastHitPlayer = 0;  // actor of the room player who hit the local player last; 0: none
   engine::ObscuredBool isLastBarell{false};
   std::vector<std::string> hits;
   bool checkLabelDist = false;
@@ -181,9 +189,79 @@ class RemotePlayer : public NetworkedAvatar {
   void SendDie() override;
 
   // ---- Hits, deaths, kill scores and respawn ----
+  // The victim's own peer decides its damage, death and kill credit; every other peer only
+  // presents. Calls are believed only from the peer that may make them: "Die" and "Respawn" from
+  // the player's owner, "GotHitByAI" from the master, a hit's shooter is the server's stamp.
+  std::string lastHitPlayerId;  // the user id of lastHitPlayer
+
+  // The biggest hit a barrel or explosive can carry to a player.
+  static constexpr int MAX_EXPLOSION_HIT = 300;
+  static constexpr float RESPAWN_REPOSITION_DELAY = 3.5f;
+
+  // What this part asks of the match's other pieces (feed, spectator, flags, results, match
+  // controller); each left empty is skipped.
+  struct CombatHooks {
+    std::function<void(const std::string& victim, const std::string& killer, bool zombie)> addKilledBy;
+    std::function<void(std::uint8_t victimTeam, const std::string& victim, std::uint8_t killerTeam,
+                       const std::string& killer)>
+        addKilledByTeam;
+    std::function<void(RemotePlayer* killer)> spectatePlayer;  // nullptr: overhead
+    std::function<void()> stopSpectating;
+    std::function<void()> hidePopupLabel;
+    std::function<void()> showAdGame;
+    // Drops a carried flag where the player died (feed line, local drop, the master shows it).
+    std::function<void(RemotePlayer& player)> dropCarriedFlag;
+    std::function<void(RemotePlayer& player)> hideCarriedFlag;
+    // Where the master's zombie of that id stands, for the damage indicator.
+    std::function<std::optional<engine::Vector3>(const std::string& zombieId)> zombiePosition;
+  };
+  static CombatHooks& Hooks();
+
+  // Registers this part's calls with the room client, once per scene's manager.
+  static void RegisterCombatRpcs(services::rooms::RoomClient& client);
+  // The live player object of a view, or nullptr.
+  static RemotePlayer* FindByView(std::int32_t viewId);
+
+  // Receivers, after the sender was checked.
+  void GotHitByPlayer(const std::string& colliderName, int damage, const std::string& attacker);
+  void GotHitByAI(const std::string& zombieId, float damage);
+  void IncrementScore(int scoreType);
+  void Respawn();
+  // Die (above): a direct call on the local player, as the results screen's free team switch
+  // makes, runs the owner's death steps but credits no one, since no life ran out.
+  bool IsHeadshot(std::string_view colliderName) const;
+  void CoroutinePlayerScores(PlayerScoreItem::ScoreItem type);
+  void RespawnEvent(TimerType type);
+  void CalculateAchievements(Achievements::AchievementRequiredProperty property);
+  void CalculateTotals(const std::string& statistic);
+  // Sends "GotHitByPlayer" on this player's view.
+  void SendGotHitByPlayer(const std::string& colliderName, int damage, const std::string& attacker) const;
 
   // ---- Weapon and head-wear models ----
+  static void RegisterWeaponRpcs(services::rooms::RoomClient& client);
+  // Receivers; ids other than catalogue weapons and items are refused and logged.
+  void SwitchWeapon(const std::string& weaponId, float rate);
+  void SpawnCustomization(const std::string& itemId);
+  void RequestCurrentWeapon();
+  // Asks this replica's owner for its weapon and head-wear.
+  void SendRequestCurrentWeapon() const;
+  const std::string& GetCurrentRemoteWeapon() const { return currentWeapon; }
+  void LoadWeaponModel();
 
+ private:
+  // Kill credits this player's death has given (bits by score type); cleared at respawn.
+  unsigned creditsGiven_ = 0;
+  void OwnerDeath();
+  void ReplicaDeath();
+  void SetAvatarAlive(bool alive);
+  engine::Routine HideAvatarLater();
+  engine::Routine MoveToSpawnPoint();
+  engine::Routine EndOfDeathAd();
+  engine::Routine PlayerScores(PlayerScoreItem::ScoreItem type);
+  engine::Routine SettleRespawnedReplica();
+  ui::HUDText* ScoreText();
+
+ public:
   // ---- Carried flags ----
 
   void Start() override;

@@ -253,7 +253,7 @@ void PlayerWeapons::SendRemoteWeaponUpdate() {
   engine::Log::Warning("PlayerWeapns: sending RPC to switch weapon for weapon id: " + name);
   match->SendSwitchWeapon(name, weapon->fireRate);
   PlayerManager* manager = PlayerManager::Instance();
-  if (manager && manager->Custom1 && WeaponRules::IsCatalogueItem(manager->Custom1->ID, catalogue))
+  if (manager && manager->Custom1 && WeaponRules::IsCatalogueHeadWear(manager->Custom1->ID))
     match->SendSpawnCustomization(manager->Custom1->ID);
 }
 

@@ -1,5 +1,8 @@
 #include "player/weapons/WeaponRules.h"
 
+#include "core/TitleData.h"
+#include "core/items/EncryptedList.h"
+
 #include "core/Layers.h"
 
 #include "core/items/ItemManager.h"
@@ -109,6 +112,11 @@ const WeaponInfo* WeaponRules::FindCatalogueWeapon(std::string_view id, const It
 bool WeaponRules::IsCatalogueItem(std::string_view id, const ItemList& catalogue) {
   if (id.empty()) return false;
   return std::any_of(catalogue.begin(), catalogue.end(), [id](const ItemPtr& item) { return item && item->ID == id; });
+}
+
+bool WeaponRules::IsCatalogueHeadWear(std::string_view id) {
+  const std::optional<ItemList> catalogue = EncryptedList::Deserialize(TitleData::GetCached("customization"));
+  return catalogue && IsCatalogueItem(id, *catalogue);
 }
 
 void WeaponRules::TopUp(Ammo& a, bool unlimited) {

@@ -92,6 +92,8 @@ class WeaponRules {
   static const WeaponInfo* FindCatalogueWeapon(std::string_view id, const ItemList& catalogue);
   // Whether an id that another peer names as its worn item is an item of the catalogue.
   static bool IsCatalogueItem(std::string_view id, const ItemList& catalogue);
+  // Whether an id is a head-wear item of the customisation catalogue (title data).
+  static bool IsCatalogueHeadWear(std::string_view id);
 
   // ---- ammunition ----
   struct Ammo {
