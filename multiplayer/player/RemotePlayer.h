@@ -5,10 +5,17 @@
 #include "engine/Ref.h"
 #include "player/manager/NetworkedAvatar.h"
 
+#include "multiplayer/flags/FlagType.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace services::rooms {
+class RoomClient;
+}
+class TeamFlag;
 
 // The networked avatar on every player object: what the room sees of a player. For the local
 // player it streams the body's state; for the others it is the copy the room drives.
@@ -40,6 +47,28 @@ class RemotePlayer : public NetworkedAvatar {
   // ---- Weapon and head-wear models ----
 
   // ---- Carried flags ----
+  // Replica in the capture modes: the flag prop on the avatar.
+  engine::Ref<TeamFlag> flagObject;
+  // The master's word that this player took the flag of `team` (a dropped one is told to the
+  // taker alone). Ignored while the player is not ready.
+  void PickupFlag(std::uint8_t team);
+  // The master's word on a capture or a return, or the dying carrier's own peer with DROPPED.
+  void DropFlag(FlagEvent event);
+  // The dying carrier's peer asks the master to lay the flag of `team` where he fell.
+  void FindFlagAndSendShowRPC(std::uint8_t team);
+  // The team of the flag the owner's "PHF" says he carries; 0 for none or a missing property.
+  std::uint8_t GetPlayerHasFlagOfWhichTeam() const;
+  bool HasFlag() const { return GetPlayerHasFlagOfWhichTeam() != 0; }
+  // Replica set-up in the capture modes: the hidden prop under the avatar, shown when the
+  // player already carries a flag.
+  void CreateFlagProp();
+  // The room actor who owns this player's view; 0 without one.
+  std::int32_t OwnerActor() const;
+  // "PickupFlag" and "DropFlag", accepted from the master alone.
+  static void RegisterFlagCalls(services::rooms::RoomClient& client);
+  // STAND-IN (drop at merge): fields of the player's set-up and stream that the spectator reads.
+  std::string countryIcon;
+  int LVL = 0;
 
   const engine::MessageTable* Messages() const override;
 };
