@@ -160,7 +160,9 @@ engine::Vector3 TeamFlag::FindDropPoint(const engine::Vector3& death) {
   const int ground = engine::Physics::DefaultRaycastLayers & ~(1 << Layers::PLAYER_LAYER) &
                      ~(1 << Layers::REMOTE_PLAYER_LAYER);
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(above, engine::Vector3(0.0f, -1.0f, 0.0f), hit, DROP_PROBE_HEIGHT, ground,
+  // Down to as far below the death point as the start is above it: a ray that stopped at the
+  // death point would never reach the ground under a carrier who fell standing on it.
+  if (engine::Physics::Raycast(above, engine::Vector3(0.0f, -1.0f, 0.0f), hit, 2.0f * DROP_PROBE_HEIGHT, ground,
                                engine::QueryTriggerInteraction::Ignore))
     return hit.point - engine::Vector3(0.0f, 1.0f, 0.0f);
   return above;

@@ -62,7 +62,9 @@ class TeamFlag : public engine::Component {
   // The master's judgement of a player touching this flag.
   void JudgeTouch(RemotePlayer& toucher);
 
-  // Where a dropped flag comes to rest for a carrier who died at `death`.
+  // Where a dropped flag comes to rest for a carrier who died at `death`: on the ground found
+  // within DROP_PROBE_HEIGHT above or below (lowered by one, the flag's own height), else that
+  // far above the death point.
   static engine::Vector3 FindDropPoint(const engine::Vector3& death);
 
   // The base flag of a team among the scene's flags, or none.

@@ -56,6 +56,9 @@ class RemotePlayer : public NetworkedAvatar {
   void DropFlag(FlagEvent event);
   // The dying carrier's peer asks the master to lay the flag of `team` where he fell.
   void FindFlagAndSendShowRPC(std::uint8_t team);
+  // The carrier's part of his own death in the capture modes: the feed's dropped line, the
+  // flag given up here, and the master asked to lay it where he fell. Nothing without a flag.
+  void DropFlagOnDeath();
   // The team of the flag the owner's "PHF" says he carries; 0 for none or a missing property.
   std::uint8_t GetPlayerHasFlagOfWhichTeam() const;
   bool HasFlag() const { return GetPlayerHasFlagOfWhichTeam() != 0; }

@@ -138,6 +138,16 @@ void RemotePlayer::FindFlagAndSendShowRPC(std::uint8_t team) {
                                {services::rooms::Vec3{at.x, at.y, at.z}});
 }
 
+void RemotePlayer::DropFlagOnDeath() {
+  if (!IsMine) return;
+  const std::uint8_t carried = GetPlayerHasFlagOfWhichTeam();
+  if (carried == 0) return;
+  const std::string nick = RoomConnection::HasClient() ? RoomConnection::Client().NickName() : NickName;
+  if (NetworkNewsfeed* feed = NetworkNewsfeed::Instance()) feed->AddFlagEvent(curTeam, nick, carried, FlagEvent::DROPPED);
+  DropFlag(FlagEvent::DROPPED);
+  FindFlagAndSendShowRPC(carried);
+}
+
 void RemotePlayer::RegisterFlagCalls(services::rooms::RoomClient& client) {
   const auto fromMaster = [&client](const RpcInfo& info) {
     const services::rooms::CurrentRoom* room = client.Room();
