@@ -3,9 +3,8 @@
 #include "core/player/PlayerCharacter.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "player/manager/NetworkedAvatar.h"
-
 #include "multiplayer/flags/FlagType.h"
+#include "player/manager/NetworkedAvatar.h"
 
 #include <cstdint>
 #include <functional>

@@ -143,6 +143,8 @@ TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) 
   EXPECT_EQ(beta.Count("ShowClientDroppedFlag"), 1);
 
   // Two blue players reach it at once: one takes it, told to him alone.
+  const int betaBefore = beta.Count("PickupFlag");
+  const int gammaBefore = gamma.Count("PickupFlag");
   RemotePlayer& b = ReplicaOf(beta);
   RemotePlayer& g = ReplicaOf(gamma);
   Place(b, {lying.x, 0.0f, lying.z});
@@ -150,10 +152,11 @@ TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) 
   ASSERT_TRUE(Until([&] { return beta.Count("HideDroppedFlag") == 1; }, 5.0f));
   driver.Seconds(1.0f);
   EXPECT_EQ(beta.Count("HideDroppedFlag"), 1);
-  EXPECT_EQ(beta.Count("PickupFlag") + gamma.Count("PickupFlag"), 1) << "the dropped flag went to two players";
+  EXPECT_EQ(beta.Count("PickupFlag") - betaBefore + gamma.Count("PickupFlag") - gammaBefore, 1)
+      << "the dropped flag went to two players";
   EXPECT_FALSE(blue.dropOffFlag->gameObject().activeSelf());
   EXPECT_EQ(blue.dropOffFlag->transform().position(), blue.transform().position());
-  Player& taker = beta.Count("PickupFlag") == 1 ? beta : gamma;
+  Player& taker = beta.Count("PickupFlag") > betaBefore ? beta : gamma;
   RemotePlayer& takerAvatar = &taker == &beta ? b : g;
   EXPECT_FALSE(takerAvatar.flagObject && takerAvatar.flagObject->gameObject().activeSelf())
       << "the others show no prop on a dropped flag's taker";
