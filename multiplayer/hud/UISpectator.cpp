@@ -64,7 +64,7 @@ void UISpectator::SpectatePlayer(RemotePlayer* player) {
   const bool company = network && network->PlayersList.size() > 1;
   if (company && player && !player->IsMine && !player->IsDead && player->IsReady) {
     Mode = SpectateMode::Player;
-    StartCoroutine(ShowRespawnButton());
+    respawnButton_ = StartCoroutine(ShowRespawnButton());
     IsSpectating = true;
     RestartTargetCheck();
     if (engine::GameObject* panel = container.Get()) panel->SetActive(true);
@@ -85,7 +85,7 @@ void UISpectator::SpectatePlayer(RemotePlayer* player) {
     return;
   }
   IsSpectating = true;
-  StartCoroutine(SpectateOverhead());
+  overhead_ = StartCoroutine(SpectateOverhead());
 }
 
 void UISpectator::ShowWeapon(const std::string& weaponId) {
@@ -109,7 +109,7 @@ void UISpectator::ShowWeapon(const std::string& weaponId) {
 engine::Routine UISpectator::SpectateOverhead() {
   co_await engine::WaitForSeconds(VIEW_DELAY);
   Mode = SpectateMode::Overhead;
-  StartCoroutine(ShowRespawnButton());
+  respawnButton_ = StartCoroutine(ShowRespawnButton());
   if (!IsSpectating) co_return;
   StopTargetCheck();
   if (engine::Camera* camera = LevelCamera()) {
@@ -145,7 +145,7 @@ engine::Routine UISpectator::CheckTargetNull() {
     const SpectateCameraRig* rig = spectateCam.Get();
     if (checkTargetNull && IsSpectating && Mode == SpectateMode::Player && rig && !rig->HasTarget()) {
       checkTargetNull = false;
-      StartCoroutine(SpectateOverhead());
+      overhead_ = StartCoroutine(SpectateOverhead());
     }
   }
 }
@@ -184,6 +184,11 @@ engine::Routine UISpectator::RespawnLater() {
 }
 
 void UISpectator::StopSpectating() {
+  // A view or an offer still on its way belongs to the life that just ended.
+  for (engine::RoutineHandle* pending : {&overhead_, &respawnButton_}) {
+    if (!pending->empty()) StopCoroutine(*pending);
+    *pending = {};
+  }
   if (engine::GameObject* button = btnRespawn.Get()) button->SetActive(false);
   StopTargetCheck();
   IsSpectating = false;

@@ -72,4 +72,6 @@ class UISpectator : public Singleton<UISpectator> {
   PlayerManager* LocalManager();
 
   engine::RoutineHandle targetCheck_;
+  engine::RoutineHandle overhead_;
+  engine::RoutineHandle respawnButton_;
 };

@@ -64,15 +64,16 @@ TEST_F(CaptureTheFlag, ABaseFlagRaceGoesToOnePlayerWhoScoresWithIt) {
 
   // The own base without a flag: only the warning.
   Place(local, Base(kRed));
-  driver.Seconds(0.5f);
+  Barrier();
   EXPECT_TRUE(driver.logs().Contains("You need to take enemy's flag! Go to enemy base"));
+  EXPECT_EQ(beta.Count("PickupFlag"), 0);
   Away(local);
 
   // Both blue players reach the red flag in the same step.
   Place(b, Base(kRed));
   Place(g, Base(kRed));
   ASSERT_TRUE(Until([&] { return beta.Count("PickupFlag") > 0; }, 5.0f));
-  driver.Seconds(1.0f);
+  Barrier();
   ASSERT_EQ(beta.Count("PickupFlag", kRed), 1) << "the red flag went to more than one player";
   ASSERT_EQ(gamma.Count("PickupFlag", kRed), 1);
   bool betaHasIt = false;
@@ -106,8 +107,9 @@ TEST_F(CaptureTheFlag, ABaseFlagRaceGoesToOnePlayerWhoScoresWithIt) {
   Away(carrierAvatar);
   driver.Seconds(0.3f);
   Place(carrierAvatar, Base(kBlue));
-  driver.Seconds(1.0f);
+  Barrier();
   EXPECT_EQ(RoomInt(*carrier.client, "CTFB"), 1);
+  EXPECT_EQ(carrier.Count("DropFlag", static_cast<int>(FlagEvent::SCORED)), 1);
 }
 
 TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) {
@@ -139,7 +141,7 @@ TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) 
   ASSERT_TRUE(Until([&] { return FeedText().find("Alpha dropped Blue team flag") != std::string::npos; }, 5.0f));
   // Asking again lays no second flag.
   local.FindFlagAndSendShowRPC(kBlue);
-  driver.Seconds(1.0f);
+  Barrier();
   EXPECT_EQ(beta.Count("ShowClientDroppedFlag"), 1);
 
   // Two blue players reach it at once: one takes it, told to him alone.
@@ -150,7 +152,7 @@ TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) 
   Place(b, {lying.x, 0.0f, lying.z});
   Place(g, {lying.x, 0.0f, lying.z});
   ASSERT_TRUE(Until([&] { return beta.Count("HideDroppedFlag") == 1; }, 5.0f));
-  driver.Seconds(1.0f);
+  Barrier();
   EXPECT_EQ(beta.Count("HideDroppedFlag"), 1);
   EXPECT_EQ(beta.Count("PickupFlag") - betaBefore + gamma.Count("PickupFlag") - gammaBefore, 1)
       << "the dropped flag went to two players";
@@ -193,7 +195,7 @@ TEST_F(CaptureTheFlag, TheFifthCaptureEndsTheMatch) {
   Away(local);
   driver.Seconds(0.3f);
   Place(local, Base(kBlue));
-  driver.Seconds(1.0f);
+  Barrier();
   EXPECT_EQ(beta.Count("PickupFlag"), 1);
   EXPECT_TRUE(driver.logs().Contains("Will not pickup flag, match has ENDED"));
 }

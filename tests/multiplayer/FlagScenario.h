@@ -177,7 +177,24 @@ class FlagScenario : public OnlineLobby {
     return text;
   }
 
+  // Lets the touches of the next half second be judged, then waits until every peer, the game
+  // included, has heard a line the game sends after them: the room relays one sender's calls in
+  // order, so whatever the judging sent has arrived everywhere.
+  void Barrier() {
+    driver.Seconds(0.5f);
+    const std::string name = "barrier-" + std::to_string(++barriers_);
+    std::vector<int> before;
+    for (const auto& p : players_) before.push_back(p->Count("RPC_AddJoinedOrLeft"));
+    NetworkNewsfeed::Instance()->AddJoinedLeft(name, true);
+    ASSERT_TRUE(Until([&] {
+      for (std::size_t i = 0; i < players_.size(); ++i)
+        if (players_[i]->Count("RPC_AddJoinedOrLeft") <= before[i]) return false;
+      return FeedText().find(name + " joined") != std::string::npos;
+    }, 10.0f));
+  }
+
   std::vector<std::unique_ptr<Player>> players_;
+  int barriers_ = 0;
 };
 
 }  // namespace online_test

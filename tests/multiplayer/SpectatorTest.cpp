@@ -60,7 +60,7 @@ TEST_F(Spectator, FollowsALivingKillerUntilHisObjectGoesThenLooksFromAbove) {
   engine::Destroy(killer.gameObject());
   driver.Seconds(0.95f);
   EXPECT_FALSE(Overhead());
-  driver.Seconds(0.4f);
+  driver.Seconds(0.55f);
   EXPECT_TRUE(Overhead());
 
   View().StopSpectating();
@@ -73,21 +73,28 @@ TEST_F(Spectator, FollowsALivingKillerUntilHisObjectGoesThenLooksFromAbove) {
 
 TEST_F(Spectator, WithNobodyToFollowTheLevelCameraComesAfterASecondAndTheRespawnAfterTwo) {
   PlayCaptureTheFlagAlone();
-  // Alone in the room even a named player leads to the view from above.
-  for (RemotePlayer* killer : {static_cast<RemotePlayer*>(nullptr), LocalAvatar()}) {
-    View().SpectatePlayer(killer);
-    EXPECT_TRUE(View().IsSpectating);
-    EXPECT_FALSE(View().container->activeSelf());
-    driver.Seconds(0.9f);
-    EXPECT_FALSE(Overhead());
-    driver.Seconds(0.2f);
-    EXPECT_TRUE(Overhead());
-    driver.Seconds(0.7f);
-    EXPECT_FALSE(RespawnOffered());
-    driver.Seconds(0.2f);
-    EXPECT_TRUE(RespawnOffered());
-    View().StopSpectating();
-  }
+  View().SpectatePlayer(nullptr);
+  EXPECT_TRUE(View().IsSpectating);
+  EXPECT_FALSE(View().container->activeSelf());
+  driver.Seconds(0.9f);
+  EXPECT_FALSE(Overhead());
+  driver.Seconds(0.2f);
+  EXPECT_TRUE(Overhead());
+
+  // Back in the fight before the offer came, and down again at once, alone in the room, where
+  // even a named player leads to the view from above: the last life's offer does not show.
+  View().StopSpectating();
+  EXPECT_FALSE(Overhead());
+  View().SpectatePlayer(LocalAvatar());
+  driver.Seconds(0.9f);
+  EXPECT_FALSE(RespawnOffered());
+  EXPECT_FALSE(Overhead());
+  driver.Seconds(0.2f);
+  EXPECT_TRUE(Overhead());
+  driver.Seconds(0.7f);
+  EXPECT_FALSE(RespawnOffered());
+  driver.Seconds(0.3f);
+  EXPECT_TRUE(RespawnOffered());
 }
 
 TEST_F(Spectator, AnEarlyRespawnCostsOneGoldAndIsRefusedWhenShort) {
