@@ -144,6 +144,16 @@ TEST_F(CaptureTheFlag, AFallenCarriersFlagLiesOnTheGroundOnceAndIsReturnedHome) 
   Barrier();
   EXPECT_EQ(beta.Count("ShowClientDroppedFlag"), 1);
 
+  // While it lies there the blue base has no flag to give: back in the fight, the red player
+  // finds nothing at the base.
+  local.IsDead = false;
+  local.IsReady = true;
+  Place(local, Base(kBlue));
+  Barrier();
+  EXPECT_EQ(HasFlag(game(), game().LocalActor()), 0);
+  EXPECT_EQ(beta.Count("PickupFlag"), 1) << "a second blue flag was taken while the first lies on the ground";
+  Away(local);
+
   // Two blue players reach it at once: one takes it, told to him alone.
   const int betaBefore = beta.Count("PickupFlag");
   const int gammaBefore = gamma.Count("PickupFlag");
