@@ -11,6 +11,7 @@
 #include "content/scenes/maps/Maps.h"
 #include "content/templates/CombatTemplates.h"
 #include "content/templates/Templates.h"
+#include "content/templates/FlagTemplates.h"
 #include "core/GameClock.h"
 #include "content/MenuServicesLocal.h"
 #include "core/GameHooks.h"
@@ -51,6 +52,7 @@ void RegisterContent() {
     RegisterWeaponEffectTemplates();
     RegisterCombatHudTemplates();
     RegisterCombatSounds();
+    RegisterFlagTemplates();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);
     SpawnAction::RegisterJson();

@@ -15,6 +15,7 @@
 #include "missions/GameManager.h"
 #include "missions/mission/GameOnClick.h"
 #include "content/scenes/ResultsWindow.h"
+#include "content/scenes/MatchHud.h"
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
 #include "multiplayer/NetworkManager.h"
@@ -264,6 +265,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   // The results of the mission; its complete button leads back to the menu.
   PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());
   results.btnComplete->AddComponent<GameOnClick>();
+  BuildMatchHud(hud, managers);
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;

@@ -231,13 +231,7 @@ void RemotePlayer::InitializeReplica() {
   StartCoroutine(AskForWeapon());
   gameObject().SetLayer(Layers::REMOTE_PLAYER_LAYER);
   const GameManager* game = Game();
-  if (game && NetworkManager::IsCaptureGame(game->CurrentGameMode)) {
-    if (engine::GameObject* prop = engine::Instantiate("PlayerPropFlag", &transform())) {
-      prop->transform().SetLocalPosition({-0.064f, 2.0f, -0.173f});
-      prop->transform().SetLocalRotation(engine::Euler(0.0f, -159.6294f, 0.0f));
-      prop->SetActive(false);
-    }
-  }
+  if (game && NetworkManager::IsCaptureGame(game->CurrentGameMode)) CreateFlagProp();
   wasInit = true;
 }
 

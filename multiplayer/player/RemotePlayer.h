@@ -8,6 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "multiplayer/TimerType.h"
+#include "multiplayer/flags/FlagType.h"
 #include "player/manager/NetworkedAvatar.h"
 #include "services/rooms/RoomClientTypes.h"
 
@@ -263,6 +264,26 @@ class RemotePlayer : public NetworkedAvatar {
 
  public:
   // ---- Carried flags ----
+  // The master's word that this player took the flag of `team` (a dropped one is told to the
+  // taker alone). Ignored while the player is not ready.
+  void PickupFlag(std::uint8_t team);
+  // The master's word on a capture or a return, or the dying carrier's own peer with DROPPED.
+  void DropFlag(FlagEvent event);
+  // The dying carrier's peer asks the master to lay the flag of `team` where he fell.
+  void FindFlagAndSendShowRPC(std::uint8_t team);
+  // The carrier's part of his own death in the capture modes: the feed's dropped line, the
+  // flag given up here, and the master asked to lay it where he fell. Nothing without a flag.
+  void DropFlagOnDeath();
+  // The team of the flag the owner's "PHF" says he carries; 0 for none or a missing property.
+  std::uint8_t GetPlayerHasFlagOfWhichTeam() const;
+  bool HasFlag() const { return GetPlayerHasFlagOfWhichTeam() != 0; }
+  // Replica set-up in the capture modes: the hidden prop under the avatar, shown when the
+  // player already carries a flag.
+  void CreateFlagProp();
+  // The room actor who owns this player's view; 0 without one.
+  std::int32_t OwnerActor() const;
+  // "PickupFlag" and "DropFlag", accepted from the master alone.
+  static void RegisterFlagCalls(services::rooms::RoomClient& client);
 
   void Start() override;
   void Update() override;

@@ -20,6 +20,8 @@ void BuildHangars_1Scene(engine::Scene& /*scene*/) {
   MapKit::Platform("ContainerDeck", -30, -6, 6, 8, 2.6f, "Metal");
   MapKit::Ramp("DeckRamp", -30, -16.8f, 0, 7, 2.6f, 3, "Metal");
 
+  MapKit::FlagLocations(-36, 22, 36, 22);
+
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_HANGARS);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnApron", -2, -26, 0);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnApron2", 3, -26, 0);

@@ -17,6 +17,8 @@ void BuildHospital_1Scene(engine::Scene& /*scene*/) {
   MapKit::Platform("LoadingDock", -20, 14, 8, 6, 1.5f, "Stone");
   MapKit::Ramp("DockRamp", -20, 5.7f, 0, 5.5f, 1.5f, 3, "Metal");
 
+  MapKit::FlagLocations(-26, 24, 26, 24);
+
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_HOSPITAL);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnGate", -4, -24, 0);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnGate2", 2, -24, 0);

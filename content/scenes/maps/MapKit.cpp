@@ -127,6 +127,11 @@ ItemSpawnPoint& MapKit::ItemSpawn(const std::string& name, float x, float z, flo
   return object.AddComponent<ItemSpawnPoint>();
 }
 
+void MapKit::FlagLocations(float redX, float redZ, float blueX, float blueZ) {
+  engine::GameObject::Create("RedFlagLoc").transform().SetPosition({redX, 0.0f, redZ});
+  engine::GameObject::Create("BlueFlagLoc").transform().SetPosition({blueX, 0.0f, blueZ});
+}
+
 engine::GameObject* MapKit::Barrel(float x, float z, float surface) {
   return engine::Instantiate("ExplodingBarrelNew", {x, surface + 0.6f, z}, engine::Identity());
 }

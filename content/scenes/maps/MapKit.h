@@ -53,6 +53,8 @@ class MapKit {
                                      bool once = false);
   // An item spawn point standing on a surface of height `surface`.
   static ItemSpawnPoint& ItemSpawn(const std::string& name, float x, float z, float surface = 0.0f);
+  // The spots where the master plants the red and the blue base flag in capture the flag.
+  static void FlagLocations(float redX, float redZ, float blueX, float blueZ);
   // An explosive barrel standing on the ground.
   static engine::GameObject* Barrel(float x, float z, float surface = 0.0f);
 };

@@ -19,6 +19,8 @@ void BuildMotel_1Scene(engine::Scene& /*scene*/) {
   MapKit::Platform("Balcony", 0, 12.5f, 30, 3, 2.5f, "Wood");
   MapKit::Ramp("BalconyStairs", -20.8f, 12.5f, 90, 6, 2.5f, 2.5f, "Wood");
 
+  MapKit::FlagLocations(-26, 24, 26, -22);
+
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_MOTEL);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnParking", -20, -26, 0);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnParking2", -13, -26, 0);

@@ -22,6 +22,8 @@ void BuildTrailer_Park_1Scene(engine::Scene& /*scene*/) {
   MapKit::Platform("PorchDeck", -6, 6, 6, 4, 1.2f, "Wood");
   MapKit::Ramp("PorchSteps", -12.8f, 6, 90, 4, 1.2f, 2.5f, "Wood");
 
+  MapKit::FlagLocations(-30, -28, 30, -30);
+
   engine::GameObject& spawns = MapKit::Level(LevelManager::SCENE_TRAILER_PARK);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnGate", -3, -32, 0);
   MapKit::PlayerSpawn(spawns, "PlayerSpawnGate2", 2, -32, 0);
