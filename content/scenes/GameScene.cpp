@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "missions/GameManager.h"
 #include "missions/mission/GameOnClick.h"
+#include "content/scenes/MatchPanels.h"
 #include "content/scenes/ResultsWindow.h"
 #include "frontend/PopupManager.h"
 #include "frontend/PopupWindow.h"
@@ -242,6 +243,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   // The results of the mission; its complete button leads back to the menu.
   PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());
   results.btnComplete->AddComponent<GameOnClick>();
+  BuildMatchPanels(hud);
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;
