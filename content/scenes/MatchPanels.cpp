@@ -10,6 +10,8 @@
 #include "core/widgets/UIStoreItem.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "frontend/PopupManager.h"
+#include "frontend/PopupWindow.h"
 #include "frontend/UITab.h"
 #include "frontend/UITabManager.h"
 #include "multiplayer/results/NetworkPauseButton.h"
@@ -28,6 +30,7 @@
 #include "ui/UIPanel.h"
 #include "ui/UIScrollView.h"
 #include "ui/UISprite.h"
+#include "ui/UITools.h"
 
 #include <mutex>
 
@@ -94,7 +97,7 @@ UIMultiplayerStatsPanel& Scoreboard(engine::GameObject& parent, const std::strin
   ui::UIGrid& grid = gridObject.AddComponent<ui::UIGrid>();
   grid.cellHeight = 56;
   panel.grid = grid;
-  if (engine::GameObject* row = engine::Instantiate(kStatRow, &gridObject.transform())) {
+  if (engine::GameObject* row = ui::UITools::AddChild(gridObject, kStatRow)) {
     row->SetName("item");
     row->SetActive(false);
     panel.baseItem = row;
@@ -226,6 +229,14 @@ void BuildMatchPanels(engine::GameObject& hud) {
       PanelButton(buttons, "btnExitToMenu", "UI_BTN_EXIT_TO_MAIN_MENU", results, &UIGameResults::Complete, -150, 0);
   results.btnCompleteNetworkGame->SetActive(false);
   results.btnExitToMenu->SetActive(false);
+
+  // The panel's notices (full ammunition, short purse) and its leave confirmation.
+  if (engine::Transform* popupObject = hud.transform().Find("PopupManager")) {
+    if (PopupManager* popups = popupObject->gameObject().GetComponent<PopupManager>()) {
+      if (!popups->PopupNotice) popups->PopupNotice = UiKit::Window(popupObject->gameObject(), "PopupNotice", false);
+      if (!popups->PopupExit) popups->PopupExit = UiKit::Window(popupObject->gameObject(), "PopupExit", true);
+    }
+  }
 
   // A scoreboard row opens the player menu of its player.
   engine::GameObject& playerMenu = UiKit::Empty(hud, "PlayerPopupMenu");

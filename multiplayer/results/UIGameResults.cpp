@@ -84,6 +84,7 @@ void UIGameResults::ShowView(View view) {
   pm = PlayerManager::Instance();
   SetShown(container, true);
   IsPauseActive = true;
+  if (tabs) tabs->Init();
 
   const bool ended = RoundEnded();
   if (ended) {
