@@ -250,6 +250,19 @@ TEST_F(MatchPanels, TheFreeTeamSwitchMovesTheLocalPlayerAndKillsIt) {
   EXPECT_EQ(self->curTeam, 1);
 }
 
+TEST_F(MatchPanels, LeavingFromThePauseAsksFirstThenLeavesTheRoom) {
+  ASSERT_NO_FATAL_FAILURE(EnterMatch());
+  ASSERT_NO_FATAL_FAILURE(RunRound());
+  ASSERT_TRUE(ui.Click("HUD/btnPause"));
+  ASSERT_TRUE(ui.Click(std::string(kPanel) + "buttons/btnNetworkLeaveGame"));
+  EXPECT_TRUE(game().InRoom()) << "leaving waits for the confirmation";
+  ASSERT_TRUE(ui.IsShown("HUD/PopupManager/PopupExit"));
+  // The exit window's confirmation is its second button.
+  ASSERT_TRUE(ui.Click("HUD/PopupManager/PopupExit/btnNegative"));
+  EXPECT_TRUE(Until([&] { return !game().InRoom(); }));
+  EXPECT_FALSE(NetworkManager::IsNextGame);
+}
+
 TEST_F(MatchPanels, TheResultsCountUpSaveOnceAndLeadToTheNextGame) {
   ASSERT_NO_FATAL_FAILURE(EnterMatch());
   ASSERT_NO_FATAL_FAILURE(RunRound());
