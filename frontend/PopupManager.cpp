@@ -1,15 +1,20 @@
 #include "frontend/PopupManager.h"
 
+#include "core/settings/PlatformManager.h"
 #include "core/text/LocMan.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "frontend/MenuManager.h"
+#include "frontend/MenuServices.h"
 #include "frontend/PopupWindow.h"
 #include "frontend/UITutorialManager.h"
 #include "missions/GameManager.h"
 #include "missions/LevelManager.h"
 #include "missions/MissionMenuHooks.h"
 #include "missions/mission/MissionResults.h"
+#include "player/body/FPSPlayer.h"
+#include "player/manager/PlayerManager.h"
 
 #include <utility>
 
@@ -178,6 +183,33 @@ void PopupManager::HideNotice() {
     if (MenuManager* menu = engine::FindObjectOfType<MenuManager>()) menu->SetStoreOverlays(false);
   }
   window->gameObject().SetActive(false);
+}
+
+PopupManager::NetworkPauseHooks& PopupManager::NetworkPause() {
+  return engine::Engine::Current().Service<NetworkPauseHooks>();
+}
+
+namespace {
+
+void SetLocalCrosshair(bool active) {
+  if (PlayerManager* player = PlayerManager::Instance(); player && player->FPSPlayerObj())
+    player->FPSPlayerObj()->SetCrosshairActive(active);
+}
+
+}  // namespace
+
+void PopupManager::ShowNetworkPause(int view) {
+  SetLocalCrosshair(false);
+  if (PlatformManager* platform = PlatformManager::Instance()) platform->PauseControls(true);
+  if (const NetworkPauseHooks& hooks = NetworkPause(); hooks.setPaused) hooks.setPaused(true);
+  if (const auto& show = MenuServices::Current().showGameResultsView) show(view);
+}
+
+void PopupManager::HideNetworkPause() {
+  SetLocalCrosshair(true);
+  const NetworkPauseHooks& hooks = NetworkPause();
+  if (hooks.setPaused) hooks.setPaused(false);
+  if (hooks.hidePanel) hooks.hidePanel();
 }
 
 void PopupManager::ShowGameMenu() {

@@ -71,6 +71,17 @@ class PopupManager : public Singleton<PopupManager> {
   void HideGameMenu();
   void ShowGameFailed();
   void HideGameFailed();
+  // A match's pause and results panel on a view (Stats 0, Shop 1, Results 2): the crosshair hides,
+  // the controls pause and the match is marked paused; the time scale is left as it is.
+  void ShowNetworkPause(int view);
+  void HideNetworkPause();
+  // The match layer's side of the network pause, which it fills when its panel starts; the view
+  // itself opens through MenuServices::showGameResultsView.
+  struct NetworkPauseHooks {
+    std::function<void(bool paused)> setPaused;
+    std::function<void()> hidePanel;
+  };
+  static NetworkPauseHooks& NetworkPause();
   void ShowDeleteAccount();
   void HideDeleteAccount();
   bool IsEquipPopupActive() const;

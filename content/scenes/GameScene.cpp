@@ -14,6 +14,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "missions/GameManager.h"
 #include "missions/mission/GameOnClick.h"
+#include "content/scenes/MatchPanels.h"
 #include "content/scenes/ResultsWindow.h"
 #include "content/scenes/MatchHud.h"
 #include "frontend/PopupManager.h"
@@ -266,6 +267,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());
   results.btnComplete->AddComponent<GameOnClick>();
   BuildMatchHud(hud, managers);
+  BuildMatchPanels(hud);
 
   auto& settings = managers.AddComponent<SettingsManager>();
   settings.shootButon = shoot;

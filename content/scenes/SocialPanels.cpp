@@ -203,6 +203,8 @@ void BuildFriendsPanel(engine::GameObject& panel, SocialManager& social) {
   social.SetFriendList(&friends);
 }
 
+}  // namespace
+
 void BuildPlayerMenu(engine::GameObject& object) {
   UIRemotePlayerPopupMenu* menu = object.GetComponent<UIRemotePlayerPopupMenu>();
   if (!menu) menu = &object.AddComponent<UIRemotePlayerPopupMenu>();
@@ -236,6 +238,8 @@ void BuildPlayerMenu(engine::GameObject& object) {
   Action(report, "btnSendReport", "UI_BTN_SEND_REPORT", "SendReport", 0, -80);
   menu->cntReportPlayer = report;
 }
+
+namespace {
 
 void BuildProfilePanel(engine::GameObject& root) {
   engine::GameObject& object = UiKit::Empty(root, "ProfilePanel");

@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/save/TypedJson.h"
 
+#include <algorithm>
 #include <mutex>
 
 void PlayerScoreItem::RegisterJson() {
@@ -38,10 +39,6 @@ PlayerScoreItem::TableSource& Source() {
   return source;
 }
 
-int Jitter() {
-  const int amount = Helpers::RandomRange(0, 4);
-  return Helpers::RandomRange(0, 1) == 0 ? amount : -amount;
-}
 
 std::vector<PlayerScoreItem> Rows(std::initializer_list<PlayerScoreItem::ScoreItem> kinds) {
   std::vector<PlayerScoreItem> rows;
@@ -61,10 +58,41 @@ const std::map<PlayerScoreItem::ScoreItem, std::string>& PlayerScoreItem::SCORE_
   return titles;
 }
 
+const std::map<PlayerScoreItem::ScoreItem, std::string>& PlayerScoreItem::SCORE_TOTALS_LOCALE() {
+  static const std::map<ScoreItem, std::string> totals{
+      {ScoreItem::HEADSHOT, "SCORE_HEADSHOTS"},       {ScoreItem::ZOMBIE_KILL, "SCORE_ZOMBIE_KILLS"},
+      {ScoreItem::ASSIST, "SCORE_MULTI_ASSIST"},      {ScoreItem::ENEMY_KILL, "SCORE_ENEMY_KILLS"},
+      {ScoreItem::MELEE_KILL, "SCORE_MELEE_KILLS"},   {ScoreItem::BOSS_DAMAGE, "SCORE_BOSS_DAMAGE"},
+      {ScoreItem::BOSS_KILL, "SCORE_BOSS_KILL"},      {ScoreItem::BARRELL_KILL, "SCORE_BARRELL_KILLS"},
+  };
+  return totals;
+}
+
+const std::map<PlayerScoreItem::ScoreItem, std::string>& PlayerScoreItem::SCORE_ICONS() {
+  static const std::map<ScoreItem, std::string> icons{
+      {ScoreItem::HEADSHOT, "40"},   {ScoreItem::ZOMBIE_KILL, "112"}, {ScoreItem::ASSIST, "35"},
+      {ScoreItem::ENEMY_KILL, "54"}, {ScoreItem::MELEE_KILL, "76"},   {ScoreItem::BOSS_DAMAGE, "54"},
+      {ScoreItem::BOSS_KILL, "54"},  {ScoreItem::BARRELL_KILL, "35"},
+  };
+  return icons;
+}
+
+int PlayerScoreItem::Randomize(int value) {
+  const bool down = Helpers::RandomRange(0, 1) == 1;
+  const int amount = Helpers::RandomRange(0, 4);
+  return std::max(0, down ? value - amount : value + amount);
+}
+
 void PlayerScoreItem::AddItem(const PlayerScoreItem& other) {
   ItemValue = ItemValue.value() + 1;
-  ScoreXP = ScoreXP.value() + other.ScoreXP.value() + Jitter();
-  CashReward = CashReward.value() + other.CashReward.value() + Jitter();
+  ScoreXP = ScoreXP.value() + Randomize(other.ScoreXP.value());
+  CashReward = CashReward.value() + Randomize(other.CashReward.value());
+}
+
+int PlayerScoreItem::GetTotalCash(const std::vector<PlayerScoreItem>& list) {
+  int total = 0;
+  for (const auto& row : list) total += row.CashReward.value();
+  return total;
 }
 
 int PlayerScoreItem::GetTotalScore(const std::vector<PlayerScoreItem>& list) {
@@ -106,4 +134,10 @@ std::optional<PlayerScoreItem> PlayerScoreItem::GetScoreItemByType(ScoreItem typ
   for (const auto& row : source())
     if (row.Type == type) return row;
   return std::nullopt;
+}
+
+std::optional<PlayerScoreItem> PlayerScoreItem::GetScoreItemIncrement(ScoreItem type) {
+  std::optional<PlayerScoreItem> entry = GetScoreItemByType(type);
+  if (entry) entry->ItemValue = 1;
+  return entry;
 }

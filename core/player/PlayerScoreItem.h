@@ -28,17 +28,22 @@ class PlayerScoreItem {
   engine::ObscuredInt ScoreXP;
   engine::ObscuredInt CashReward;
 
-  // Localisation key of each score kind's title.
+  // Per kind: the pop-up title key, the results-row key and the icon sprite.
   static const std::map<ScoreItem, std::string>& SCORE_TITLE_LOCALE();
+  static const std::map<ScoreItem, std::string>& SCORE_TOTALS_LOCALE();
+  static const std::map<ScoreItem, std::string>& SCORE_ICONS();
 
   PlayerScoreItem() = default;
   explicit PlayerScoreItem(ScoreItem type) : Type(type) {}
 
   // One more event of this row's kind: the count rises by one; the other's experience and cash
-  // are added, each moved by a random -4..4.
+  // are added, each moved by Randomize.
   void AddItem(const PlayerScoreItem& other);
+  // The value moved by a random -4..4; never below 0, so an event is never worth a loss.
+  static int Randomize(int value);
 
   static int GetTotalScore(const std::vector<PlayerScoreItem>& list);
+  static int GetTotalCash(const std::vector<PlayerScoreItem>& list);
   // Kills of zombies, enemies and bosses.
   static int GetTotalKills(const std::vector<PlayerScoreItem>& list);
   static std::vector<PlayerScoreItem> GetDefaultZombieGameTable();
@@ -48,6 +53,8 @@ class PlayerScoreItem {
   using TableSource = std::function<std::vector<PlayerScoreItem>()>;
   static void SetScoreTableSource(TableSource source);
   static std::optional<PlayerScoreItem> GetScoreItemByType(ScoreItem type);
+  // The same entry counted as one event.
+  static std::optional<PlayerScoreItem> GetScoreItemIncrement(ScoreItem type);
 
   // The record's type name in the save store's JSON, registered once.
   static void RegisterJson();

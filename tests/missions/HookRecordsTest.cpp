@@ -157,9 +157,8 @@ const Table<RecordHooks::Hooks>& RecordHookTable() {
 const std::map<std::string, std::string>& StillOpen() {
   static const std::map<std::string, std::string> open = [] {
     std::map<std::string, std::string> list;
-    // The match layer fills these when it starts a networked mission or shows a match's results.
-    for (const char* hook : {"MissionHooks.localActor", "MissionHooks.masterActor", "MissionHooks.sendRpc",
-                             "MenuServices.showGameResultsView"})
+    // The match layer fills these when it starts a networked mission.
+    for (const char* hook : {"MissionHooks.localActor", "MissionHooks.masterActor", "MissionHooks.sendRpc"})
       list[hook] = "multiplayer matches";
     return list;
   }();
