@@ -51,7 +51,8 @@ struct MenuServices {
   std::function<void(CoinType, const BaseItem&, engine::Transform*)> beginUpgradeTimer;
   std::function<void(const PlayerCharacter&)> completeCharacterUnlock;
   std::function<int(const BaseItem&, CoinType)> upgradePrice;       // empty: 0
-  std::function<std::shared_ptr<BaseItem>()> selectedEquipItem;     // the equipment view's card
+  // The item of the selected card of that store screen.
+  std::function<std::shared_ptr<BaseItem>(StoreScreen)> selectedEquipItem;
   std::function<void()> initCharacter;
   std::function<void()> populateSlots;                              // refills the view's slot cells
   std::function<void()> saveStoreStats;

@@ -125,7 +125,8 @@ engine::Routine PopupSlotItem::UpdateSlotItem() {
   if (!player) co_return;
   MenuServices& services = MenuServices::Current();
   // The equipment view's selected card is read here, on the main thread, where the view lives.
-  const ItemPtr chosen = services.selectedEquipItem ? services.selectedEquipItem() : nullptr;
+  const StoreScreen owner = HasParentPopup ? StoreScreen::EQUIP : StoreScreen::MAIN;
+  const ItemPtr chosen = services.selectedEquipItem ? services.selectedEquipItem(owner) : nullptr;
   const HUDSlot slot = SlotType;
   const bool custom = IsCustomSlot();
 
@@ -138,10 +139,10 @@ engine::Routine PopupSlotItem::UpdateSlotItem() {
   co_await engine::ToMain();
 
   const std::optional<StoreScreenView> view =
-      services.storeView ? services.storeView(StoreScreen::EQUIP) : std::nullopt;
+      services.storeView ? services.storeView(owner) : std::nullopt;
   auto switchTo = [&](StoreScreenView wanted) {
     if (view == wanted) return false;
-    if (services.showStoreView) services.showStoreView(StoreScreen::EQUIP, wanted);
+    if (services.showStoreView) services.showStoreView(owner, wanted);
     return true;
   };
   if (IsWeaponSlot() && switchTo(StoreScreenView::WEAPONS)) co_return;

@@ -30,7 +30,9 @@ class PopupSlotItem : public engine::Component {
   engine::Ref<ui::UILabel> lblItemName;
   engine::Ref<engine::GameObject> sprHighlight;
   std::string CurrentItemID;
-  // Whether the cell belongs to a store view that can equip (the equipment view sets it).
+  // Whether the cell belongs to the equipment view (its slot fill sets it). The other cells are
+  // those of the equip window that the store opens, so a click on one of them equips the store's
+  // selected item and checks the store's view.
   bool HasParentPopup = false;
 
   void Init();

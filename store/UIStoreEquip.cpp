@@ -404,8 +404,9 @@ engine::Routine UIStore::PopulateCollection(engine::Ref<engine::GameObject> pare
 
 void UIStore::FillEquipServices(MenuServices &services) {
   if (!services.selectedEquipItem)
-    services.selectedEquipItem = []() -> std::shared_ptr<BaseItem> {
-      UIStore *store = EquipStore();
+    services.selectedEquipItem = [](StoreScreen screen) -> std::shared_ptr<BaseItem> {
+      MenuManager *menu = engine::FindObjectOfType<MenuManager>();
+      UIStore *store = screen == StoreScreen::EQUIP ? EquipStore() : menu ? menu->MainStore.Get() : nullptr;
       const UIStoreItem *card = store ? store->SelectedItem() : nullptr;
       return card ? card->Item : nullptr;
     };

@@ -1,15 +1,15 @@
 #include "apps/ashfang/BotPilot.h"
 
-#include "engine/nav/NavMesh.h"
-
 #include "engine/GameObject.h"
 #include "engine/TagManager.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/nav/NavMesh.h"
 #include "missions/objects/CollectableItem.h"
+#include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyParts.h"
+#include "player/body/FPSPlayer.h"
 #include "player/input/SmoothMouseLook.h"
 #include "ui/UiDriver.h"
 
@@ -91,6 +91,20 @@ GameObject* BotPilot::NearestSupply(const Vector3& from) {
   return best;
 }
 
+GameObject* BotPilot::NearestCash(const Vector3& from, float range) {
+  GameObject* best = nullptr;
+  float bestDistance = range * range;
+  for (MoneyPickup* cash : engine::FindObjectsOfType<MoneyPickup>()) {
+    if (cash->pickedUp) continue;
+    const float distance = Sqr(cash->transform().position(), from);
+    if (distance <= bestDistance) {
+      best = &cash->gameObject();
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 Vector3 BotPilot::NextCorner(const Vector3& eye, const Vector3& goal) {
   engine::NavMeshHit from, to;
   if (!engine::NavMesh::HasMesh() || !engine::NavMesh::SamplePosition(eye, from, kNavSearch, engine::NavMesh::AllAreas) ||
@@ -114,7 +128,7 @@ Vector2 BotPilot::AngleTo(const engine::Transform& view, const Vector3& point) {
 
 Vector2 BotPilot::Steer(const engine::Transform& view, const Vector3& point) {
   const Vector2 error = AngleTo(view, point);
-  const SmoothMouseLook* look = view.gameObject().GetComponent<SmoothMouseLook>();
+  const SmoothMouseLook* look = engine::FindObjectOfType<SmoothMouseLook>();
   const float sensitivity = look && look->sensitivityAmt > 0.0f ? look->sensitivityAmt : 1.0f;
   const auto input = [&](float degrees) {
     return std::clamp(degrees * kTurnGain / sensitivity, -kMaxLookInput, kMaxLookInput);
@@ -122,6 +136,21 @@ Vector2 BotPilot::Steer(const engine::Transform& view, const Vector3& point) {
   InputInjector::SetAxis(LOOK_X, input(error.x));
   InputInjector::SetAxis(LOOK_Y, input(error.y));
   return error;
+}
+
+bool BotPilot::Detouring(const Vector3& eye) {
+  if (detourFrames_ > 0) {
+    --detourFrames_;
+    return true;
+  }
+  if (progressFrames_++ == 0) progressFrom_ = eye;
+  if (progressFrames_ < kStuckFrames) return false;
+  const Vector3 moved(eye.x - progressFrom_.x, 0.0f, eye.z - progressFrom_.z);
+  progressFrames_ = 0;
+  if (engine::SqrMagnitude(moved) >= kHeadway * kHeadway) return false;
+  detourSide_ = (random_() & 1u) ? 1.0f : -1.0f;
+  detourFrames_ = kDetourFrames;
+  return true;
 }
 
 void BotPilot::SetFire(bool on) {
@@ -151,26 +180,38 @@ void BotPilot::Frame() {
     Release();
     return;
   }
-  const engine::Transform& view = look->transform();
+  // The shots leave from the camera, which carries the kick's small turn below the look.
+  const FPSPlayer* body = look->FPSPlayerComponent.Get();
+  const engine::Transform& view = body && body->MainCamTransform ? *body->MainCamTransform : look->transform();
   const Vector3 eye = view.position();
 
   target_ = NearestZombie(eye);
-  supply_ = goal_ == BotGoal::COLLECT ? NearestSupply(eye) : nullptr;
   GameObject* zombie = target_.Get();
-  GameObject* supply = supply_.Get();
   const float zombieDistance = zombie ? engine::Magnitude(zombie->transform().position() - eye) : 0.0f;
   const bool threat = zombie && zombieDistance < THREAT_RANGE;
+  // A collect quest's supplies are the goal wherever they are; anything else is picked up on
+  // the way, when near.
+  GameObject* supply = NearestSupply(eye);
+  if (supply && goal_ != BotGoal::COLLECT && Sqr(supply->transform().position(), eye) > PICKUP_RANGE * PICKUP_RANGE)
+    supply = nullptr;
+  if (!supply) supply = NearestCash(eye, PICKUP_RANGE);
+  supply_ = supply;
 
   if (supply && !threat) {
     // Walk to the supply along the navigation mesh, facing the path's next corner at eye
     // height so each leg goes straight; walls between would otherwise hold the walk for good.
-    Vector3 point = NextCorner(eye, supply->transform().position());
+    // Where the body makes no headway (a corner the mesh reaches and a body cannot, such as a
+    // car's roof), it heads straight for the supply for a while, sliding to one side.
+    const bool detour = Detouring(eye);
+    Vector3 point = detour ? supply->transform().position() : NextCorner(eye, supply->transform().position());
     point.y = eye.y;
     aimError_ = Steer(view, point);
     SetFire(false);
-    SetMove(0.0f, std::fabs(aimError_.x) < kWalkToleranceDegrees ? 1.0f : 0.0f);
+    const bool facing = std::fabs(aimError_.x) < kWalkToleranceDegrees;
+    SetMove(detour ? 0.6f * detourSide_ : 0.0f, facing || detour ? 1.0f : 0.0f);
     return;
   }
+  progressFrames_ = 0;
 
   if (!zombie) {
     // Nothing in sight: turn slowly to look around, one way or the other for a while.

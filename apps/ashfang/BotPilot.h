@@ -38,6 +38,9 @@ class BotPilot {
   // Zombies nearer than this are fought before a supply is fetched, and fled in survival.
   static constexpr float THREAT_RANGE = 10.0f;
   static constexpr float FIRE_RANGE = 60.0f;
+  // Dropped cash and, outside a collect quest, supplies this near are fetched when no zombie
+  // is close; farther ones are left (cash collects itself after a while).
+  static constexpr float PICKUP_RANGE = 12.0f;
 
   BotPilot(ui::UiDriver& ui, BotGoal goal, std::uint32_t seed);
   ~BotPilot();
@@ -51,7 +54,7 @@ class BotPilot {
 
   // The zombie it aims at this frame, or none.
   engine::GameObject* Target() const { return target_.Get(); }
-  // The supply it walks to this frame, or none.
+  // The supply or dropped cash it walks to this frame, or none.
   engine::GameObject* Supply() const { return supply_.Get(); }
   bool Firing() const { return firing_; }
   // The last aim error in degrees: yaw (positive to the right) and pitch (positive up).
@@ -66,12 +69,16 @@ class BotPilot {
   static engine::Vector3 HeadOf(engine::GameObject& zombie);
   // The nearest supply not yet picked up.
   static engine::GameObject* NearestSupply(const engine::Vector3& from);
+  // The nearest dropped cash not yet picked up within `range`, or none.
+  static engine::GameObject* NearestCash(const engine::Vector3& from, float range);
   // Yaw (positive right) and pitch (positive up) in degrees from the view's facing to `point`.
   static engine::Vector2 AngleTo(const engine::Transform& view, const engine::Vector3& point);
 
  private:
   // Turns the look toward `point`; returns the error before this frame's turn.
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
+  // Counts the walk's headway; true while it takes a detour after too little of it.
+  bool Detouring(const engine::Vector3& eye);
   void SetFire(bool on);
   void SetMove(float x, float y);
 
@@ -94,4 +101,12 @@ class BotPilot {
   int scanFrames_ = 0;
   float strafe_ = 1.0f;
   int strafeFrames_ = 0;
+  // Walking to a goal: where the last stretch began and how many frames it has lasted.
+  static constexpr int kStuckFrames = 75;
+  static constexpr int kDetourFrames = 150;
+  static constexpr float kHeadway = 0.5f;
+  engine::Vector3 progressFrom_{0.0f};
+  int progressFrames_ = 0;
+  int detourFrames_ = 0;
+  float detourSide_ = 1.0f;
 };

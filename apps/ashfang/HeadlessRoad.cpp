@@ -32,6 +32,9 @@ constexpr float kMissionSeconds = 1800.0f;
 // The end runs in slow motion (down to a hundredth) before the popup opens, some minutes of unscaled time.
 constexpr float kResultsSeconds = 900.0f;
 constexpr float kRetrySeconds = 0.5f;
+// Back in the menu the level-up check and the daily calendar open their popups a couple of
+// seconds in; the road waits this long with no popup up before it calls the run done.
+constexpr float kMenuSettleSeconds = 4.0f;
 // The quest buttons get their quests a little after the menu opens; the choice waits this long
 // after the first one so that the map's order is complete and the menu's own requests to the
 // backend have been answered, which would otherwise land at a wall-clock moment of the mission.
@@ -223,6 +226,31 @@ void HeadlessRoad::Reseed() {
   ThreadSafeRandom::Seed(options_.seed);
 }
 
+bool HeadlessRoad::ClaimPopups() {
+  struct Claim {
+    const char* window;
+    const char* stage;
+  };
+  static constexpr Claim kClaims[] = {
+      {"PopupLevlReached", "menu: level-up reward claimed"},
+      {"PopupDailyReward", "menu: daily reward claimed"},
+      {"PopupRewardConfirmation", nullptr},
+  };
+  if (claimRetrySeconds_ > 0.0f) claimRetrySeconds_ -= engine::Time::unscaledDeltaTime();
+  for (const Claim& claim : kClaims) {
+    if (!ui_.IsShown(claim.window)) continue;
+    if (claimRetrySeconds_ > 0.0f) return true;
+    claimRetrySeconds_ = kRetrySeconds;
+    const std::string button = std::string(claim.window) + "/btnPositive";
+    if (ui_.Click(button) && claim.stage) {
+      ++claims_;
+      Stage(claim.stage);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool HeadlessRoad::Retry() {
   if (retrySeconds_ > 0.0f) {
     retrySeconds_ -= engine::Time::unscaledDeltaTime();
@@ -241,6 +269,7 @@ void HeadlessRoad::BotFrame() {
       return;
 
     case Leg::CHOOSE_QUEST: {
+      if (ClaimPopups()) return Stall(kMenuSeconds, "a reward popup of the menu never took its claim");
       const std::vector<QuestButton> buttons = QuestButtons();
       if (buttons.empty()) return Stall(kMenuSeconds, "the main menu's mission map shows no quest");
       if (questId_.empty()) {
@@ -372,8 +401,18 @@ void HeadlessRoad::BotFrame() {
 
     case Leg::MENU:
       if (LevelManager::IsMainMenu()) {
-        Stage("menu: back in the main menu");
-        Enter(Leg::DONE);
+        if (!backInMenu_) {
+          backInMenu_ = true;
+          Stage("menu: back in the main menu");
+          legSeconds_ = 0.0f;
+          settleSeconds_ = 0.0f;
+        }
+        if (ClaimPopups()) {
+          settleSeconds_ = 0.0f;
+          return Stall(kMenuSeconds, "a reward popup of the menu never took its claim");
+        }
+        settleSeconds_ += dt;
+        if (settleSeconds_ >= kMenuSettleSeconds) Enter(Leg::DONE);
         return;
       }
       if (Retry() && ui_.IsShown("btnComplete")) ui_.Click("btnComplete");

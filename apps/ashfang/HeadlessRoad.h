@@ -72,6 +72,9 @@ class HeadlessRoad {
   void Stall(float seconds, const std::string& waitingFor);
   bool Retry();
   void Reseed();
+  // Claims a level-up or daily-reward popup the menu shows, and closes the notice of what was
+  // received; true while one of them is up.
+  bool ClaimPopups();
 
   ui::UiDriver& ui_;
   RoadOptions options_;
@@ -93,6 +96,8 @@ class HeadlessRoad {
   float startUpSeconds_ = 0.0f;
   float retrySeconds_ = 0.0f;
   float settleSeconds_ = 0.0f;
+  float claimRetrySeconds_ = 0.0f;
+  int claims_ = 0;
   bool failed_ = false;
   bool stalled_ = false;
   std::string stopReason_;
@@ -109,6 +114,7 @@ class HeadlessRoad {
   double missionSeconds_ = 0.0;
   int pushesAtEnd_ = 0;
   bool resultsShown_ = false;
+  bool backInMenu_ = false;
   bool savePushed_ = false;
   bool noResultsPopup_ = false;  // guarded by mutex_: the log may speak from a worker
   std::unique_ptr<BotPilot> bot_;

@@ -15,11 +15,14 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/TestDriver.h"
+#include "services/chat/ChatClient.h"
 #include "services/cloud/ConnectivityCheck.h"
+#include "services/rooms/RoomClient.h"
 #include "social/BackendFrontLocal.h"
 #include "store/StoreStartup.h"
 #include "ui/UiDriver.h"
@@ -337,6 +340,9 @@ int main(int argc, char** argv) {
     // however loaded the machine is.
     engineOptions.lockstep = true;
     engineOptions.fixedFrameDelta = *options.fixedDelta;
+    services::rooms::RoomClient::SetAnswerReserver(
+        [] { return services::rooms::RoomClient::Delivery(engine::MainThread::Reserve()); });
+    services::chat::ChatClient::SetLockstep(true);
   }
   if (options.seed) engineOptions.randomSeed = *options.seed;
   RoadOptions roadOptions;

@@ -1,6 +1,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/scenes/UiKit.h"
 #include "core/Layers.h"
+#include "core/settings/PlatformManager.h"
 #include "core/settings/SettingsManager.h"
 #include "core/text/LocMan.h"
 #include "engine/Camera.h"
@@ -273,6 +274,11 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   settings.shootButon = shoot;
   settings.smoothMouse = look;
   settings.touchControls = true;
+  // Chooses the controls, pauses them at a mission's end and hands the touch sticks' events to
+  // the local player's input.
+  auto& platform = managers.AddComponent<PlatformManager>();
+  platform.joystickStick = "MoveStick";
+  platform.touchPadStick = "LookStick";
 
   NetworkManager& network = managers.AddComponent<NetworkManager>();
   network.ParentMainFPSPlayer = rig;

@@ -119,7 +119,9 @@ struct SaveManager::DefaultValues {
   static constexpr int END_SPAWN_TIME = 15;
   static constexpr int MAX_MAIN_QUESTS_SHOW = 5;
   static constexpr int MIN_MAIN_QUESTS_SHOW = 2;
-  static constexpr std::string_view DEFAULT_QUEST_ID = "main_3";
+  // The quest a mission starts with when none was stored: the tutorial's, the one quest a new
+  // player's list always holds (the missions' quest list names it by this value).
+  static constexpr std::string_view DEFAULT_QUEST_ID = "kill_amount_-1";
   static constexpr std::string_view HEALTH_ITEM_ID = "health_25";
   static constexpr std::string_view MINE_ITEM_ID = "mine";
   static constexpr std::string_view DEFAULT_EXPLOSIVE = "mine";

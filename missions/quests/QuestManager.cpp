@@ -337,7 +337,7 @@ int QuestManager::GetDifficultyOfPreviousQuests(const std::vector<QuestInfo>& qu
 // ---- The quest being started ----------------------------------------------------------------
 
 std::string QuestManager::GetCurrentQuestID() {
-  return SaveManager::GetString(Keys::CURRENT_QUEST_ID, TUTORIAL_QUEST_ID);
+  return SaveManager::GetString(Keys::CURRENT_QUEST_ID, SaveManager::DefaultValues::DEFAULT_QUEST_ID);
 }
 
 std::optional<QuestInfo> QuestManager::GetCurrentQuest() {

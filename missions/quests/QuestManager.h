@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/SpawnAction.h"
+#include "core/save/SaveManager.h"
 #include "engine/Math.h"
 #include "missions/quests/BaseTask.h"
 #include "missions/quests/QuestInfo.h"
@@ -22,7 +23,7 @@ class QuestManager {
   QuestManager() = delete;
 
   // The tutorial quest's id, and the id a mission starts with when none was stored.
-  static constexpr std::string_view TUTORIAL_QUEST_ID = "kill_amount_-1";
+  static constexpr std::string_view TUTORIAL_QUEST_ID = SaveManager::DefaultValues::DEFAULT_QUEST_ID;
   static constexpr int SEQUENCE_LENGTH = 17;
 
   static inline const engine::Color COLOR_EASY = engine::Color::FromBytes(36, 71, 14, 135);

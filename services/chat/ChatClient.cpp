@@ -9,6 +9,18 @@
 
 namespace services::chat {
 
+namespace {
+
+// The position of a message kind in the message variant, which is what a decoded message
+// tells its kind by.
+template <class T, std::size_t I = 0>
+constexpr std::size_t variant_index() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, ChatMessage>, T>) return I;
+  else return variant_index<T, I + 1>();
+}
+
+}  // namespace
+
 void ChatClient::HostDeleter::operator()(_ENetHost* host) const { enet_host_destroy(host); }
 
 ChatClient::ChatClient(ChatClientListener& listener) : listener_(listener) {}
@@ -56,6 +68,8 @@ bool ChatClient::Connect(const std::string& appId, const std::string& appVersion
   enetHost_ = std::move(host);
   peer_ = peer;
   ++generation_;
+  awaited_.clear();
+  Await(variant_index<ChatWelcome>());
   userId_ = userId;
   appId_ = appId;
   appVersion_ = appVersion;
@@ -81,6 +95,7 @@ void ChatClient::Close(ChatDisconnectCause cause, bool notifyServer) {
   peer_ = nullptr;
   enetHost_.reset();
   ++generation_;
+  awaited_.clear();
   publicChannels_.clear();
   ticket_.clear();
   assembly_.clear();
@@ -104,11 +119,28 @@ void ChatClient::ServiceClosing() {
   });
 }
 
-void ChatClient::Service() {
-  ServiceClosing();
-  const std::uint64_t generation = generation_;
+void ChatClient::Await(std::size_t answerIndex) {
+  if (Lockstep()) awaited_.push_back(answerIndex);
+}
+
+void ChatClient::Answered(const ChatMessage& message) {
+  if (awaited_.empty()) return;
+  // A refusal answers the request it refuses; only this side's own copy answers a private send.
+  const auto* own = std::get_if<ChatPrivateMessage>(&message);
+  if (own && own->sender != userId_) return;
+  if (message.index() == awaited_.front() || std::holds_alternative<ChatError>(message)) {
+    awaited_.pop_front();
+    ++answered_;
+  }
+}
+
+bool ChatClient::ServiceEvents(std::uint64_t generation, int waitMs) {
   ENetEvent event;
-  while (enetHost_ && generation_ == generation && enet_host_service(enetHost_.get(), &event, 0) > 0) {
+  bool any = false;
+  int wait = waitMs;
+  while (enetHost_ && generation_ == generation && enet_host_service(enetHost_.get(), &event, static_cast<enet_uint32>(wait)) > 0) {
+    any = true;
+    wait = 0;
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         SetState(ChatClientState::Authenticating);
@@ -127,6 +159,7 @@ void ChatClient::Service() {
           Close(ChatDisconnectCause::Malformed, true);
           break;
         }
+        Answered(*message);
         Handle(*message);
         break;
       }
@@ -141,6 +174,28 @@ void ChatClient::Service() {
         break;
       }
       case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+  return any;
+}
+
+void ChatClient::Service() {
+  ServiceClosing();
+  const std::uint64_t generation = generation_;
+  // What is owed from before this step; requests made by the notices below wait for the next.
+  const std::uint64_t owedUntil = answered_ + awaited_.size();
+  ServiceEvents(generation, 0);
+  if (Lockstep() && answered_ < owedUntil) {
+    const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (enetHost_ && generation_ == generation && answered_ < owedUntil && !awaited_.empty() &&
+           std::chrono::steady_clock::now() < until) {
+      enet_host_flush(enetHost_.get());
+      ServiceEvents(generation, 5);
+    }
+    // An answer that never came waits no longer.
+    while (generation_ == generation && answered_ < owedUntil && !awaited_.empty()) {
+      awaited_.pop_front();
+      ++answered_;
     }
   }
   // Acknowledgements and requests made since the last step leave now, not a frame later.
@@ -172,11 +227,15 @@ void ChatClient::SetState(ChatClientState state) {
 bool ChatClient::Subscribe(const std::vector<std::string>& channels, int messagesFromHistory) {
   if (!CanChat() || channels.empty()) return false;
   const auto history = static_cast<std::uint16_t>(std::clamp(messagesFromHistory, 0, 0xFFFF));
-  return SendRequest(ChatSubscribe{history, channels});
+  if (!SendRequest(ChatSubscribe{history, channels})) return false;
+  Await(variant_index<ChatSubscribed>());
+  return true;
 }
 
 bool ChatClient::Unsubscribe(const std::vector<std::string>& channels) {
-  return CanChat() && !channels.empty() && SendRequest(ChatUnsubscribe{channels});
+  if (!CanChat() || channels.empty() || !SendRequest(ChatUnsubscribe{channels})) return false;
+  Await(variant_index<ChatUnsubscribed>());
+  return true;
 }
 
 bool ChatClient::PublishMessage(const std::string& channelName, const std::string& message) {
@@ -188,7 +247,9 @@ bool ChatClient::SendPrivateMessage(const std::string& target, const std::string
   if (!CanChat() || message.size() > kDefaultMaxMessageBytes || !ChatCodec::IsValidUtf8(message) ||
       !ChatCodec::IsValidUtf8(target))
     return false;
-  return SendRequest(ChatPrivateSend{target, message});
+  if (!SendRequest(ChatPrivateSend{target, message})) return false;
+  Await(variant_index<ChatPrivateMessage>());
+  return true;
 }
 
 template <class Request>

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +25,14 @@ namespace services::chat {
 // notices. Requests made while not connected are refused (false) and send nothing.
 class ChatClient {
  public:
+  // A game that steps its frames in lockstep: each Service first waits for the answers owed to
+  // requests made before it (the welcome of a connect, a subscription, a private message's own
+  // copy), so that they land at the same frame however long the server took. Process-wide.
+  static void SetLockstep(bool on) { lockstep_.store(on, std::memory_order_relaxed); }
+  static bool Lockstep() { return lockstep_.load(std::memory_order_relaxed); }
+  // The longest such a wait lasts before the frame goes on without the answer.
+  static constexpr std::chrono::seconds kAnswerWait{30};
+
   explicit ChatClient(ChatClientListener& listener);
   ~ChatClient();
   ChatClient(const ChatClient&) = delete;
@@ -92,6 +102,15 @@ class ChatClient {
   // pieces do not fit together (`pending` is set while pieces are still to come).
   std::optional<ChatMessage> Assemble(ChatMessage message, bool& pending);
   void ServiceClosing();
+  // Services the connection's events once; false when there were none to take.
+  bool ServiceEvents(std::uint64_t generation, int waitMs);
+  // Requests whose answer a lockstep Service waits for, by the answer's message index.
+  void Await(std::size_t answerIndex);
+  void Answered(const ChatMessage& message);
+
+  static inline std::atomic<bool> lockstep_{false};
+  std::deque<std::size_t> awaited_;
+  std::uint64_t answered_ = 0;
 
   ChatClientListener& listener_;
   EnetLibrary library_;

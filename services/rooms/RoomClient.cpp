@@ -36,6 +36,24 @@ struct RoomClient::Connection {
   }
 };
 
+namespace {
+
+std::mutex& ReserverMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+RoomClient::Reserver& AnswerReserver() {
+  static RoomClient::Reserver reserver;
+  return reserver;
+}
+
+}  // namespace
+
+void RoomClient::SetAnswerReserver(Reserver reserver) {
+  const std::lock_guard lock(ReserverMutex());
+  AnswerReserver() = std::move(reserver);
+}
+
 RoomClient::RoomClient(RoomClientSettings settings)
     : settings_(std::move(settings)), sendRateHz_(settings_.sendRateHz), epoch_(std::chrono::steady_clock::now()) {
   lastServiceMs_ = 0;
@@ -106,12 +124,16 @@ bool RoomClient::StartConnect(std::vector<std::pair<std::string, Endpoint>> targ
   state_ = ClientState::Connecting;
   everReady_ = false;
   lastServiceMs_ = LocalMs();
+  std::optional<Awaited> welcome = Reservation({MessageKind::Welcome}, {});
   {
     const std::lock_guard lock(mutex_);
     pending_ = std::move(connection);
     disconnectRequested_ = false;
     inbox_.clear();
     outbox_.clear();
+    // Dropped deliveries count as delivered with nothing: no frame waits for the old link.
+    awaited_.clear();
+    if (welcome) awaited_.push_back(std::move(*welcome));
   }
   wake_.notify_all();
   return true;
@@ -137,32 +159,102 @@ bool RoomClient::Send(const Message& message, std::uint8_t channel) {
   return true;
 }
 
-void RoomClient::Post(Incoming incoming) {
+std::optional<RoomClient::Awaited> RoomClient::Reservation(std::vector<MessageKind> answers,
+                                                           std::vector<Operation> failures) const {
+  Reserver reserver;
+  {
+    const std::lock_guard lock(ReserverMutex());
+    reserver = AnswerReserver();
+  }
+  if (!reserver) return std::nullopt;
+  Delivery delivery = reserver();
+  if (!delivery) return std::nullopt;
+  return Awaited{std::move(answers), std::move(failures), std::move(delivery), LocalMs() + kAnswerWaitMs};
+}
+
+void RoomClient::Await(std::vector<MessageKind> answers, std::vector<Operation> failures) {
+  std::optional<Awaited> awaited = Reservation(std::move(answers), std::move(failures));
+  if (!awaited) return;
   const std::lock_guard lock(mutex_);
-  inbox_.push_back(std::move(incoming));
+  awaited_.push_back(std::move(*awaited));
+}
+
+void RoomClient::Post(Incoming incoming) {
+  std::vector<Delivery> due;
+  std::uint64_t sequence = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    sequence = nextSequence_++;
+    bool answers = false;
+    if (std::holds_alternative<TransportDown>(incoming)) {
+      // The link is gone: every awaited answer is this one.
+      answers = !awaited_.empty();
+      for (Awaited& awaited : awaited_) due.push_back(std::move(awaited.delivery));
+      awaited_.clear();
+    } else if (const Message* message = std::get_if<Message>(&incoming); message && !awaited_.empty()) {
+      const Awaited& front = awaited_.front();
+      const MessageKind kind = RoomProtocol::KindOf(*message);
+      answers = std::find(front.answers.begin(), front.answers.end(), kind) != front.answers.end();
+      if (const auto* failed = std::get_if<OperationFailed>(message))
+        answers = std::find(front.failures.begin(), front.failures.end(), failed->operation) != front.failures.end();
+      if (answers) {
+        due.push_back(std::move(awaited_.front().delivery));
+        awaited_.pop_front();
+      }
+    }
+    inbox_.push_back({std::move(incoming), sequence, answers});
+  }
+  const std::weak_ptr<RoomClient*> self = self_;
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    // The first frame that comes lets the answer through; the others only end their wait.
+    if (i == 0) {
+      due[i]([self, sequence] {
+        if (const auto client = self.lock()) (*client)->Release(sequence);
+      });
+    } else {
+      due[i]({});
+    }
+  }
+}
+
+void RoomClient::ExpireAwaited(double nowMs) {
+  std::vector<Delivery> expired;
+  {
+    const std::lock_guard lock(mutex_);
+    while (!awaited_.empty() && awaited_.front().deadlineMs <= nowMs) {
+      expired.push_back(std::move(awaited_.front().delivery));
+      awaited_.pop_front();
+    }
+  }
+  for (Delivery& delivery : expired) delivery({});
+}
+
+void RoomClient::Release(std::uint64_t sequence) {
+  {
+    const std::lock_guard lock(mutex_);
+    for (Entry& entry : inbox_)
+      if (entry.sequence == sequence) entry.held = false;
+  }
+  DispatchReady();
+}
+
+void RoomClient::DispatchReady() {
+  while (!dispatchPaused_) {
+    std::optional<Entry> next;
+    {
+      const std::lock_guard lock(mutex_);
+      // Nothing overtakes an answer that waits for its frame.
+      if (inbox_.empty() || inbox_.front().held) break;
+      next = std::move(inbox_.front());
+      inbox_.pop_front();
+    }
+    Dispatch(next->incoming);
+  }
 }
 
 void RoomClient::Service() {
   lastServiceMs_ = LocalMs();
-  while (!dispatchPaused_) {
-    std::deque<Incoming> batch;
-    {
-      const std::lock_guard lock(mutex_);
-      batch.swap(inbox_);
-    }
-    if (batch.empty()) break;
-    while (!batch.empty()) {
-      Incoming next = std::move(batch.front());
-      batch.pop_front();
-      Dispatch(next);
-      if (dispatchPaused_) {
-        // A callback paused dispatch: what is left waits, in order, before anything newer.
-        const std::lock_guard lock(mutex_);
-        inbox_.insert(inbox_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
-        break;
-      }
-    }
-  }
+  DispatchReady();
   StreamTick();
 }
 
@@ -348,11 +440,13 @@ bool RoomClient::RenewTicket(const std::string& ticket) {
 bool RoomClient::JoinLobby() {
   if (state_ != ClientState::ConnectedToMaster) return false;
   state_ = ClientState::JoiningLobby;
+  Await({MessageKind::JoinedLobby}, {Operation::JoinLobby});
   return Send(rooms::JoinLobby{});
 }
 
 bool RoomClient::LeaveLobby() {
   if (state_ != ClientState::InLobby) return false;
+  Await({MessageKind::LeftLobby}, {});
   return Send(rooms::LeaveLobby{});
 }
 
@@ -360,6 +454,7 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& options)
   if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::InLobby) return false;
   stateBeforeOperation_ = state_;
   state_ = ClientState::Joining;
+  Await({MessageKind::JoinedRoom}, {Operation::CreateRoom});
   return Send(rooms::CreateRoom{name, options});
 }
 
@@ -367,6 +462,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
   if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::InLobby) return false;
   stateBeforeOperation_ = state_;
   state_ = ClientState::Joining;
+  Await({MessageKind::JoinedRoom}, {Operation::JoinRoom});
   return Send(rooms::JoinRoom{name, false});
 }
 
@@ -374,6 +470,7 @@ bool RoomClient::RejoinRoom(const std::string& name) {
   if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::InLobby) return false;
   stateBeforeOperation_ = state_;
   state_ = ClientState::Joining;
+  Await({MessageKind::JoinedRoom}, {Operation::JoinRoom});
   return Send(rooms::JoinRoom{name, true});
 }
 
@@ -381,12 +478,14 @@ bool RoomClient::JoinRandomRoom(const RandomJoinRequest& request) {
   if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::InLobby) return false;
   stateBeforeOperation_ = state_;
   state_ = ClientState::Joining;
+  Await({MessageKind::JoinedRoom}, {Operation::JoinRandomRoom});
   return Send(rooms::JoinRandomRoom{request.filter, request.expectedMaxPlayers, request.matchMode, request.expectedUsers});
 }
 
 bool RoomClient::LeaveRoom(bool becomeInactive) {
   if (state_ != ClientState::InRoom) return false;
   state_ = ClientState::Leaving;
+  Await({MessageKind::LeftRoom}, {Operation::LeaveRoom});
   return Send(rooms::LeaveRoom{becomeInactive});
 }
 
@@ -609,6 +708,7 @@ void RoomClient::NetLoop() {
       continue;
     }
     const double now = LocalMs();
+    ExpireAwaited(now);
     if (c->peer == nullptr) {
       bool anyLeft = false;
       for (const auto& [peer, text] : c->attempts) anyLeft = anyLeft || peer->state != ENET_PEER_STATE_DISCONNECTED;

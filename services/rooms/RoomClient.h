@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,19 @@ namespace services::rooms {
 // only.
 class RoomClient {
  public:
+  // The way the answer to a request comes home, handed out when the request goes: called once,
+  // from the network thread, with what the main thread should run. A game that steps its frames
+  // in lockstep reserves a frame for each answer, so that a join or a lobby entry lands at the
+  // same frame however long the server took; the answer and everything received after it wait
+  // in the queue until then. Unset (the default), Service dispatches answers as they come.
+  using Delivery = std::function<void(std::function<void()>)>;
+  using Reserver = std::function<Delivery()>;
+  // Process-wide, for every client made from then on and those alive; main thread only.
+  static void SetAnswerReserver(Reserver reserver);
+  // How long the network thread waits for an awaited answer before it lets the frame go on
+  // without it (the answer then comes through Service as it arrives).
+  static constexpr double kAnswerWaitMs = 30000;
+
   explicit RoomClient(RoomClientSettings settings);
   ~RoomClient();
   RoomClient(const RoomClient&) = delete;
@@ -113,6 +127,17 @@ class RoomClient {
   };
   using Incoming = std::variant<TransportUp, TransportDown, Message>;
   struct Connection;
+  struct Entry {
+    Incoming incoming;
+    std::uint64_t sequence = 0;
+    bool held = false;  // an awaited answer whose frame has not come yet
+  };
+  struct Awaited {
+    std::vector<MessageKind> answers;
+    std::vector<Operation> failures;  // operations whose refusal answers the request
+    Delivery delivery;
+    double deadlineMs = 0;
+  };
 
   bool StartConnect(std::vector<std::pair<std::string, Endpoint>> targets, const std::string& ticket);
   bool Send(const Message& message, std::uint8_t channel = kReliableChannel);
@@ -121,6 +146,14 @@ class RoomClient {
   void StreamTick();
   void NetLoop();
   void Post(Incoming incoming);
+  // Before a request is sent: reserves its answer's frame when the game asked for that.
+  std::optional<Awaited> Reservation(std::vector<MessageKind> answers, std::vector<Operation> failures) const;
+  void Await(std::vector<MessageKind> answers, std::vector<Operation> failures);
+  // Network thread: gives up on awaited answers past their time.
+  void ExpireAwaited(double nowMs);
+  // Main thread: the reserved frame of the answer `sequence` has come.
+  void Release(std::uint64_t sequence);
+  void DispatchReady();
   double LocalMs() const;
 
   RoomClientSettings settings_;
@@ -153,7 +186,11 @@ class RoomClient {
   std::atomic<double> lastServiceMs_{0};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<Incoming> inbox_;
+  std::deque<Entry> inbox_;
+  std::deque<Awaited> awaited_;
+  std::uint64_t nextSequence_ = 1;
+  // Held by the reserved deliveries, so that one run after the client is gone does nothing.
+  std::shared_ptr<RoomClient*> self_ = std::make_shared<RoomClient*>(this);
   std::vector<std::pair<std::vector<std::uint8_t>, std::uint8_t>> outbox_;
   std::unique_ptr<Connection> pending_;  // a connect the network thread has not taken yet
   bool disconnectRequested_ = false;

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "missions/objects/CollectableItem.h"
+#include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/AIZombie.h"
 #include "player/input/SmoothMouseLook.h"
 #include "tests/player/PlayerScene.h"
@@ -67,6 +68,19 @@ TEST_F(BotTargets, HeadIsAboveTheFeetWithoutBonesAndSuppliesSkipThePickedUp) {
   open.AddComponent<CollectableItem>();
   open.transform().SetPosition({6, 0, 0});
   EXPECT_EQ(BotPilot::NearestSupply({0, 0, 0}), &open);
+
+  // Dropped cash counts only within the range asked, and only until it is taken.
+  GameObject& takenCash = GameObject::Create("takenCash");
+  takenCash.AddComponent<MoneyPickup>().pickedUp = true;
+  GameObject& nearCash = GameObject::Create("nearCash");
+  nearCash.AddComponent<MoneyPickup>();
+  nearCash.transform().SetPosition({0, 0, 5});
+  GameObject& farCash = GameObject::Create("farCash");
+  farCash.AddComponent<MoneyPickup>();
+  farCash.transform().SetPosition({0, 0, 40});
+  EXPECT_EQ(BotPilot::NearestCash({0, 0, 0}, 10.0f), &nearCash);
+  EXPECT_EQ(BotPilot::NearestCash({0, 0, 45}, 10.0f), &farCash);
+  EXPECT_EQ(BotPilot::NearestCash({0, 0, 20}, 10.0f), nullptr);
 }
 
 // The real player on the test yard: the bot must turn the view onto a head through injected
@@ -158,6 +172,27 @@ TEST_F(BotAim, WalksToTheSupplyWhenNoZombieIsNear) {
   EXPECT_EQ(bot->Supply(), &supply);
   const float after = engine::Magnitude(supply.transform().position() - body->transform().position());
   EXPECT_LT(after, before - 2.0f);
+}
+
+// A zombie's dropped cash, the shipped template, a few steps away: a bot out to kill walks over
+// it while nothing threatens, before it would collect itself.
+TEST_F(BotAim, WalksOverNearbyCashAndLeavesFarSuppliesOutsideACollectQuest) {
+  StartBot(BotGoal::KILL);
+  const Vector3 start = body->transform().position();
+  GameObject& far = GameObject::Create("farSupply");
+  far.AddComponent<CollectableItem>();
+  far.transform().SetPosition(start - View().right() * (BotPilot::PICKUP_RANGE + 10.0f));
+  GameObject* cash = engine::Instantiate("Cash_Pickup_New", start + View().right() * 7.0f, engine::Identity());
+  ASSERT_NE(cash, nullptr);
+  MoneyPickup* pickup = cash->GetComponent<MoneyPickup>();
+  ASSERT_NE(pickup, nullptr);
+  pickup->Init();
+  bot->Frame();
+  EXPECT_EQ(bot->Supply(), cash) << "the far supply is no goal of a kill quest";
+  EXPECT_TRUE(driver().RunUntil([&] {
+    bot->Frame();
+    return pickup->pickedUp;
+  }, MoneyPickup::TIME_TO_AUTO_PICKUP - 1.0f)) << "walked over before it collected itself";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 # cmake -DCLIENT=ashfang -P BotRoadRepeats.cmake
 # Plays the bot's road twice with the same seed and fixed time step, each on a fresh data folder
 # of its own under the system's temporary folder, and compares what must repeat: the summary
-# line and the closing verdict. Ports and the wall time may differ and are left out. A failed
-# run leaves its folder for a look.
+# line and the closing verdict, and that neither run logs an error. Ports and the wall time may
+# differ and are left out. A failed run leaves its folder for a look.
 set(tmp "$ENV{TMPDIR}")
 if(NOT tmp)
   set(tmp "/tmp")
@@ -19,6 +19,12 @@ function(play run out_summary out_verdict)
     OUTPUT_FILE "${WORK}/out-${run}.txt" ERROR_FILE "${WORK}/err-${run}.txt" RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} exited with ${status} (see ${WORK})")
+  endif()
+  # A normal run logs no error (a manager the scene lacks, a hook left empty, ...).
+  file(STRINGS "${WORK}/err-${run}.txt" errors REGEX "^\\[error\\]")
+  if(errors)
+    list(GET errors 0 first)
+    message(FATAL_ERROR "run ${run} logged errors, the first: ${first} (see ${WORK})")
   endif()
   file(STRINGS "${WORK}/out-${run}.txt" lines)
   set(summary "")
@@ -44,6 +50,11 @@ if(NOT summary1 STREQUAL summary2)
 endif()
 if(NOT verdict1 STREQUAL verdict2)
   message(FATAL_ERROR "the verdicts differ (see ${WORK}):\n  ${verdict1}\n  ${verdict2}")
+endif()
+# A fresh account's first menu opens the daily calendar; the bot claims it as a player would.
+file(STRINGS "${WORK}/out-1.txt" claimed REGEX "^menu: daily reward claimed$")
+if(NOT claimed)
+  message(FATAL_ERROR "the bot left the daily reward unclaimed (see ${WORK})")
 endif()
 if(summary1 STREQUAL "")
   message(STATUS "no mission was played yet: ${verdict1}")

@@ -128,7 +128,7 @@ TEST_F(PopupKindsTest, TheEquipWindowShowsTheSlotsAndEquipsIntoThem) {
   std::string selected = "knife";
   services().storeView = [&](StoreScreen) { return std::optional<StoreScreenView>(view); };
   services().showStoreView = [&](StoreScreen, StoreScreenView shown) { view = shown; };
-  services().selectedEquipItem = [&] { return Item(selected); };
+  services().selectedEquipItem = [&](StoreScreen) { return Item(selected); };
   popups->ShowPopupEquip(PopupType::EQUIP_PANEL_WEAPONS);
   driver.Frames(3);
   EXPECT_TRUE(ui.IsShown("PopupEquip/WeaponsWindow"));

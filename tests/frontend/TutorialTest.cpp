@@ -1,7 +1,12 @@
 #include "tests/frontend/MenuFixture.h"
 
+#include "content/TitleDataBuilder.h"
 #include "content/scenes/UiKit.h"
+#include "store/StoreHooks.h"
+#include "store/StoreStartup.h"
+#include "store/UIStore.h"
 #include "engine/Transform.h"
+#include "frontend/PopupSlotItem.h"
 #include "missions/MissionMenuHooks.h"
 #include "ui/UIButton.h"
 #include "ui/UILabel.h"
@@ -12,18 +17,27 @@ namespace {
 
 using Tazmir::Tutorial::TUTORIAL_MESSAGES;
 
+constexpr int kFirstMissionCash = 1360;
+
 class TutorialTest : public MenuFixture {
  protected:
   TutorialTest() {
-    MenuServices& s = services();
-    s.storeView = [this](StoreScreen) { return std::optional<StoreScreenView>(view); };
-    s.showStoreView = [this](StoreScreen, StoreScreenView shown) { view = shown; };
-    s.centerOnObject = [this](engine::Transform& card) { centered.push_back(card.gameObject().name()); };
-    s.completePurchase = [this](const PendingPurchase& purchase) { purchases.push_back(purchase); };
-    s.selectedEquipItem = [this]() -> std::shared_ptr<BaseItem> {
-      const std::string id = view == StoreScreenView::ITEMS ? "frag_grenade" : "AS_VAL";
-      return menu->CurrentPlayer->Inventory.Find([&](const BaseItem& i) { return i.ID == id; });
-    };
+    // The shipped catalogue and starting purse, and the store's own hooks as the game's start-up
+    // installs them: the tutorial's store steps run through the real store screen.
+    std::string error;
+    const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
+    EXPECT_TRUE(title) << error;
+    if (title)
+      for (const auto& [key, value] : *title) TitleData::Set(key, value);
+    RecordHooks::Hooks hooks = RecordHooks::Get();
+    StoreHooks::Fill(hooks, [this] { return menu ? menu->MainStore.Get() : nullptr; });
+    RecordHooks::Set(std::move(hooks));
+    StoreStartup::Install();
+  }
+
+  std::shared_ptr<const WeaponInfo> Weapon(const std::string& id) const {
+    return std::dynamic_pointer_cast<const WeaponInfo>(
+        menu->CurrentPlayer->Inventory.Find([&](const BaseItem& i) { return i.ID == id; }));
   }
 
   // Waits for the step to be presented.
@@ -35,6 +49,14 @@ class TutorialTest : public MenuFixture {
 
   void Click(const std::string& name) { ASSERT_TRUE(ui.Click(name)) << name; }
 
+  // The store's purchase confirmation, as the player answers it.
+  void Confirm() {
+    ASSERT_TRUE(ui.IsShown("PopupConfirm"));
+    Click("PopupConfirm/btnPositive");
+    driver.Frames(3);
+    EXPECT_FALSE(ui.IsShown("PopupConfirm"));
+  }
+
   bool Usable(const std::string& path, const std::string& parent) {
     engine::GameObject* object = driver.Find(path);
     if (!object || !object->activeSelf()) return false;
@@ -43,9 +65,6 @@ class TutorialTest : public MenuFixture {
     return up && up->gameObject().name() == parent && button && button->isEnabled();
   }
 
-  StoreScreenView view = StoreScreenView::WEAPONS;
-  std::vector<std::string> centered;
-  std::vector<PendingPurchase> purchases;
 };
 
 TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
@@ -94,55 +113,64 @@ TEST_F(TutorialTest, TheGuidedTutorialRunsFromTheFirstStartToItsEnd) {
   EXPECT_EQ(SaveManager::GetString(Keys::CUR_TUTORIAL_STEP, ""), "IN_MENU_CLICK_STORE_BTN");
   EXPECT_TRUE(UITutorialManager::CheckPartStore());
 
-  // Back in the menu: the store part.
+  // Back in the menu: the store part, on the store screen the menu ships.
   ASSERT_TRUE(driver.LoadScene("MainMenu"));
   menu = MenuManager::Instance();
   popups = PopupManager::Instance();
   tutorial = UITutorialManager::Instance();
   engine::GameObject& store = *driver.Find("StoreWindow");
-  UiKit::Button(store, "AS_VAL", "");
-  UiKit::Button(store, "frag_grenade_x5", "");
   Presented(TutorialID::IN_MENU_CLICK_STORE_BTN);
+  // What the tutorial's mission paid, which the menu's part spends (the main job's road books
+  // this much for it): the starting purse alone buys the rifle and nothing more.
+  menu->CurrentPlayer->AddCoinToInstance(CoinType::CASH, kFirstMissionCash);
+  menu->SaveStats();
+  driver.Frames(2);
+  const long long cashBefore = SaveManager::GetInt(Keys::CASH, 0);
   Click("btnStore");
   EXPECT_TRUE(ui.IsShown("StoreWindow"));
   Presented(TutorialID::IN_MENU_SCROLL_TO_WEAPON);
   EXPECT_TRUE(Usable("footerButtons/btnStore", "footerButtons")) << "the store button is back in its place";
+  // The tutorial brings the rifle's card to the middle; the player picks it, and its details
+  // showing end the step.
   driver.Seconds(1.0f);
-  ASSERT_EQ(centered, std::vector<std::string>{"AS_VAL"});
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_WEAPON);
+  Click("StoreWindow/scrollView/grid/AS_VAL");
   Presented(TutorialID::IN_MENU_UNLOCK_BUY);
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_UNLOCK_BUY);
-  const auto rifle = menu->CurrentPlayer->Inventory.Find([](const BaseItem& i) { return i.ID == "AS_VAL"; });
-  popups->ShowPopupConfirmBuy(PopupType::CONFIRM_BUY, CoinType::CASH, true, rifle, 5000, nullptr);
+  ASSERT_EQ(menu->MainStore->GetCurrentItem()->ID, "AS_VAL");
+  Click("btnBuyCash");
   Presented(TutorialID::IN_MENU_CONFIRM_BUY);
   Click("TutorialLayer/btnPositive");
-  ASSERT_EQ(purchases.size(), 1u);
-  EXPECT_TRUE(purchases[0].IsUnlockingItem);
   Presented(TutorialID::IN_MENU_CLICK_EQUIP);
+  const auto rifle = Weapon("AS_VAL");
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_FALSE(rifle->IsLocked) << "the purchase went through the store";
+  EXPECT_EQ(SaveManager::GetInt(Keys::CASH, 0), cashBefore - rifle->UnlockPriceCash);
   EXPECT_TRUE(Usable("PopupManager/PopupConfirm/btnPositive", "PopupConfirm") ||
               !driver.Find("PopupConfirm")->activeSelf());
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
-  popups->ShowPopupEquip(PopupType::EQUIP_PANEL_WEAPONS);
+  Click("btnEquip");
   Presented(TutorialID::IN_MENU_CLICK_SLOT);
-  EXPECT_TRUE(Usable("StoreWindow/btnEquip", "StoreWindow")) << "the equip button is back in its place";
+  EXPECT_TRUE(ui.IsShown("PopupEquip"));
   Click("slotWeapon1/btnSlot");
   Presented(TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
-  EXPECT_EQ(ui.LabelText("slotWeapon1/EquipItem/lblItemName"), "AS VAL");
+  EXPECT_EQ(driver.Find("slotWeapon1")->GetComponent<PopupSlotItem>()->CurrentItemID, "AS_VAL");
   Click("btnEquipPositive");
   Presented(TutorialID::IN_MENU_CLICK_BUY_AMMO);
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_BUY_AMMO);
+  EXPECT_TRUE(Usable("StoreWindow/buttons/btnEquip", "buttons") || Usable("StoreWindow/btnEquip", "StoreWindow"))
+      << "the equip button is back in its place";
+  Click("btnBuyAmmo");
   Presented(TutorialID::IN_MENU_CLICK_SWITCH_TO_ITEMS);
+  Confirm();
+  EXPECT_GT(Weapon("AS_VAL")->Ammo, rifle->Ammo) << "the ammunition was bought";
   Click("btnTabItems");
-  EXPECT_EQ(view, StoreScreenView::ITEMS);
-  Presented(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
-  driver.Seconds(1.0f);
-  EXPECT_EQ(centered.back(), "frag_grenade_x5") << "the store's card of the grenade";
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_SCROLL_TO_GRENADE);
+  // The items' own first card is the grenade's: the view opens on it, which ends the scroll.
   Presented(TutorialID::IN_MENU_UNLOCK_BUY);
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_UNLOCK_BUY);
+  EXPECT_TRUE(driver.RunUntil([&] { return menu->MainStore->CurrentView() == StoreScreenView::ITEMS; }, 2.0f));
+  ASSERT_EQ(menu->MainStore->GetCurrentItem()->ID, "frag_grenade");
+  const int grenades = Owned("frag_grenade");
+  Click("btnBuyGold");
   Presented(TutorialID::IN_MENU_CLICK_EQUIP);
-  UITutorialManager::ReportStorePart(TutorialID::IN_MENU_CLICK_EQUIP);
-  popups->ShowPopupEquip(PopupType::EQUIP_PANEL_ITEMS);
+  Confirm();
+  EXPECT_GT(Owned("frag_grenade"), grenades) << "the grenades were bought";
+  Click("btnEquip");
   Presented(TutorialID::IN_MENU_CLICK_SLOT);
   Click("slotItem2/btnSlot");
   Presented(TutorialID::IN_MENU_CLICK_OK_EQUIP_WINDOW);
@@ -176,6 +204,7 @@ TEST_F(TutorialTest, ARestartFromTheSettingsResetsOnlyTheTutorial) {
   Presented(TutorialID::IN_MENU_INTRO_PLOT);
   SaveManager::SetString(Keys::CUR_TUTORIAL_STEP, "IN_MENU_CLICK_STORE_BTN");
   SaveManager::SetBool(Keys::TUT_PART_STORE, true);
+  const long long gold = SaveManager::GetInt(Keys::GOLD, 0);
   menu->CurrentPlayer->AddCoinToInstance(CoinType::GOLD, 50);
   menu->SaveStats();
   driver.Seconds(0.5f);
@@ -183,7 +212,7 @@ TEST_F(TutorialTest, ARestartFromTheSettingsResetsOnlyTheTutorial) {
   Click("btnRestartTutorial");
   EXPECT_FALSE(SaveManager::HasKey(Keys::CUR_TUTORIAL_STEP));
   EXPECT_FALSE(UITutorialManager::CheckPartStore());
-  EXPECT_EQ(SaveManager::GetInt(Keys::GOLD, 0), 150) << "the player's own data stays";
+  EXPECT_EQ(SaveManager::GetInt(Keys::GOLD, 0), gold + 50) << "the player's own data stays";
   EXPECT_FALSE(SaveManager::HasKey(Keys::QUESTS)) << "the quest progress went with the tutorial";
   EXPECT_EQ(pushes, before) << "no record is pushed by the reset";
   EXPECT_EQ(tutorial->CurrentStep()->ID, TutorialID::IN_MENU_INTRO_PLOT);

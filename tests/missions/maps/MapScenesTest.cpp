@@ -12,6 +12,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "frontend/UILoadingPanel.h"
 #include "missions/LevelManager.h"
 #include "missions/objects/ExplodingObject.h"
 #include "missions/objects/ItemSpawnPoint.h"
@@ -46,6 +47,7 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
     driver_ = std::make_unique<engine::TestDriver>(engine::TestDriver::DeterministicOptions());
     Layers::Register();
     Tags::Register();
+    BeforeLoad();
     ASSERT_TRUE(driver_->LoadScene(GetParam()));
     if (const LevelManager* level = engine::FindObjectOfType<LevelManager>()) loadingPicture = level->loadingUI;
     driver_->Frames(1);
@@ -56,8 +58,11 @@ class MapSceneTest : public ::testing::TestWithParam<std::string> {
 
   void TearDown() override {
     driver_.reset();
+    UILoadingPanel::LoadingGameType = GameType::LOCAL;
     SaveManager::ResetForTests();
   }
+
+  virtual void BeforeLoad() {}
 
   // The point of the navigation mesh under a marker.
   static engine::Vector3 OnMesh(const engine::Vector3& marker) {
@@ -183,6 +188,31 @@ TEST_P(MapSceneTest, EnemySpawnPointsAreHiddenFromEveryPlayerSpawn) {
     }
   }
 }
+
+// A map loaded for an online match, as the matchmaking loads it: the match places its players
+// itself, so the solo spawn points stay as the map built them.
+class NetworkMapLoadTest : public MapSceneTest {
+ protected:
+  void BeforeLoad() override {
+    UILoadingPanel::FillMissionHooks();
+    UILoadingPanel::LoadingGameType = GameType::NETWORK;
+  }
+};
+
+TEST_P(NetworkMapLoadTest, LeavesTheSoloSpawnPointsUnderNormalSpawn) {
+  LevelManager* level = engine::FindObjectOfType<LevelManager>();
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->NormalSpawn);
+  ASSERT_FALSE(players.empty());
+  for (const PlayerSpawnPoint* p : players)
+    EXPECT_EQ(p->transform().parent(), &level->NormalSpawn->transform()) << p->gameObject().name();
+  EXPECT_EQ(level->NormalSpawn->scene().name, GetParam()) << "not kept across the gameplay scene's load";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, NetworkMapLoadTest,
+                         ::testing::Values("Hospital_1", "Hangars_1", "Motel_1", "Trailer_Park_1", "City_1_Day",
+                                           "Bunker_1", "Military_1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSceneTest,
                          ::testing::Values("Hospital_1", "Hangars_1", "Motel_1", "Trailer_Park_1", "Tutorial", "Tutorial_2",

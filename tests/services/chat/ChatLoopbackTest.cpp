@@ -241,6 +241,34 @@ TEST_F(ChatLoopbackTest, PrivateMessagesReachBothSidesAndNoOneElse) {
   }
 }
 
+// A lockstep game's frame: one Service takes what its earlier requests are owed, however long
+// the server takes, so the same run sees each answer at the same frame.
+TEST_F(ChatLoopbackTest, InLockstepEachServiceTakesTheAnswersOwedToEarlierRequests) {
+  struct Lockstep {
+    Lockstep() { ChatClient::SetLockstep(true); }
+    ~Lockstep() { ChatClient::SetLockstep(false); }
+  } lockstep;
+  TestClient& bob = Start("P1", "Bob");
+  TestClient& ann = Start("P2", "Ann");
+  bob.client.Service();
+  EXPECT_EQ(bob.listener.connected, 1) << "the connect's welcome within the next frame";
+  ann.client.Service();
+  ASSERT_TRUE(ann.client.CanChat());
+
+  ASSERT_TRUE(bob.client.Subscribe({"global"}, 10));
+  ASSERT_TRUE(bob.client.SendPrivateMessage(ann.userId, "hi"));
+  bob.client.Service();
+  EXPECT_EQ(bob.listener.subscribed, (std::vector<std::pair<std::string, bool>>{{"global", true}}));
+  ASSERT_EQ(bob.listener.privates.size(), 1u) << "the sender's own copy";
+  EXPECT_EQ(bob.listener.privates[0].message, "hi");
+
+  // An answer that does not come holds a frame no longer than the bound: the server is gone.
+  ASSERT_TRUE(bob.client.Unsubscribe({"global"}));
+  server_.reset();
+  bob.client.Service();
+  EXPECT_TRUE(WaitFor([&] { return !bob.listener.causes.empty(); }));
+}
+
 TEST_F(ChatLoopbackTest, FriendsSeeOnlineOnConnectAndOfflineOnDisconnect) {
   TestClient& bob = Join("P1", "Bob");
   // More ids than one packet holds: the client splits the list. Only the two the backend
