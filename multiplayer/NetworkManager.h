@@ -236,7 +236,6 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   // The local player's calls on the player views ("GotHitByPlayer" on the hit player's, the
   // others on its own).
   void SendPlayerHit(const PlayerHit& hit) override;
-  void SendReload() override;
   void SendSwitchWeapon(const std::string& weaponId, float fireRate) override;
   void SendSpawnCustomization(const std::string& itemId) override;
 

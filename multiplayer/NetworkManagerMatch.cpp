@@ -117,11 +117,6 @@ void NetworkManager::SendPlayerHit(const PlayerHit& hit) {
   victim->SendGotHitByPlayer(hit.colliderName, hit.damage, hit.attackerId);
 }
 
-void NetworkManager::SendReload() {
-  if (const RemotePlayer* self = remotePlayer.Get(); self && self->ViewID != 0)
-    Client().Rpc(self->ViewID, "Reload", RpcTarget::Others, {});
-}
-
 void NetworkManager::SendSwitchWeapon(const std::string& weaponId, float fireRate) {
   if (const RemotePlayer* self = remotePlayer.Get(); self && self->ViewID != 0)
     Client().Rpc(self->ViewID, "SwitchWeapon", RpcTarget::Others, {weaponId, fireRate});

@@ -120,7 +120,7 @@ void BuildMissionHud(engine::GameObject& hud, GameManager& game) {
 
 // The match's HUD: the team block with both scores and the round timer, the team result banner
 // and the centre message.
-void BuildMatchHud(engine::GameObject& hud, GameManager& game) {
+void BuildMatchScoreHud(engine::GameObject& hud, GameManager& game) {
   engine::GameObject& team = UiKit::Empty(hud, "TeamCnt", false);
   game.teamCnt = team;
   game.ctfRed = UiKit::Label(team, "ctfRed", "0");
@@ -262,7 +262,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
   if (engine::GameObject* damage = engine::Instantiate("UIDamage", &hud.transform())) damage->SetName("UIDamage");
   if (engine::GameObject* pools = engine::Instantiate("Pools")) pools->SetName("Pools");
   BuildMissionHud(hud, game);
-  BuildMatchHud(hud, game);
+  BuildMatchScoreHud(hud, game);
   game.spectateHud = crosshair.gameObject();
   // The results of the mission; its complete button leads back to the menu.
   PopupWindow& results = BuildResultsWindow(UiKit::Empty(hud, "PopupManager").AddComponent<PopupManager>());

@@ -77,8 +77,8 @@ engine::Color TeamColor(std::uint8_t team) {
 
 }  // namespace
 
-RemotePlayer::Hooks& RemotePlayer::MatchHooks() {
-  static Hooks hooks;
+RemotePlayer::PlayerHooks& RemotePlayer::MatchHooks() {
+  static PlayerHooks hooks;
   return hooks;
 }
 

@@ -67,7 +67,7 @@ class RemotePlayer : public NetworkedAvatar {
   static constexpr float AIM_DISTANCE = 40.0f;
 
   // What the match's other pieces do for the networked player; each left empty is skipped.
-  struct Hooks {
+  struct PlayerHooks {
     std::function<void(const std::string& text, float seconds)> setPopupLabel;
     std::function<void(const std::string& nickName, std::uint8_t team, std::uint8_t oldTeam)> addJoinedTeam;
     std::function<void()> startNetworkGame;
@@ -75,7 +75,7 @@ class RemotePlayer : public NetworkedAvatar {
     std::function<void(RemotePlayer& replica)> requestWeapon;
     std::function<void(RemotePlayer& owner)> respawnEvent;
   };
-  static Hooks& MatchHooks();
+  static PlayerHooks& MatchHooks();
 
   // ---- Fields, in the order the match's pieces rely on ----
   std::string ID;  // the owner's room-service user id

@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "missions/GameManager.h"
 #include "missions/objects/ExplodingObject.h"
