@@ -3,10 +3,8 @@
 #include "content/scenes/UiKit.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "multiplayer/flags/FlagRoomLink.h"
-#include "multiplayer/hud/MatchHudHooks.h"
 #include "multiplayer/hud/NetworkNewsfeed.h"
 #include "multiplayer/hud/SpectateCameraRig.h"
 #include "multiplayer/hud/UISpectator.h"
@@ -14,12 +12,6 @@
 #include "ui/UISprite.h"
 
 namespace {
-
-engine::Routine HideAfter(engine::Ref<ui::UILabel> label, std::string shown, float seconds) {
-  co_await engine::WaitForSeconds(seconds);
-  // A newer message keeps its own time.
-  if (ui::UILabel* l = label.Get(); l && l->text() == shown) l->gameObject().SetActive(false);
-}
 
 void BuildFeed(engine::GameObject& hud) {
   engine::GameObject& feed = UiKit::Empty(hud, "Newsfeed");
@@ -53,18 +45,6 @@ void BuildSpectator(engine::GameObject& hud) {
   rig.SetActive(false);
 }
 
-void BuildCentreMessage(engine::GameObject& hud) {
-  ui::UILabel& popup = UiKit::Label(hud, "lblMatchMessage");
-  popup.gameObject().SetActive(false);
-  const engine::Ref<ui::UILabel> label(&popup);
-  MatchHudHooks::Get().setPopupLabel = [label](const std::string& text, float seconds) {
-    ui::UILabel* l = label.Get();
-    if (!l) return;
-    l->SetText(text);
-    l->gameObject().SetActive(true);
-    l->StartCoroutine(HideAfter(label, text, seconds));
-  };
-}
 
 }  // namespace
 
@@ -72,5 +52,4 @@ void BuildMatchHud(engine::GameObject& hud, engine::GameObject& managers) {
   managers.AddComponent<FlagRoomLink>();
   BuildFeed(hud);
   BuildSpectator(hud);
-  BuildCentreMessage(hud);
 }

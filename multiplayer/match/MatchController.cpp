@@ -8,6 +8,7 @@
 #include "multiplayer/NetworkManager.h"
 #include "multiplayer/NetworkTimer.h"
 #include "multiplayer/RoomConnection.h"
+#include "multiplayer/match/MatchPieces.h"
 #include "multiplayer/match/NetworkSpawner.h"
 #include "multiplayer/player/RemotePlayer.h"
 #include "services/rooms/RoomClient.h"
@@ -25,6 +26,7 @@ const services::rooms::CurrentRoom* Room() {
 void MatchController::Awake() {
   MatchRoom::Register(*this);
   ConnectHooks();
+  MatchPieces::Connect();
 }
 
 void MatchController::OnDestroy() { MatchRoom::Unregister(*this); }

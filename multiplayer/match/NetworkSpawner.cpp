@@ -15,6 +15,7 @@
 #include "missions/zombies/ZombieTypeName.h"
 #include "multiplayer/NetworkManager.h"
 #include "multiplayer/RoomConnection.h"
+#include "multiplayer/flags/TeamFlag.h"
 #include "multiplayer/lobby/MatchmakingRules.h"
 #include "multiplayer/player/RemotePlayer.h"
 #include "services/rooms/RoomClient.h"
@@ -468,31 +469,8 @@ void NetworkSpawner::SetDespawnDelay(std::string_view zombieId, float seconds) {
 }
 
 void NetworkSpawner::SpawnCTFFlags() {
-  const GameManager* game = GameManager::Instance();
-  if (!game || !game->IsNetworkGame() || game->CurrentGameMode != MultiplayerGameMode::CAPTURE_THE_FLAG ||
-      !IsMasterClient())
-    return;
-  services::rooms::RoomClient& client = RoomConnection::Client();
-  std::vector<std::pair<std::int32_t, std::uint8_t>> flags;
-  std::uint8_t team = 1;
-  for (const char* name : {"RedFlagLoc", "BlueFlagLoc"}) {
-    engine::GameObject* location = engine::GameObject::Find(name);
-    if (!location) {
-      engine::Log::Warning(std::string("SpawnCTFFlags: no ") + name + " in the scene");
-      ++team;
-      continue;
-    }
-    location->transform().SetParent(nullptr);
-    const engine::Quaternion r = location->transform().rotation();
-    const std::int32_t view = client.Instantiate("TeamFlag", Wire(location->transform().position()),
-                                                 {r.x, r.y, r.z, r.w}, 0, true);
-    if (view != 0) flags.emplace_back(view, team);
-    ++team;
-  }
-  constexpr std::uint8_t PICKUP_DROP_OFF_POINT = 0;
-  std::reverse(flags.begin(), flags.end());
-  for (const auto& [view, flagTeam] : flags)
-    client.Rpc(view, "RPC_SetFlagProperties", RpcTarget::AllBuffered, {PICKUP_DROP_OFF_POINT, flagTeam});
+  // The flags plant themselves once, on the master, in capture the flag only.
+  TeamFlag::SpawnCTFFlags();
 }
 
 // ---- Batches ---------------------------------------------------------------------------------
