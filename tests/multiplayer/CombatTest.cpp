@@ -80,21 +80,11 @@ class OnlineCombat : public OnlineLobby {
     return replica;
   }
 
-  // The local player's set-up up to its get-ready end. The networked player's own set-up is
-  // built beside this work; until it lands, the test does what it would: finish the first-person
-  // bootstrap and let the get-ready end mark the player ready.
+  // The local player once its get-ready time has run out.
   RemotePlayer* ReadyLocalPlayer() {
-    RemotePlayer* self = LocalAvatar();
-    if (!self) return nullptr;
     network = NetworkManager::Instance();
-    if (!network->IsNetworkInitializedFlag) network->InitializeAndEnableComponents();
-    const engine::Ref<RemotePlayer> ref(self);
-    network->GetReadyTimer()->OnNetworkTimerFinished.Add(this, [ref](TimerType type) {
-      if (RemotePlayer* player = ref.Get(); player && type == TimerType::GET_READY) player->IsReady = true;
-    });
-    network->StartTimer(TimerType::GET_READY);
-    EXPECT_TRUE(Until([&] { return self->IsReady; }, kLong));
-    return self;
+    EXPECT_TRUE(Until([&] { return LocalAvatar() && LocalAvatar()->IsReady; }, kLong)) << "the player never got ready";
+    return LocalAvatar();
   }
 
   FPSPlayer* Body() {

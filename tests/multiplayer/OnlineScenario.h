@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/TitleKeys.h"
 #include "engine/ObscuredPrefs.h"
 #include "engine/Settings.h"
 #include "missions/LevelManager.h"
@@ -45,6 +46,8 @@ class OnlineScenario : public menu_test::MenuFixture {
       then(Ticket(gameId, gameName));
     });
     engine::ObscuredPrefs::SetCryptoKey("online-scenario-prefs");
+    // The shipped title data's round: ten minutes, a tenth of it in a development build.
+    TitleKeys::RoundDuration = 10;
     MatchOptions::ResetPredefinedRooms();
     NetworkManager::IsNextGame = false;
     NetworkManager::LastRoomID.clear();
