@@ -24,6 +24,8 @@ class Layers {
   // A zombie's movement capsule, which encloses its body parts: shots pass it to reach them,
   // while the player and the world still collide with it.
   static constexpr int ZOMBIE_CAPSULE_LAYER = 20;
+  // Triggers a player walks into (the flags): the local player's body touches them, shots pass.
+  static constexpr int TOUCH_TRIGGER_LAYER = 16;
 
   Layers() = delete;
 

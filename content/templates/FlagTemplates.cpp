@@ -1,5 +1,6 @@
 #include "content/templates/FlagTemplates.h"
 
+#include "core/Layers.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
@@ -16,7 +17,7 @@ constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kTouchRadius = 1.2f;
 
 TeamFlag& Flag(engine::GameObject& root, bool touchable) {
-  root.SetLayer(kIgnoreRaycastLayer);
+  root.SetLayer(touchable ? Layers::TOUCH_TRIGGER_LAYER : kIgnoreRaycastLayer);
   TeamFlag& flag = root.AddComponent<TeamFlag>();
   flag.redMaterial.color = engine::Color(0.85f, 0.1f, 0.1f, 1.0f);
   flag.blueMaterial.color = engine::Color(0.1f, 0.25f, 0.85f, 1.0f);

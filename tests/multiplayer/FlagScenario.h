@@ -48,11 +48,9 @@ class FlagScenario : public OnlineLobby {
     ASSERT_TRUE(Until([&] { return TeamFlag::FindBaseFlag(kRed) && TeamFlag::FindBaseFlag(kBlue); }))
         << "the master planted no flags";
     ASSERT_TRUE(game().IsMasterClient());
-    RemotePlayer* local = LocalAvatar();
-    // The ready state and the team come from the player's set-up and its get-ready time.
-    local->IsReady = true;
-    JoinTeam(game(), kRed);
-    local->curTeam = kRed;
+    ASSERT_TRUE(Until([&] { return LocalAvatar() && LocalAvatar()->IsReady; }, 30.0f)) << "the player never got ready";
+    LocalAvatar()->SetTeam(kRed);
+    ASSERT_TRUE(Until([&] { return MatchOptions::GetTeam(*game().LocalPlayer()) == kRed; }, 5.0f));
   }
 
   static void JoinTeam(services::rooms::RoomClient& client, std::uint8_t team) {

@@ -7,6 +7,7 @@
 #include "frontend/MenuServices.h"
 #include "missions/GameManager.h"
 #include "missions/zombies/AIZombie.h"
+#include "multiplayer/results/UIGameResults.h"
 #include "multiplayer/NetworkTimer.h"
 #include "multiplayer/match/NetworkSpawnInfo.h"
 #include "multiplayer/match/NetworkSpawner.h"
@@ -213,8 +214,6 @@ TEST_F(OnlineZombies, TeamDeathmatchEndsAtTheRoundsEndWithTheRoomClosedAndTheRes
   Level(10);
   TitleKeys::RoundDuration = 1;  // ten seconds
   StartOnline();
-  int resultsShown = -1;
-  MenuServices::Current().showGameResultsView = [&](int view) { resultsShown = view; };
   PlayAlone("btnModeTeamDeathmatch");
   services::rooms::RoomClient& peer = Joiner("beta");
   bool closed = false;
@@ -227,7 +226,11 @@ TEST_F(OnlineZombies, TeamDeathmatchEndsAtTheRoundsEndWithTheRoomClosedAndTheRes
   EXPECT_TRUE(Until([&] { return closed; }, 5.0f));
   EXPECT_NE(controller->teamWin->text().find(LocMan::Get("UI_MSG_MATCH_DRAW")), std::string::npos)
       << controller->teamWin->text();
-  ASSERT_TRUE(Until([&] { return resultsShown == 2; }, 2000.0f)) << "the results never opened";
+  ASSERT_TRUE(Until([&] {
+    const UIGameResults* results = UIGameResults::Instance();
+    return results && results->container && results->container->activeSelf() &&
+           results->curView == UIGameResults::View::Results;
+  }, 60.0f)) << "the results never opened";
 }
 
 TEST_F(OnlineZombies, ABufferedMatchEndFromAnotherPlayerNeverEndsTheMatchOfALateJoiner) {
