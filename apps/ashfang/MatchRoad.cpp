@@ -7,7 +7,6 @@
 #include "core/save/SaveManagerConstants.h"
 #include "engine/GameObject.h"
 #include "frontend/MenuServices.h"
-#include "missions/MissionMenuHooks.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "missions/LevelManager.h"
@@ -19,7 +18,6 @@
 #include "multiplayer/lobby/UIChooser.h"
 #include "multiplayer/player/RemotePlayer.h"
 #include "player/hud/HUDButton.h"
-#include "missions/mission/GameOnClick.h"
 #include "ui/UiDriver.h"
 
 #include <array>
@@ -40,7 +38,6 @@ constexpr float kLobbySeconds = 30.0f;
 constexpr float kSearchSeconds = 90.0f;
 constexpr float kLoadingSeconds = 180.0f;
 // How long a master waits for the players the match is for before it starts with those there.
-constexpr float kGatherSeconds = 120.0f;
 constexpr float kRoundStartSeconds = 240.0f;
 // Past the round's own length: the clocks of the peers and the master's end agree within this.
 constexpr float kRoundGraceSeconds = 60.0f;
@@ -48,11 +45,9 @@ constexpr float kRoundGraceSeconds = 60.0f;
 constexpr float kSettleSeconds = 1.5f;
 constexpr float kResultsSeconds = 20.0f;
 // A build whose match has no results view only waits for a save that may still be pushed.
-constexpr float kNoResultsSeconds = 5.0f;
 constexpr float kLeaveSeconds = 60.0f;
 constexpr float kSaveSeconds = 20.0f;
 // Pause presses that open nothing before the bot looks for another way out.
-constexpr int kPauseTries = 3;
 
 struct ModeNames {
   M mode;
@@ -170,44 +165,6 @@ bool MatchRoad::RoundOver() const {
   const float end = RoomFloat(CustomProperties::START_TIME) + static_cast<float>(RoomInt(CustomProperties::ROUND_DURATION));
   return RoomConnection::Client().ServerTime() >= end;
 }
-
-// ---- Stand-ins for match pieces this build may lack ----
-// The game's match controller starts the round on the master (its start-network-game hook).
-// Until a build has one, the master's bot starts the room's round timer itself once the players
-// the match is for are in, so that a match runs from start to end. A build with the hook set
-// never gets here.
-void MatchRoad::StandInRoundStart() {
-  if (NetworkManager::Hooks().startNetworkGame) return;
-  NetworkManager* network = NetworkManager::Instance();
-  const services::rooms::CurrentRoom* room = Room();
-  if (!network || !room || !network->IsMasterClient() || RoundStarted()) return;
-  const bool gathered = static_cast<int>(room->players.size()) >= options_.players;
-  if (!gathered && legSeconds_ < kGatherSeconds) return;
-  if (!Retry(2.0f)) return;
-  Stage("round: no match controller starts rounds in this build; the master starts the round timer (" +
-        std::to_string(room->players.size()) + " players in)");
-  network->StartTimer(TimerType::ROUND);
-}
-
-// The network pause of a match (its way out) is the results' piece of the game. Until a build
-// has it, the pause button of a match opens nothing, so the bot asks for the exit confirmation
-// the pause menu would have opened, and answers it as a player would.
-// Where the match scene has no exit confirmation either, the bot takes the step its OK button
-// takes: leaving the match by choice.
-void MatchRoad::StandInExitConfirmation(int pausesUnanswered) {
-  if (pausesUnanswered == kPauseTries) {
-    Stage("menu: the match's pause opens nothing in this build; asking for the exit confirmation");
-    if (const MissionMenuHooks& hooks = MissionMenuHooks::Current(); hooks.showConfirmExit) hooks.showConfirmExit(true);
-    return;
-  }
-  if (pausesUnanswered != kPauseTries + 2) return;
-  const MenuServices& services = MenuServices::Current();
-  if (!services.leaveNetworkGame) return;
-  Stage("menu: the match scene has no exit confirmation in this build; leaving the match as its OK button would");
-  if (services.setExiting) services.setExiting();
-  services.leaveNetworkGame();
-}
-// ---- End of the stand-ins ----
 
 void MatchRoad::ReadScores() {
   RemotePlayer* self = MatchBot::LocalAvatar();
@@ -342,7 +299,6 @@ void MatchRoad::Frame() {
         Enter(Leg::ROUND);
         return;
       }
-      StandInRoundStart();
       if (legSeconds_ >= kRoundStartSeconds) {
         Stage("round: never started within " + std::to_string(static_cast<int>(kRoundStartSeconds)) +
               " s (the room's round flag stayed off); leaving");
@@ -383,7 +339,7 @@ void MatchRoad::Frame() {
         std::lock_guard lock(mutex_);
         pushes = pushes_;
       }
-      const bool shown = ui_.IsShown("UIGameResults") || ui_.IsShown("GameResults");
+      const bool shown = ui_.IsShown("GameResults/container");
       if (shown && results_ == "none") {
         results_ = "shown";
         Stage("results: the match results are up");
@@ -393,12 +349,8 @@ void MatchRoad::Frame() {
         Enter(Leg::LEAVE);
         return;
       }
-      const bool resultsView = static_cast<bool>(MenuServices::Current().showGameResultsView);
-      if (legSeconds_ >= (resultsView ? kResultsSeconds : kNoResultsSeconds)) {
-        Stage(std::string("results: ") +
-              (results_ == "shown"  ? "shown, no save pushed"
-               : resultsView        ? "the match scene showed no results and pushed no save"
-                                    : "this build's match has no results view, and no save was pushed") +
+      if (legSeconds_ >= kResultsSeconds) {
+        Stage(std::string("results: ") + (results_ == "shown" ? "shown, no save pushed" : "the match scene showed no results and pushed no save") +
               " within " + std::to_string(static_cast<int>(legSeconds_)) + " s");
         Enter(Leg::LEAVE);
       }
@@ -412,16 +364,17 @@ void MatchRoad::Frame() {
         return;
       }
       if (Retry(1.0f)) {
-        // As a player leaves: the results' own way out where it is up, else the pause menu's exit
-        // and its confirmation.
-        const std::string confirm = "PopupExit/btnPositive";
+        // As a player leaves: the results' own way out where it is up, else the pause panel's
+        // leave button and its confirmation.
         std::string_view button = HUDButton::BTN_PAUSE;
-        if (ui_.IsShown(confirm)) button = confirm;
-        else if (ui_.IsShown(GameOnClick::BTN_COMPLETE)) button = GameOnClick::BTN_COMPLETE;
-        else if (ui_.IsShown(GameOnClick::BTN_EXIT_MENU_FROM_PAUSE)) button = GameOnClick::BTN_EXIT_MENU_FROM_PAUSE;
+        for (std::string_view shown : {std::string_view("PopupExit/btnPositive"), std::string_view("btnExitToMenu"),
+                                       std::string_view("btnNetworkLeaveGame")})
+          if (ui_.IsShown(shown)) {
+            button = shown;
+            break;
+          }
         const ui::TouchResult click = ui_.Click(button);
         leaveTried_ = std::string(button) + (click ? " took the click" : " refused the click: " + click.reason);
-        if (button == HUDButton::BTN_PAUSE) StandInExitConfirmation(++pauseTries_);
       }
       return Bound(kLeaveSeconds, "the match scene never led back to the main menu (last: " + leaveTried_ + ")");
     }

@@ -70,8 +70,6 @@ class MatchRoad {
   // The room's round: started with a start time, and over by the room's clock.
   bool RoundStarted() const;
   bool RoundOver() const;
-  void StandInRoundStart();
-  void StandInExitConfirmation(int pausesUnanswered);
 
   ui::UiDriver& ui_;
   const HeadlessRoad& startUp_;
@@ -90,7 +88,6 @@ class MatchRoad {
   std::string lastStage_;
   bool lobbyOpened_ = false;
   std::string leaveTried_ = "nothing";
-  int pauseTries_ = 0;
 
   std::string roomName_ = "-";
   std::string map_ = "-";

@@ -144,6 +144,7 @@ class MatchPanels : public OnlineLobby {
     replica.CloudID = "cloud-" + id;
     replica.ScoreXP = score;
     replica.Kills = 4;
+    replica.Ping = 180;
     replica.curTeam = team;
     EXPECT_TRUE(Until([&] { return MatchOptions::GetTeam(*game().Room()->Player(peer.LocalActor())) == team; }));
     return replica;
@@ -196,9 +197,9 @@ TEST_F(MatchPanels, ThePauseDuringTheRoundShowsTheScoreboardAndClosesAgain) {
   EXPECT_EQ(other.lblPlayerName->text(), "nick-beta");
   EXPECT_EQ(other.lblCounter->text(), "1.");
   EXPECT_EQ(other.lblKills->text(), "4");
-  // The rival's round trip is not known here; the own one is the loopback's.
-  EXPECT_EQ(other.lblPing->text(), "-1 ms");
-  EXPECT_EQ(other.lblPing->color(), UIConnectionIndicator::GetPingColor(-1));
+  // The rival's round trip is the one its stream carries; the own one is the loopback's.
+  EXPECT_EQ(other.lblPing->text(), "180 ms");
+  EXPECT_EQ(other.lblPing->color(), UIConnectionIndicator::GetPingColor(180));
   const std::string ownPing = own.lblPing->text();
   ASSERT_GE(ownPing.size(), 4u);
   EXPECT_EQ(ownPing.substr(ownPing.size() - 3), " ms");
