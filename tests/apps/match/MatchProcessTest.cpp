@@ -225,6 +225,10 @@ TEST_F(MatchProcess, ForgedTicketsAndForgedCallsChangeNothingInTheBotsMatch) {
   ASSERT_FALSE(first.Exited()) << first.All();
   EXPECT_FALSE(forged->IsConnectedAndReady()) << "a forged ticket was let in";
   Process& second = Bot(2, 3);
+  // The round starts as soon as a second player is in; the cheat comes once both bots are.
+  ASSERT_TRUE(Until([&] { return !second.Line("room: in ").empty() || second.Exited(); }, 240, [&] { forged->Service(); }))
+      << second.All();
+  ASSERT_FALSE(second.Exited()) << second.All();
 
   // A genuine player of the room who sends calls that are not its to send.
   std::unique_ptr<services::rooms::RoomClient> cheat = Peer();
