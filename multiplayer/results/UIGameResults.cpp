@@ -305,23 +305,7 @@ engine::Routine UIGameResults::SaveResults() {
     }
   }
 
-  Step("last weapon", false);
-  player = PlayerManager::Instance();
-  if (player && player->playerWeapons && player->playerWeapons->currentWeapon > 0)
-    record->SetLastWeapon(player->playerWeapons->currentWeapon);
-
-  Step("ammunition", false);
-  if (player) player->SaveAmmoCoroutine();
-  co_await engine::WaitForSeconds(0.3f);
-  co_await engine::WaitWhile(saving);
-  Step("weapon usage", false);
-  player = PlayerManager::Instance();
-  if (player) {
-    player->StopCountWeaponUsage();
-    player->SaveWeaponUsageCoroutine();
-  }
-  co_await engine::WaitForSeconds(0.3f);
-  co_await engine::WaitWhile(saving);
+  co_await PlayerManager::SaveLoadout(record, [this](std::string step) { Step(std::move(step), false); });
   player = nullptr;
 
   co_await engine::ToWorker();

@@ -425,6 +425,31 @@ void PlayerManager::StopCountWeaponUsage() {
   StopCoroutine(usageRoutine_);
 }
 
+engine::Routine PlayerManager::SaveLoadout(std::shared_ptr<UserInfo> record, std::function<void(std::string)> step) {
+  const auto saving = [] {
+    const PlayerManager* manager = Instance();
+    return manager && manager->IsSaving();
+  };
+  step("last weapon");
+  PlayerManager* player = Instance();
+  if (player && player->playerWeapons && player->playerWeapons->currentWeapon > 0)
+    record->SetLastWeapon(player->playerWeapons->currentWeapon);
+
+  step("ammunition");
+  if (player) player->SaveAmmoCoroutine();
+  co_await engine::WaitForSeconds(0.3f);
+  co_await engine::WaitWhile(saving);
+
+  step("weapon usage");
+  player = Instance();
+  if (player) {
+    player->StopCountWeaponUsage();
+    player->SaveWeaponUsageCoroutine();
+  }
+  co_await engine::WaitForSeconds(0.3f);
+  co_await engine::WaitWhile(saving);
+}
+
 void PlayerManager::SaveAmmoCoroutine() {
   if (BoostActive(static_cast<int>(PickupType::INFINITE_AMMO))) return;
   StartCoroutine(SaveAmmoToInventory());

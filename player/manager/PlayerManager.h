@@ -7,6 +7,7 @@
 #include "core/player/PlayerScoreItem.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -134,6 +135,10 @@ class PlayerManager : public Singleton<PlayerManager> {
   engine::Routine ClearAlreadySwitched();
   // Whether an end-of-fight save routine is running.
   bool IsSaving() const { return savesRunning_.load() > 0; }
+  // The player's part of a finished fight's save, on the main thread: the last weapon into the
+  // record, then the ammunition and the weapon usage, each after the inventory saves before it.
+  // `step` is told each step's name as it starts. The manager is looked up afresh at each step.
+  static engine::Routine SaveLoadout(std::shared_ptr<UserInfo> record, std::function<void(std::string)> step);
 
   void Awake() override;
   void LateUpdate() override;
