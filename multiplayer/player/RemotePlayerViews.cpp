@@ -35,6 +35,14 @@ RemotePlayer* RemotePlayerViews::ByView(std::int32_t viewId) {
   return nullptr;
 }
 
+RemotePlayer* RemotePlayerViews::ReplicaOfActor(std::int32_t actor) {
+  if (actor == 0) return nullptr;
+  RoomClient& client = RoomConnection::Client();
+  for (RemotePlayer* player : engine::FindObjectsOfType<RemotePlayer>())
+    if (!player->IsMine && player->ViewID != 0 && client.ViewOwner(player->ViewID) == actor) return player;
+  return nullptr;
+}
+
 bool RemotePlayerViews::IsPlayerPrefab(const std::string& prefab) {
   for (const PlayerCharacter& character : PlayerCharacter::CHARACTERS())
     if (character.PrefabName == prefab) return true;
@@ -42,8 +50,14 @@ bool RemotePlayerViews::IsPlayerPrefab(const std::string& prefab) {
 }
 
 bool RemotePlayerViews::OnInstantiate(const services::rooms::NetworkView& view) {
-  if (!IsPlayerPrefab(view.prefab) || ByView(view.viewId)) return false;
   RoomClient& client = RoomConnection::Client();
+  if (view.prefab == GRENADE_TEMPLATE) {
+    // Another player's grenade leaves its hand: its avatar throws.
+    if (!client.IsMine(view.viewId))
+      if (RemotePlayer* thrower = ReplicaOfActor(client.ViewOwner(view.viewId))) thrower->ThrowGrenade();
+    return false;
+  }
+  if (!IsPlayerPrefab(view.prefab) || ByView(view.viewId)) return false;
   if (client.IsMine(view.viewId)) return false;
   const engine::Vector3 at(view.position.x, view.position.y, view.position.z);
   const engine::Quaternion rotation(view.rotation.w, view.rotation.x, view.rotation.y, view.rotation.z);

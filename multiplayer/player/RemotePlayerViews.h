@@ -3,6 +3,8 @@
 #include "services/rooms/RoomClientTypes.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace services::rooms {
@@ -17,9 +19,14 @@ class RemotePlayerViews {
  public:
   RemotePlayerViews() = delete;
 
+  // The thrown grenade of a match, a room object of its thrower.
+  static constexpr std::string_view GRENADE_TEMPLATE = "GrenadeNetwork";
+
   static void Install(services::rooms::RoomClient& client);
 
   static RemotePlayer* ByView(std::int32_t viewId);
+  // The replica of another player's object, by its owner's actor number.
+  static RemotePlayer* ReplicaOfActor(std::int32_t actor);
   // Whether a template names a player object.
   static bool IsPlayerPrefab(const std::string& prefab);
 

@@ -276,9 +276,12 @@ TEST_F(RemotePlayers, AReplicaWalksFiresAndReloadsAsItsOwnerDoes) {
   beta.record = Record(true, 100.0f, 1, at);
   EXPECT_TRUE(Until([&] { return recoil->kicks() > afterReload; }, 5.0f));
 
-  // A throw sets the flag once; the throw state clears it halfway through.
-  replica->ThrowGrenade();
-  EXPECT_TRUE(animator->GetBool("GrenadeThrow"));
+  // The owner's grenade reaches the room as its own object: the avatar throws, setting the flag
+  // once; the throw state clears it halfway through.
+  ASSERT_NE(beta.client->Instantiate(std::string(RemotePlayerViews::GRENADE_TEMPLATE), {at.x, at.y + 2.0f, at.z},
+                                     {0, 0, 0, 1}, 0),
+            0);
+  ASSERT_TRUE(Until([&] { return animator->GetBool("GrenadeThrow"); }, 5.0f)) << "the avatar did not throw";
   EXPECT_TRUE(Until([&] { return !animator->GetBool("GrenadeThrow"); }, 5.0f));
 }
 
