@@ -5,12 +5,15 @@
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "missions/objects/CollectableItem.h"
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyParts.h"
 #include "player/body/FPSPlayer.h"
 #include "player/input/SmoothMouseLook.h"
+#include "player/weapons/WeaponRules.h"
 #include "ui/UiDriver.h"
 
 #include <algorithm>
@@ -48,25 +51,51 @@ BotPilot::BotPilot(ui::UiDriver& ui, BotGoal goal, std::uint32_t seed) : ui_(ui)
 
 BotPilot::~BotPilot() { Release(); }
 
-GameObject* BotPilot::NearestZombie(const Vector3& from) {
+namespace {
+
+std::vector<GameObject*> LiveZombies() {
   std::vector<GameObject*> candidates;
   for (AIZombie* brain : engine::FindObjectsOfType<AIZombie>())
     if (!brain->IsDead) candidates.push_back(&brain->gameObject());
   // Maps that tag no one define no such tag, and asking for it would only warn.
-  if (engine::TagManager::Exists(NPC_TAG))
-    for (GameObject* tagged : GameObject::FindGameObjectsWithTag(NPC_TAG))
+  if (engine::TagManager::Exists(BotPilot::NPC_TAG))
+    for (GameObject* tagged : GameObject::FindGameObjectsWithTag(BotPilot::NPC_TAG))
       if (std::find(candidates.begin(), candidates.end(), tagged) == candidates.end()) candidates.push_back(tagged);
+  std::erase_if(candidates, [](const GameObject* candidate) { return !LiveZombie(*candidate); });
+  return candidates;
+}
+
+template <typename Accept>
+GameObject* Nearest(const std::vector<GameObject*>& candidates, const Vector3& from, Accept accept) {
   GameObject* best = nullptr;
   float bestDistance = 0.0f;
   for (GameObject* candidate : candidates) {
-    if (!LiveZombie(*candidate)) continue;
     const float distance = Sqr(candidate->transform().position(), from);
-    if (!best || distance < bestDistance) {
+    if ((!best || distance < bestDistance) && accept(*candidate)) {
       best = candidate;
       bestDistance = distance;
     }
   }
   return best;
+}
+
+}  // namespace
+
+GameObject* BotPilot::NearestZombie(const Vector3& from) {
+  return Nearest(LiveZombies(), from, [](GameObject&) { return true; });
+}
+
+GameObject* BotPilot::NearestZombieInSight(const Vector3& from) {
+  return Nearest(LiveZombies(), from, [&](GameObject& zombie) { return InLineOfFire(from, zombie); });
+}
+
+bool BotPilot::InLineOfFire(const Vector3& from, GameObject& zombie) {
+  const Vector3 toHead = HeadOf(zombie) - from;
+  const float distance = engine::Magnitude(toHead);
+  if (distance < 1e-4f) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(from, toHead / distance, hit, distance, WeaponRules::ShotMask())) return true;
+  return hit.collider && hit.collider->transform().IsChildOf(zombie.transform());
 }
 
 Vector3 BotPilot::HeadOf(GameObject& zombie) {
@@ -185,10 +214,14 @@ void BotPilot::Frame() {
   const engine::Transform& view = body && body->MainCamTransform ? *body->MainCamTransform : look->transform();
   const Vector3 eye = view.position();
 
-  target_ = NearestZombie(eye);
-  GameObject* zombie = target_.Get();
+  // What it cannot shoot it does not fight: a zombie held up behind the stairs would otherwise
+  // pin it in place, firing into the steps.
+  GameObject* zombie = NearestZombieInSight(eye);
+  targetInSight_ = zombie != nullptr;
+  if (!zombie) zombie = NearestZombie(eye);
+  target_ = zombie;
   const float zombieDistance = zombie ? engine::Magnitude(zombie->transform().position() - eye) : 0.0f;
-  const bool threat = zombie && zombieDistance < THREAT_RANGE;
+  const bool threat = targetInSight_ && zombieDistance < THREAT_RANGE;
   // A collect quest's supplies are the goal wherever they are; anything else is picked up on
   // the way, when near.
   GameObject* supply = NearestSupply(eye);
@@ -230,7 +263,8 @@ void BotPilot::Frame() {
   aimError_ = Steer(view, HeadOf(*zombie));
   const float tolerance =
       std::max(kMinAimTolerance, std::atan2(kHeadRadius, std::max(zombieDistance, 0.01f)) * engine::Mathf::Rad2Deg);
-  SetFire(zombieDistance < FIRE_RANGE && std::fabs(aimError_.x) < tolerance && std::fabs(aimError_.y) < tolerance);
+  SetFire(targetInSight_ && zombieDistance < FIRE_RANGE && std::fabs(aimError_.x) < tolerance &&
+          std::fabs(aimError_.y) < tolerance);
 
   if (goal_ == BotGoal::SURVIVE && threat) {
     // Back away while shooting, sliding to one side so a wall behind does not pin it.

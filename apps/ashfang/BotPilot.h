@@ -35,7 +35,8 @@ class BotPilot {
   static constexpr const char* NPC_TAG = "NPC";
   // Above the feet, where a head stands on a body without bones.
   static constexpr float HEAD_HEIGHT = 1.6f;
-  // Zombies nearer than this are fought before a supply is fetched, and fled in survival.
+  // Zombies in sight nearer than this are fought before a supply is fetched, and fled in
+  // survival; one behind a wall or the stairs is no threat until it comes round.
   static constexpr float THREAT_RANGE = 10.0f;
   static constexpr float FIRE_RANGE = 60.0f;
   // Dropped cash and, outside a collect quest, supplies this near are fetched when no zombie
@@ -52,8 +53,10 @@ class BotPilot {
   // Lets go of every control it holds.
   void Release();
 
-  // The zombie it aims at this frame, or none.
+  // The zombie it aims at this frame, or none: the nearest in sight, else the nearest.
   engine::GameObject* Target() const { return target_.Get(); }
+  // Whether the target is in the line of fire this frame.
+  bool TargetInSight() const { return targetInSight_; }
   // The supply or dropped cash it walks to this frame, or none.
   engine::GameObject* Supply() const { return supply_.Get(); }
   bool Firing() const { return firing_; }
@@ -65,6 +68,11 @@ class BotPilot {
   // The nearest live zombie from `from`: objects with a live zombie brain, and "NPC"-tagged ones,
   // the first created winning a tie. None when there is none.
   static engine::GameObject* NearestZombie(const engine::Vector3& from);
+  // The same, among the zombies whose head is in the line of fire from `from`.
+  static engine::GameObject* NearestZombieInSight(const engine::Vector3& from);
+  // Whether a shot from `from` at the zombie's head reaches the zombie: nothing a bullet stops at
+  // stands between (the zombie's own body parts do not count).
+  static bool InLineOfFire(const engine::Vector3& from, engine::GameObject& zombie);
   // Where to aim on a zombie: its head bone when it has one, else the head's height above it.
   static engine::Vector3 HeadOf(engine::GameObject& zombie);
   // The nearest supply not yet picked up.
@@ -92,6 +100,7 @@ class BotPilot {
 
   engine::Ref<engine::GameObject> target_;
   engine::Ref<engine::GameObject> supply_;
+  bool targetInSight_ = false;
   engine::Vector2 aimError_{0.0f, 0.0f};
   bool firing_ = false;
   bool hudFire_ = false;

@@ -5,6 +5,7 @@
 #include "engine/TestDriver.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/BoxCollider.h"
 #include "missions/objects/CollectableItem.h"
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/AIZombie.h"
@@ -172,6 +173,55 @@ TEST_F(BotAim, WalksToTheSupplyWhenNoZombieIsNear) {
   EXPECT_EQ(bot->Supply(), &supply);
   const float after = engine::Magnitude(supply.transform().position() - body->transform().position());
   EXPECT_LT(after, before - 2.0f);
+}
+
+// A zombie held up behind a wall, well inside the threat range, is no fight: the bot neither
+// fires into the wall nor waits for it, and goes on to the supply; a zombie in the open is
+// still the one it aims at, its own body parts not counting as cover.
+TEST_F(BotAim, LeavesAZombieBehindAWallAndGoesOnToTheSupply) {
+  StartBot(BotGoal::COLLECT);
+  const Vector3 eye = View().position();
+  const Vector3 right = View().right();
+  const Vector3 forward = View().forward();
+  GameObject& wall = GameObject::Create("wall");
+  wall.transform().SetPositionAndRotation(eye + forward * 3.0f, View().rotation());
+  wall.AddComponent<engine::BoxCollider>().SetSize({30.0f, 6.0f, 0.3f});
+  GameObject& hidden = Npc("hidden", eye + forward * 6.0f - Vector3(0, BotPilot::HEAD_HEIGHT, 0));
+  ASSERT_LT(6.0f, BotPilot::THREAT_RANGE);
+  const Vector3 start = body->transform().position();
+  GameObject& supply = GameObject::Create("supply");
+  supply.AddComponent<CollectableItem>();
+  supply.transform().SetPosition(start - right * 8.0f);
+  driver().Frames(1);
+  EXPECT_FALSE(BotPilot::InLineOfFire(eye, hidden));
+  EXPECT_EQ(BotPilot::NearestZombieInSight(eye), nullptr);
+
+  const float before = engine::Magnitude(supply.transform().position() - body->transform().position());
+  bool fired = false;
+  driver().RunUntil([&] {
+    bot->Frame();
+    fired = fired || bot->Firing();
+    return false;
+  }, 3.0f);
+  EXPECT_EQ(bot->Target(), &hidden);
+  EXPECT_FALSE(bot->TargetInSight());
+  EXPECT_FALSE(fired) << "shots into the wall";
+  EXPECT_EQ(bot->Supply(), &supply);
+  const float after = engine::Magnitude(supply.transform().position() - body->transform().position());
+  EXPECT_LT(after, before - 2.0f) << "held in place by a zombie it cannot shoot";
+
+  // Farther off but on this side of the wall, with a box round its head: that one is the target.
+  const Vector3 now = View().position();
+  GameObject& open = Npc("open", now + right * 8.0f - forward * 1.0f - Vector3(0, BotPilot::HEAD_HEIGHT, 0));
+  GameObject& helmet = GameObject::Create("helmet", &open.transform());
+  helmet.transform().SetLocalPosition({0, BotPilot::HEAD_HEIGHT, 0});
+  helmet.AddComponent<engine::BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+  driver().Frames(1);
+  EXPECT_TRUE(BotPilot::InLineOfFire(now, open));
+  EXPECT_EQ(BotPilot::NearestZombieInSight(now), &open);
+  bot->Frame();
+  EXPECT_EQ(bot->Target(), &open);
+  EXPECT_TRUE(bot->TargetInSight());
 }
 
 // A zombie's dropped cash, the shipped template, a few steps away: a bot out to kill walks over
