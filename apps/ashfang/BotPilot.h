@@ -81,6 +81,8 @@ class BotPilot {
   static engine::GameObject* NearestCash(const engine::Vector3& from, float range);
   // Yaw (positive right) and pitch (positive up) in degrees from the view's facing to `point`.
   static engine::Vector2 AngleTo(const engine::Transform& view, const engine::Vector3& point);
+  // The path's next corner on the way from the eye to the goal, or the goal itself off the mesh.
+  static engine::Vector3 NextCorner(const engine::Vector3& eye, const engine::Vector3& goal);
 
  private:
   // Turns the look toward `point`; returns the error before this frame's turn.
@@ -93,8 +95,6 @@ class BotPilot {
   ui::UiDriver& ui_;
   BotGoal goal_;
   std::minstd_rand random_;
-  // The path's next corner on the way from the eye to the goal, or the goal itself off the mesh.
-  static engine::Vector3 NextCorner(const engine::Vector3& eye, const engine::Vector3& goal);
   static constexpr float kNavSearch = 4.0f;
   static constexpr float kCornerReached = 0.6f;
 

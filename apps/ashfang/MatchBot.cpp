@@ -1,6 +1,7 @@
 #include "apps/ashfang/MatchBot.h"
 
 #include "apps/ashfang/BotPilot.h"
+#include "missions/zombies/BodyParts.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
@@ -12,6 +13,7 @@
 #include "player/input/SmoothMouseLook.h"
 #include "ui/UiDriver.h"
 
+#include "player/body/FPSPlayer.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -26,8 +28,14 @@ namespace {
 constexpr float kTurnGain = 0.3f;
 constexpr float kMaxLookInput = 8.0f;
 constexpr float kScanInput = 1.5f;
-constexpr float kAimToleranceDegrees = 2.5f;
+constexpr float kMinAimToleranceDegrees = 0.5f;
 constexpr float kWalkToleranceDegrees = 30.0f;
+constexpr float kBodyRadius = 0.25f;
+// How far past the body's middle the bot looks to let go of the trigger, in metres.
+constexpr float kReleaseOffset = 0.9f;
+constexpr int kPullFrames = 4;
+constexpr int kReleaseFrames = 3;
+constexpr int kMaxReleaseFrames = 20;
 constexpr float kHomeReached = 2.0f;
 
 bool Alive(const RemotePlayer& player) {
@@ -72,6 +80,11 @@ RemotePlayer* MatchBot::NearestEnemy(const Vector3& from, bool teams, std::uint8
   return best;
 }
 
+Vector3 MatchBot::BodyOf(const RemotePlayer& player) {
+  if (const BodyParts* body = player.bodyParts.Get(); body && body->Spine) return body->Spine->position();
+  return player.transform().position();
+}
+
 bool MatchBot::CarriesFlag() {
   if (!RoomConnection::HasClient()) return false;
   const services::rooms::RoomMember* me = RoomConnection::Client().LocalPlayer();
@@ -106,6 +119,8 @@ void MatchBot::SetFire(bool on) {
   }
 }
 
+void MatchBot::SetMove(const Vector2& move) { SetMove(move.x, move.y); }
+
 void MatchBot::SetMove(float x, float y) {
   if (x != 0.0f || y != 0.0f) ++moveFrames_;
   InputInjector::SetAxis(MOVE_X, x);
@@ -120,7 +135,9 @@ void MatchBot::Frame() {
     Release();
     return;
   }
-  const engine::Transform& view = look->transform();
+  // The shots leave from the camera, which carries the kick's small turn below the look.
+  const FPSPlayer* eyes = look->FPSPlayerComponent.Get();
+  const engine::Transform& view = eyes && eyes->MainCamTransform ? *eyes->MainCamTransform : look->transform();
   const Vector3 eye = view.position();
   if (!spawned_) {
     spawned_ = true;
@@ -141,7 +158,7 @@ void MatchBot::Frame() {
   Vector3 aim{};
   if (RemotePlayer* enemy = NearestEnemy(eye, teams_, self ? self->curTeam : std::uint8_t{0})) {
     target = &enemy->gameObject();
-    aim = enemy->transform().position() + Vector3(0.0f, CHEST_HEIGHT, 0.0f);
+    aim = BodyOf(*enemy);
   }
   if (zombies_) {
     if (GameObject* zombie = BotPilot::NearestZombie(eye)) {
@@ -168,11 +185,48 @@ void MatchBot::Frame() {
   }
 
   ++huntFrames_;
-  const float distance = engine::Magnitude(target->transform().position() - eye);
-  const Vector2 error = Steer(view, aim);
-  SetFire(distance < FIRE_RANGE && std::fabs(error.x) < kAimToleranceDegrees && std::fabs(error.y) < kAimToleranceDegrees);
+  const float distance = engine::Magnitude(aim - eye);
+  // The body is about half a metre across; a shot within this of its middle lands.
+  const float onBody = std::atan2(kBodyRadius, std::max(distance, 0.01f)) * engine::Mathf::Rad2Deg;
+  const bool autofire = !ui_.IsShown(SHOOT_BUTTON);
+  Vector3 point = aim;
+  if (autofire && !pulled_) {
+    // With the shoot button away the weapon fires while the aim is on an enemy, one shot per
+    // press for a semi-automatic: the bot lets go by looking just past the body's edge.
+    const Vector3 toTarget(aim.x - eye.x, 0.0f, aim.z - eye.z);
+    const Vector3 side = engine::SqrMagnitude(toTarget) > 1e-6f ? engine::Normalized(engine::Cross(toTarget, Vector3(0, 1, 0)))
+                                                                 : Vector3(1, 0, 0);
+    point = aim + side * (kReleaseOffset * releaseSide_);
+  }
+  const Vector2 error = Steer(view, point);
+  const float aimError = std::max(std::fabs(error.x), std::fabs(error.y));
+  const Vector2 bodyError = pulled_ ? error : BotPilot::AngleTo(view, aim);
+  const float offBody = std::max(std::fabs(bodyError.x), std::fabs(bodyError.y));
+  if (distance >= FIRE_RANGE) {
+    pulled_ = true;
+    triggerFrames_ = 0;
+    SetFire(false);
+  } else if (pulled_) {
+    // The trigger is held while the aim is on the body, long enough for a shot to leave.
+    if (aimError < std::max(onBody, kMinAimToleranceDegrees)) ++triggerFrames_;
+    SetFire(triggerFrames_ > 0);
+    if (triggerFrames_ >= kPullFrames) {
+      pulled_ = false;
+      triggerFrames_ = 0;
+      releaseSide_ = (random_() & 1u) ? 1.0f : -1.0f;
+    }
+  } else {
+    SetFire(false);
+    if (++triggerFrames_ >= kReleaseFrames && (!autofire || offBody > onBody * 1.5f || triggerFrames_ >= kMaxReleaseFrames)) {
+      pulled_ = true;
+      triggerFrames_ = 0;
+    }
+  }
+
   if (distance > CLOSE_RANGE) {
-    SetMove(0.0f, std::fabs(error.x) < kWalkToleranceDegrees ? 1.0f : 0.0f);
+    // Closing in along the walkable way while the view stays on the enemy.
+    const Vector3 corner = BotPilot::NextCorner(eye, target->transform().position());
+    SetMove(MoveToward(view, corner));
     return;
   }
   if (strafeFrames_-- <= 0) {
@@ -180,6 +234,13 @@ void MatchBot::Frame() {
     strafeFrames_ = 60 + static_cast<int>(random_() % 90u);
   }
   SetMove(0.6f * strafe_, 0.0f);
+}
+
+Vector2 MatchBot::MoveToward(const engine::Transform& view, const Vector3& point) {
+  const Vector3 local = view.InverseTransformDirection(point - view.position());
+  const Vector2 flat(local.x, local.z);
+  const float length = std::sqrt(flat.x * flat.x + flat.y * flat.y);
+  return length > 1e-4f ? flat / length : Vector2(0.0f, 0.0f);
 }
 
 void MatchBot::Release() {

@@ -30,8 +30,6 @@ class MatchBot {
   static constexpr const char* MOVE_Y = "Joystick Move Y";
   static constexpr const char* SHOOT_BUTTON = "btnShoot";
   static constexpr const char* FIRE_BUTTON = "Fire";
-  // Eye height of a player's body above its feet, where the bot aims.
-  static constexpr float CHEST_HEIGHT = 1.3f;
   static constexpr float FIRE_RANGE = 60.0f;
   // Nearer than this it stops closing in and strafes while it shoots.
   static constexpr float CLOSE_RANGE = 8.0f;
@@ -57,6 +55,8 @@ class MatchBot {
   // The nearest living enemy player from `from` as the room shows them: other players, and in
   // team modes only those of another team than `team`.
   static RemotePlayer* NearestEnemy(const engine::Vector3& from, bool teams, std::uint8_t team);
+  // Where the bot aims at a player: the middle of the body's hit zone as the avatar stands.
+  static engine::Vector3 BodyOf(const RemotePlayer& player);
   // Whether the local player's room table says it carries a flag.
   static bool CarriesFlag();
 
@@ -64,6 +64,9 @@ class MatchBot {
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
   void SetFire(bool on);
   void SetMove(float x, float y);
+  void SetMove(const engine::Vector2& move);
+  // The move stick that walks the view's body toward `point` whichever way it looks.
+  static engine::Vector2 MoveToward(const engine::Transform& view, const engine::Vector3& point);
 
   ui::UiDriver& ui_;
   bool zombies_;
@@ -79,6 +82,10 @@ class MatchBot {
   long long huntFrames_ = 0;
   float scanDirection_ = 1.0f;
   int scanFrames_ = 0;
+  // A trigger pull: held while aimed for a few frames, then let go, as a semi-automatic asks.
+  bool pulled_ = true;
+  int triggerFrames_ = 0;
+  float releaseSide_ = 1.0f;
   float strafe_ = 1.0f;
   int strafeFrames_ = 0;
 };

@@ -13,7 +13,8 @@
 #include <cmath>
 
 int WeaponRules::ShotMask() {
-  return ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::ZOMBIE_CAPSULE_LAYER) | (1 << Layers::TOUCH_TRIGGER_LAYER));
+  return ~((1 << 2) | (1 << Layers::PLAYER_LAYER) | (1 << Layers::REMOTE_PLAYER_LAYER) | (1 << Layers::ZOMBIE_CAPSULE_LAYER) |
+           (1 << Layers::TOUCH_TRIGGER_LAYER));
 }
 
 WeaponRules::HitKind WeaponRules::ClassifyLayer(int layer) {

@@ -19,8 +19,8 @@ class WeaponRules {
   static constexpr int BodyPartLayer = 25;
   static constexpr int WaterLayer = 18;
   // What a weapon's shot is cast on: everything but the rays' own ignore layer, the local
-  // player's body and the zombies' movement capsules, which enclose the body parts a shot must
-  // reach.
+  // player's body, and the movement capsules of the zombies and of the other players, which
+  // enclose the body parts a shot must reach.
   static int ShotMask();
 
   enum class HitKind { World, FallingObject, ExplodingObject, BodyPart };

@@ -13,7 +13,10 @@
 #include "multiplayer/NetworkTimer.h"
 #include "player/body/FPSPlayer.h"
 #include "player/manager/PlayerManager.h"
+#include "player/weapons/PlayerWeapons.h"
+#include "player/weapons/WeaponBehavior.h"
 #include "player/weapons/WeaponRules.h"
+#include "player/weapons/WeaponShot.h"
 
 #include <filesystem>
 #include <fstream>
@@ -311,6 +314,49 @@ TEST_F(OnlineCombat, TheLocalPlayerTellsTheOthersItsWeaponWhenItChangesAndWhenAs
   ASSERT_TRUE(b.Rpc(self->ViewID, "RequestCurrentWeapon", RpcTarget::Player, {}, game().LocalActor()));
   ASSERT_TRUE(Until([&] { return beta.switches.size() > before; }, kLong));
   EXPECT_EQ(beta.switches.back(), weapon);
+}
+
+TEST_F(OnlineCombat, TheLocalPlayersShotPassesAnEnemyReplicasMovementCapsuleToItsBody) {
+  Level(10);
+  auto rifle = std::make_shared<WeaponInfo>();
+  rifle->ID = "AS_VAL";
+  rifle->Name = "AS VAL";
+  rifle->IsLocked = false;
+  rifle->IsEquipped = true;
+  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
+  rifle->Ammo = 120;
+  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
+  StartOnline();
+  PlayTeamDeathmatchAlone();
+  Seen beta;
+  services::rooms::RoomClient& b = Joiner("beta", beta);
+  std::int32_t bView = 0;
+  RemotePlayer* enemy = Replica(b, bView);
+  ASSERT_NE(enemy, nullptr);
+  RemotePlayer* self = ReadyLocalPlayer();
+  ASSERT_NE(self, nullptr);
+  ASSERT_TRUE(Until([&] { return enemy->wasInit && enemy->bodyParts && enemy->bodyParts->Spine; }, kLong));
+  // What the peer's stream would carry: the other team, ready to fight.
+  enemy->curTeam = self->curTeam == 1 ? 2 : 1;
+  enemy->IsReady = true;
+  WeaponBehavior* weapon = nullptr;
+  ASSERT_TRUE(Until([&] {
+    PlayerManager* manager = PlayerManager::Instance();
+    PlayerWeapons* weapons = manager ? manager->GetPlayerWeapons() : nullptr;
+    weapon = weapons ? weapons->CurrentWeaponBehaviorComponent.Get() : nullptr;
+    return weapon && !weapon->unarmed;
+  }, 60.0f)) << "the player holds no weapon";
+
+  const engine::Vector3 body = enemy->bodyParts->Spine->position();
+  WeaponShot::Context ctx = weapon->ShotContext();
+  ctx.origin = body + engine::Vector3(0.0f, 0.0f, -1.5f);
+  ctx.frame = engine::LookRotation(engine::Vector3(0.0f, 0.0f, 1.0f));
+  ctx.aim.shotSpread = 0.0f;
+  ctx.random = [] { return 0.5f; };
+  EXPECT_EQ(WeaponShot::FindTarget(ctx, {0.0f, 0.0f, 1.0f}), WeaponShot::Target::Enemy) << "auto-fire sees no enemy";
+  EXPECT_EQ(WeaponShot::Fire(ctx).playerHitsSent, 1);
+  ASSERT_TRUE(Until([&] { return !beta.calls["GotHitByPlayer"].empty(); }, kLong)) << "the hit never went out";
+  EXPECT_EQ(beta.calls["GotHitByPlayer"], std::vector<std::int32_t>{bView});
 }
 
 }  // namespace
