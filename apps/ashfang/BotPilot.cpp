@@ -182,22 +182,6 @@ bool BotPilot::Detouring(const Vector3& eye) {
   return true;
 }
 
-void BotPilot::SetFire(bool on) {
-  if (on) ++fireFrames_;
-  if (on == firing_) return;
-  firing_ = on;
-  // The shoot button is what a phone player holds; where the HUD has none, the engine's fire
-  // button stands in.
-  if (on) {
-    hudFire_ = static_cast<bool>(ui_.Press(SHOOT_BUTTON, true));
-    if (!hudFire_) InputInjector::PressButton(FIRE_BUTTON);
-  } else {
-    if (hudFire_) ui_.Press(SHOOT_BUTTON, false);
-    else InputInjector::ReleaseButton(FIRE_BUTTON);
-    hudFire_ = false;
-  }
-}
-
 void BotPilot::SetMove(float x, float y) {
   InputInjector::SetAxis(MOVE_X, x);
   InputInjector::SetAxis(MOVE_Y, y);

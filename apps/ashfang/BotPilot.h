@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/ashfang/BotTrigger.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -30,8 +31,7 @@ class BotPilot {
   static constexpr const char* LOOK_Y = "Mouse Y";
   static constexpr const char* MOVE_X = "Joystick Move X";
   static constexpr const char* MOVE_Y = "Joystick Move Y";
-  static constexpr const char* SHOOT_BUTTON = "btnShoot";
-  static constexpr const char* FIRE_BUTTON = "Fire";
+  static constexpr const char* SHOOT_BUTTON = BotTrigger::SHOOT_BUTTON;
   static constexpr const char* NPC_TAG = "NPC";
   // Above the feet, where a head stands on a body without bones.
   static constexpr float HEAD_HEIGHT = 1.6f;
@@ -59,11 +59,11 @@ class BotPilot {
   bool TargetInSight() const { return targetInSight_; }
   // The supply or dropped cash it walks to this frame, or none.
   engine::GameObject* Supply() const { return supply_.Get(); }
-  bool Firing() const { return firing_; }
+  bool Firing() const { return trigger_.Held(); }
   // The last aim error in degrees: yaw (positive to the right) and pitch (positive up).
   engine::Vector2 AimError() const { return aimError_; }
   // Frames it held fire.
-  long long FireFrames() const { return fireFrames_; }
+  long long FireFrames() const { return trigger_.Frames(); }
 
   // The nearest live zombie from `from`: objects with a live zombie brain, and "NPC"-tagged ones,
   // the first created winning a tie. None when there is none.
@@ -89,7 +89,7 @@ class BotPilot {
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
   // Counts the walk's headway; true while it takes a detour after too little of it.
   bool Detouring(const engine::Vector3& eye);
-  void SetFire(bool on);
+  void SetFire(bool on) { trigger_.Set(on); }
   void SetMove(float x, float y);
 
   ui::UiDriver& ui_;
@@ -102,9 +102,7 @@ class BotPilot {
   engine::Ref<engine::GameObject> supply_;
   bool targetInSight_ = false;
   engine::Vector2 aimError_{0.0f, 0.0f};
-  bool firing_ = false;
-  bool hudFire_ = false;
-  long long fireFrames_ = 0;
+  BotTrigger trigger_{ui_};
   // Searching: which way it scans while nothing is in sight, and how long it keeps that way.
   float scanDirection_ = 1.0f;
   int scanFrames_ = 0;

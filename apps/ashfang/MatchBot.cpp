@@ -105,20 +105,6 @@ Vector2 MatchBot::Steer(const engine::Transform& view, const Vector3& point) {
   return error;
 }
 
-void MatchBot::SetFire(bool on) {
-  if (on) ++fireFrames_;
-  if (on == firing_) return;
-  firing_ = on;
-  if (on) {
-    hudFire_ = static_cast<bool>(ui_.Press(SHOOT_BUTTON, true));
-    if (!hudFire_) InputInjector::PressButton(FIRE_BUTTON);
-  } else {
-    if (hudFire_) ui_.Press(SHOOT_BUTTON, false);
-    else InputInjector::ReleaseButton(FIRE_BUTTON);
-    hudFire_ = false;
-  }
-}
-
 void MatchBot::SetMove(const Vector2& move) { SetMove(move.x, move.y); }
 
 void MatchBot::SetMove(float x, float y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apps/ashfang/BotTrigger.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -28,8 +29,7 @@ class MatchBot {
   static constexpr const char* LOOK_Y = "Mouse Y";
   static constexpr const char* MOVE_X = "Joystick Move X";
   static constexpr const char* MOVE_Y = "Joystick Move Y";
-  static constexpr const char* SHOOT_BUTTON = "btnShoot";
-  static constexpr const char* FIRE_BUTTON = "Fire";
+  static constexpr const char* SHOOT_BUTTON = BotTrigger::SHOOT_BUTTON;
   static constexpr float FIRE_RANGE = 60.0f;
   // Nearer than this it stops closing in and strafes while it shoots.
   static constexpr float CLOSE_RANGE = 8.0f;
@@ -45,7 +45,7 @@ class MatchBot {
   void Release();
 
   engine::GameObject* Target() const { return target_.Get(); }
-  long long FireFrames() const { return fireFrames_; }
+  long long FireFrames() const { return trigger_.Frames(); }
   long long MoveFrames() const { return moveFrames_; }
   // Frames in which it had a target: an enemy player or a zombie in sight.
   long long HuntFrames() const { return huntFrames_; }
@@ -62,7 +62,7 @@ class MatchBot {
 
  private:
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
-  void SetFire(bool on);
+  void SetFire(bool on) { trigger_.Set(on); }
   void SetMove(float x, float y);
   void SetMove(const engine::Vector2& move);
   // The move stick that walks the view's body toward `point` whichever way it looks.
@@ -75,9 +75,7 @@ class MatchBot {
   engine::Ref<engine::GameObject> target_;
   bool spawned_ = false;
   engine::Vector3 home_{0.0f, 0.0f, 0.0f};
-  bool firing_ = false;
-  bool hudFire_ = false;
-  long long fireFrames_ = 0;
+  BotTrigger trigger_{ui_};
   long long moveFrames_ = 0;
   long long huntFrames_ = 0;
   float scanDirection_ = 1.0f;
