@@ -48,7 +48,9 @@ TEST_F(RoomShardsTest, PlayersOnDifferentHostsShareOneRoomAndOneOrderOfCalls) {
   // The lobby's list is one list, whichever host the room's players are on.
   ASSERT_TRUE(PumpUntil([&] { return watcher.RoomList().size() == 1 && watcher.RoomList()[0].playerCount == 2; }));
   EXPECT_EQ(watcher.RoomList()[0].name, "shared");
-  EXPECT_EQ(watcher.Statistics().playersInRooms, 2u);
+  // The counts travel in a message of their own, which may come after the list.
+  EXPECT_TRUE(PumpUntil([&] { return watcher.Statistics().playersInRooms == 2u; }))
+      << watcher.Statistics().playersInRooms;
 
   std::vector<std::vector<std::string>> seen(2);
   RoomClient* players[] = {&a, &b};
