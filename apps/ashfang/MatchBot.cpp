@@ -1,19 +1,24 @@
 #include "apps/ashfang/MatchBot.h"
 
 #include "apps/ashfang/BotPilot.h"
-#include "missions/zombies/BodyParts.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "missions/zombies/BodyParts.h"
 #include "multiplayer/CustomProperties.h"
 #include "multiplayer/MatchOptions.h"
 #include "multiplayer/NetworkManager.h"
 #include "multiplayer/RoomConnection.h"
+#include "multiplayer/flags/TeamFlag.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/player/TeamRules.h"
+#include "player/body/FPSPlayer.h"
 #include "player/input/SmoothMouseLook.h"
+#include "player/weapons/WeaponRules.h"
 #include "ui/UiDriver.h"
 
-#include "player/body/FPSPlayer.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -36,7 +41,8 @@ constexpr float kReleaseOffset = 0.9f;
 constexpr int kPullFrames = 4;
 constexpr int kReleaseFrames = 3;
 constexpr int kMaxReleaseFrames = 20;
-constexpr float kHomeReached = 2.0f;
+// Within this of a flag, across the ground, the bot stands: a flag's touch reaches farther.
+constexpr float kGoalReached = 0.5f;
 
 bool Alive(const RemotePlayer& player) {
   return player.gameObject().activeInHierarchy() && !player.IsDead && (player.MaxHealth <= 0.0f || player.Health > 0.0f);
@@ -44,8 +50,8 @@ bool Alive(const RemotePlayer& player) {
 
 }  // namespace
 
-MatchBot::MatchBot(ui::UiDriver& ui, bool zombies, bool teams, std::uint32_t seed)
-    : ui_(ui), zombies_(zombies), teams_(teams), random_(seed + 7) {}
+MatchBot::MatchBot(ui::UiDriver& ui, bool zombies, bool teams, bool flags, std::uint32_t seed)
+    : ui_(ui), zombies_(zombies), teams_(teams), flags_(flags), random_(seed + 7) {}
 
 MatchBot::~MatchBot() { Release(); }
 
@@ -95,6 +101,69 @@ bool MatchBot::CarriesFlag() {
   return MatchOptions::AsInt(flag).value_or(0) != 0;
 }
 
+std::int32_t MatchBot::CarrierOf(std::uint8_t team) {
+  if (team == 0 || !RoomConnection::HasClient()) return 0;
+  const services::rooms::CurrentRoom* room = RoomConnection::Client().Room();
+  if (!room) return 0;
+  for (const services::rooms::RoomMember& member : room->players)
+    if (MatchOptions::AsInt(services::rooms::FindProperty(member.properties, CustomProperties::PLAYER_HAS_FLAG)).value_or(0) ==
+        team)
+      return member.actor;
+  return 0;
+}
+
+RemotePlayer* MatchBot::AvatarOf(std::int32_t actor) {
+  if (actor == 0) return nullptr;
+  for (RemotePlayer* player : engine::FindObjectsOfType<RemotePlayer>())
+    if (player->ViewID != 0 && player->OwnerActor() == actor) return player;
+  return nullptr;
+}
+
+std::optional<Vector3> MatchBot::FlagGoal(std::uint8_t team) {
+  if (team != TeamRules::RED && team != TeamRules::BLUE) return std::nullopt;
+  const std::uint8_t enemy = team == TeamRules::RED ? TeamRules::BLUE : TeamRules::RED;
+  TeamFlag* own = TeamFlag::FindBaseFlag(team);
+  TeamFlag* theirs = TeamFlag::FindBaseFlag(enemy);
+  if (!own || !theirs) return std::nullopt;
+  const auto lying = [](const TeamFlag& base) -> const TeamFlag* {
+    const TeamFlag* dropped = base.dropOffFlag.Get();
+    return dropped && dropped->gameObject().activeInHierarchy() ? dropped : nullptr;
+  };
+  // Carrying a flag, either team's: home to its own base, where the enemy's scores and its
+  // own goes back.
+  if (CarriesFlag()) return own->transform().position();
+  if (RemotePlayer* thief = AvatarOf(CarrierOf(team))) return thief->transform().position();
+  if (const TeamFlag* dropped = lying(*own)) return dropped->transform().position();
+  // A team-mate runs the enemy's flag home: the bot holds its own base against the chasers.
+  if (CarrierOf(enemy) != 0) return own->transform().position();
+  if (const TeamFlag* dropped = lying(*theirs)) return dropped->transform().position();
+  return theirs->transform().position();
+}
+
+bool MatchBot::InLineOfFire(const Vector3& from, const RemotePlayer& player) {
+  const Vector3 toBody = BodyOf(player) - from;
+  const float distance = engine::Magnitude(toBody);
+  if (distance < 1e-4f) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(from, toBody / distance, hit, distance, WeaponRules::ShotMask())) return true;
+  return hit.collider && hit.collider->transform().IsChildOf(player.transform());
+}
+
+RemotePlayer* MatchBot::NearestEnemyInSight(const Vector3& from, bool teams, std::uint8_t team) {
+  RemotePlayer* best = nullptr;
+  float bestDistance = FIRE_RANGE * FIRE_RANGE;
+  for (RemotePlayer* player : engine::FindObjectsOfType<RemotePlayer>()) {
+    if (player->IsMine || player->ViewID == 0 || !Alive(*player)) continue;
+    if (teams && player->curTeam == team) continue;
+    const float distance = engine::SqrMagnitude(BodyOf(*player) - from);
+    if (distance < bestDistance && InLineOfFire(from, *player)) {
+      best = player;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 Vector2 MatchBot::Steer(const engine::Transform& view, const Vector3& point) {
   const Vector2 error = BotPilot::AngleTo(view, point);
   const SmoothMouseLook* look = view.gameObject().GetComponent<SmoothMouseLook>();
@@ -125,24 +194,16 @@ void MatchBot::Frame() {
   const FPSPlayer* eyes = look->FPSPlayerComponent.Get();
   const engine::Transform& view = eyes && eyes->MainCamTransform ? *eyes->MainCamTransform : look->transform();
   const Vector3 eye = view.position();
-  if (!spawned_) {
-    spawned_ = true;
-    home_ = eye;
-  }
-
-  if (CarriesFlag()) {
-    Vector3 point = home_;
-    point.y = eye.y;
-    const Vector2 error = Steer(view, point);
-    SetFire(false);
-    const bool home = engine::Magnitude(Vector3(home_.x - eye.x, 0.0f, home_.z - eye.z)) < kHomeReached;
-    SetMove(0.0f, !home && std::fabs(error.x) < kWalkToleranceDegrees ? 1.0f : 0.0f);
-    return;
-  }
+  const std::uint8_t team = self ? self->curTeam : std::uint8_t{0};
+  if (flags_)
+    if (const std::optional<Vector3> goal = FlagGoal(team)) {
+      PlayForFlags(view, eye, *goal, team);
+      return;
+    }
 
   GameObject* target = nullptr;
   Vector3 aim{};
-  if (RemotePlayer* enemy = NearestEnemy(eye, teams_, self ? self->curTeam : std::uint8_t{0})) {
+  if (RemotePlayer* enemy = NearestEnemy(eye, teams_, team)) {
     target = &enemy->gameObject();
     aim = BodyOf(*enemy);
   }
@@ -171,6 +232,22 @@ void MatchBot::Frame() {
   }
 
   ++huntFrames_;
+  Shoot(view, eye, aim);
+  const float distance = engine::Magnitude(aim - eye);
+  if (distance > CLOSE_RANGE) {
+    // Closing in along the walkable way while the view stays on the enemy.
+    const Vector3 corner = BotPilot::NextCorner(eye, target->transform().position());
+    SetMove(MoveToward(view, corner));
+    return;
+  }
+  if (strafeFrames_-- <= 0) {
+    strafe_ = (random_() & 1u) ? 1.0f : -1.0f;
+    strafeFrames_ = 60 + static_cast<int>(random_() % 90u);
+  }
+  SetMove(0.6f * strafe_, 0.0f);
+}
+
+void MatchBot::Shoot(const engine::Transform& view, const Vector3& eye, const Vector3& aim) {
   const float distance = engine::Magnitude(aim - eye);
   // The body is about half a metre across; a shot within this of its middle lands.
   const float onBody = std::atan2(kBodyRadius, std::max(distance, 0.01f)) * engine::Mathf::Rad2Deg;
@@ -208,18 +285,27 @@ void MatchBot::Frame() {
       triggerFrames_ = 0;
     }
   }
+}
 
-  if (distance > CLOSE_RANGE) {
-    // Closing in along the walkable way while the view stays on the enemy.
-    const Vector3 corner = BotPilot::NextCorner(eye, target->transform().position());
+void MatchBot::PlayForFlags(const engine::Transform& view, const Vector3& eye, const Vector3& goal, std::uint8_t team) {
+  const Vector3 corner = BotPilot::NextCorner(eye, goal);
+  const bool there = engine::Magnitude(Vector3(goal.x - eye.x, 0.0f, goal.z - eye.z)) < kGoalReached;
+  RemotePlayer* enemy = NearestEnemyInSight(eye, teams_, team);
+  target_ = enemy ? &enemy->gameObject() : nullptr;
+  if (enemy) {
+    ++huntFrames_;
+    Shoot(view, eye, BodyOf(*enemy));
+  } else {
+    if (!there) Steer(view, Vector3(corner.x, eye.y, corner.z));
+    SetFire(false);
+    pulled_ = true;
+    triggerFrames_ = 0;
+  }
+  if (there) {
+    SetMove(0.0f, 0.0f);
+  } else {
     SetMove(MoveToward(view, corner));
-    return;
   }
-  if (strafeFrames_-- <= 0) {
-    strafe_ = (random_() & 1u) ? 1.0f : -1.0f;
-    strafeFrames_ = 60 + static_cast<int>(random_() % 90u);
-  }
-  SetMove(0.6f * strafe_, 0.0f);
 }
 
 Vector2 MatchBot::MoveToward(const engine::Transform& view, const Vector3& point) {

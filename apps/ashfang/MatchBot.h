@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -21,8 +22,9 @@ class RemotePlayer;
 // on the map, the carried-flag flags of the players) and answers through the injected look and
 // move axes and the HUD's shoot button only. It hunts the nearest enemy in reach: a player of
 // the other team (anyone else in a free-for-all), or a zombie in the survival modes. In capture
-// the flag a player carrying the enemy's flag (its "PHF" property) runs back to where it spawned,
-// its own team's side.
+// the flag it plays for the flags: it goes for the enemy's flag (at its base or where a carrier
+// dropped it), chases a player who carries its own team's flag, brings its own dropped flag back,
+// and carries a taken flag to its own base; on the way it shoots enemies in its line of fire.
 class MatchBot {
  public:
   static constexpr const char* LOOK_X = "Mouse X";
@@ -34,8 +36,9 @@ class MatchBot {
   // Nearer than this it stops closing in and strafes while it shoots.
   static constexpr float CLOSE_RANGE = 8.0f;
 
-  // `zombies`: the mode has zombies to fight; `teams`: players of one team spare each other.
-  MatchBot(ui::UiDriver& ui, bool zombies, bool teams, std::uint32_t seed);
+  // `zombies`: the mode has zombies to fight; `teams`: players of one team spare each other;
+  // `flags`: the match is won by capturing flags.
+  MatchBot(ui::UiDriver& ui, bool zombies, bool teams, bool flags, std::uint32_t seed);
   ~MatchBot();
   MatchBot(const MatchBot&) = delete;
   MatchBot& operator=(const MatchBot&) = delete;
@@ -59,9 +62,24 @@ class MatchBot {
   static engine::Vector3 BodyOf(const RemotePlayer& player);
   // Whether the local player's room table says it carries a flag.
   static bool CarriesFlag();
+  // The room's player who carries `team`'s flag (the "PHF" of his table), or 0.
+  static std::int32_t CarrierOf(std::uint8_t team);
+  // The avatar of a room player, or none.
+  static RemotePlayer* AvatarOf(std::int32_t actor);
+  // In capture the flag, where a player of `team` goes next for the flags.
+  static std::optional<engine::Vector3> FlagGoal(std::uint8_t team);
+  // Whether a shot from `from` at the player's body reaches him.
+  static bool InLineOfFire(const engine::Vector3& from, const RemotePlayer& player);
+  // The nearest living enemy whose body is in the line of fire from `from` within FIRE_RANGE.
+  static RemotePlayer* NearestEnemyInSight(const engine::Vector3& from, bool teams, std::uint8_t team);
 
  private:
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
+  // Aims at `aim` and works the trigger as a semi-automatic asks, within FIRE_RANGE.
+  void Shoot(const engine::Transform& view, const engine::Vector3& eye, const engine::Vector3& aim);
+  // Walks toward `goal` along the walkable way, shooting any enemy in the line of fire.
+  void PlayForFlags(const engine::Transform& view, const engine::Vector3& eye, const engine::Vector3& goal,
+                    std::uint8_t team);
   void SetFire(bool on) { trigger_.Set(on); }
   void SetMove(float x, float y);
   void SetMove(const engine::Vector2& move);
@@ -71,10 +89,9 @@ class MatchBot {
   ui::UiDriver& ui_;
   bool zombies_;
   bool teams_;
+  bool flags_;
   std::minstd_rand random_;
   engine::Ref<engine::GameObject> target_;
-  bool spawned_ = false;
-  engine::Vector3 home_{0.0f, 0.0f, 0.0f};
   BotTrigger trigger_{ui_};
   long long moveFrames_ = 0;
   long long huntFrames_ = 0;

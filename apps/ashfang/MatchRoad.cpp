@@ -18,6 +18,7 @@
 #include "multiplayer/lobby/UIChooser.h"
 #include "multiplayer/player/RemotePlayer.h"
 #include "player/hud/HUDButton.h"
+#include "player/manager/PlayerManager.h"
 #include "ui/UiDriver.h"
 
 #include <array>
@@ -167,12 +168,13 @@ bool MatchRoad::RoundOver() const {
 }
 
 void MatchRoad::ReadScores() {
+  // The cash the match paid so far, as the HUD counts it.
+  if (const PlayerManager* player = PlayerManager::Instance()) cash_ = player->CurrentCash;
   RemotePlayer* self = MatchBot::LocalAvatar();
   if (self) {
     kills_ = self->Kills;
     deaths_ = self->Deaths;
     score_ = self->ScoreXP;
-    cash_ = self->Cash;
     team_ = self->curTeam;
   }
   // The scores every peer sees: the room's flag captures, else the players' kills.
@@ -276,7 +278,8 @@ void MatchRoad::Frame() {
         Stage("match: on " + map_ + ", the local player is in the match" +
               (TeamMode(options_.mode) ? " (team " + std::to_string(team_) + ")" : std::string()) + "; " +
               std::to_string(roomPlayers_) + " players in the room");
-        bot_ = std::make_unique<MatchBot>(ui_, ZombieMode(options_.mode), TeamMode(options_.mode), options_.seed);
+        bot_ = std::make_unique<MatchBot>(ui_, ZombieMode(options_.mode), TeamMode(options_.mode),
+                                          options_.mode == M::CAPTURE_THE_FLAG, options_.seed);
         Enter(Leg::ROUND_START);
         return;
       }

@@ -17,6 +17,7 @@
 #include "missions/zombies/DistanceTools.h"
 #include "missions/waves/EnemyRegistry.h"
 #include "missions/MissionHooks.h"
+#include "missions/objects/ExplodingObject.h"
 #include "missions/objects/MoneyPickup.h"
 #include "missions/zombies/RemoteAIController.h"
 #include "missions/zombies/ZombieNetwork.h"
@@ -518,8 +519,10 @@ bool AIZombie::CanCountScoresOnNetwork() const {
   MissionHooks& hooks = Hooks();
   if (!hooks.NetworkGame()) return true;
   if (lastHitByPlayer.empty()) return false;
-  // Online scores are the match layer's; this build books only solo scores here.
-  return false;
+  std::string hitter;
+  if (!ExplodingObject::IsBarellKill(lastHitByPlayer, hitter)) hitter = lastHitByPlayer;
+  const ZombieNetwork* network = ZombieNetwork::Current();
+  return network && network->IsLocalPlayersHit(hitter);
 }
 
 void AIZombie::Score(int kind) {

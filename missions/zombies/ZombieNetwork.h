@@ -17,6 +17,9 @@ class ZombieNetwork {
   virtual bool IsMasterClient() const = 0;
   // The networked player of that room-service user id, or nullptr.
   virtual NetworkedAvatar* FindPlayer(std::string_view playerId) const = 0;
+  // Whether a hit under that user id is the local player's own: the id is this peer's and the
+  // avatar of the local player is owned here. Only such hits earn scores on this peer.
+  virtual bool IsLocalPlayersHit(std::string_view hitterId) const = 0;
   // "GotHitByAI" (zombie id, damage) through the target's view to every peer.
   virtual void SendAttack(NetworkedAvatar& target, std::string_view zombieId, float damage) = 0;
   // "DieAI" to every peer.

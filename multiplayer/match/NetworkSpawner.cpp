@@ -10,6 +10,7 @@
 #include "missions/GameManager.h"
 #include "missions/waves/EnemySpawnPoint.h"
 #include "missions/waves/SpawnManager.h"
+#include "missions/objects/ExplodingObject.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/RemoteAIController.h"
 #include "missions/zombies/ZombieTypeName.h"
@@ -115,9 +116,17 @@ void NetworkSpawner::RegisterCalls() {
     }
   });
   const auto damage = [self](bool explosion) {
-    return [self, explosion](const RpcInfo&, const std::vector<Value>& args) {
+    return [self, explosion](const RpcInfo& info, const std::vector<Value>& args) {
       NetworkSpawner* spawner = self.Get();
       if (!spawner) return;
+      // A hit is booked under its hitter, who earns its score: only the hitter's own peer may
+      // send it.
+      std::string hitter;
+      if (!ExplodingObject::IsBarellKill(*Text(args, 5), hitter)) hitter = *Text(args, 5);
+      if (hitter != info.senderUserId) {
+        engine::Log::Warning("ReceiveAIDamage: refused a hit of '" + hitter + "' sent by actor " + std::to_string(info.sender));
+        return;
+      }
       AIZombie* zombie = spawner->FindZombie(*Text(args, 0));
       if (!zombie) return;
       const float amount = static_cast<float>(std::get<std::int32_t>(args[1]));
@@ -428,6 +437,13 @@ NetworkedAvatar* NetworkSpawner::FindPlayer(std::string_view playerId) const {
   for (RemotePlayer* player : Players())
     if (player->ID == playerId) return player;
   return nullptr;
+}
+
+bool NetworkSpawner::IsLocalPlayersHit(std::string_view hitterId) const {
+  if (hitterId.empty() || !RoomConnection::HasClient() || RoomConnection::Client().UserId() != hitterId) return false;
+  for (RemotePlayer* player : Players())
+    if (player->IsMine && player->ID == hitterId) return true;
+  return false;
 }
 
 // ---- Calls -----------------------------------------------------------------------------------

@@ -114,6 +114,7 @@ class NetworkSpawner : public Singleton<NetworkSpawner>, public ZombieNetwork {
   // ZombieNetwork
   bool IsMasterClient() const override;
   NetworkedAvatar* FindPlayer(std::string_view playerId) const override;
+  bool IsLocalPlayersHit(std::string_view hitterId) const override;
   void SendAttack(NetworkedAvatar& target, std::string_view zombieId, float damage) override;
 
   void Awake() override;

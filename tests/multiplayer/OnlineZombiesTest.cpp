@@ -4,13 +4,21 @@
 
 #include "backend/TitleKeys.h"
 #include "content/TitleDataBuilder.h"
+#include "core/items/EncryptedList.h"
+#include "core/items/HUDSlot.h"
+#include "core/items/WeaponInfo.h"
 #include "frontend/MenuServices.h"
 #include "missions/GameManager.h"
 #include "missions/zombies/AIZombie.h"
+#include "missions/zombies/BodyParts.h"
 #include "multiplayer/results/UIGameResults.h"
 #include "multiplayer/NetworkTimer.h"
 #include "multiplayer/match/NetworkSpawnInfo.h"
 #include "multiplayer/match/NetworkSpawner.h"
+#include "player/manager/PlayerManager.h"
+#include "player/weapons/PlayerWeapons.h"
+#include "player/weapons/WeaponBehavior.h"
+#include "player/weapons/WeaponShot.h"
 #include "ui/UILabel.h"
 
 #include <map>
@@ -133,6 +141,79 @@ TEST_F(OnlineZombies, TheMasterSpawnsWavesThatEveryPeerBuildsAndAKillOnOnePeerDi
   ASSERT_TRUE(Until([&] { return late.InRoom(); }));
   driver.Seconds(1.0f);
   EXPECT_EQ(lateDespawns, 0);
+}
+
+TEST_F(OnlineZombies, AZombieKilledByTheLocalPlayersShotsPaysItsPlayerAndAnotherPlayersKillPaysNothing) {
+  Level(10);
+  auto rifle = std::make_shared<WeaponInfo>();
+  rifle->ID = "AS_VAL";
+  rifle->Name = "AS VAL";
+  rifle->IsLocked = false;
+  rifle->IsEquipped = true;
+  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
+  rifle->Ammo = 120;
+  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
+  StartOnline();
+  PlayAlone("btnModeSurvival");
+  services::rooms::RoomClient& peer = Joiner("beta");
+  ASSERT_TRUE(Until([&] { return records.size() >= 2; }, 60.0f)) << "the master sent no waves";
+  std::vector<std::string> ids;
+  for (const auto& [id, record] : records) ids.push_back(id);
+  for (const std::string& id : ids) ASSERT_TRUE(Until([&] { return Zombie(id) && Zombie(id)->bodyParts; }, 10.0f)) << id;
+  PlayerManager* manager = PlayerManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  WeaponBehavior* weapon = nullptr;
+  ASSERT_TRUE(Until([&] {
+    PlayerWeapons* weapons = manager->GetPlayerWeapons();
+    weapon = weapons ? weapons->CurrentWeaponBehaviorComponent.Get() : nullptr;
+    return weapon && !weapon->unarmed;
+  }, 60.0f)) << "the player holds no weapon";
+  // This fixture's catalogue gives its weapons no damage.
+  weapon->Damage = 40;
+
+  // Another player's kill, and a hit forged in the local player's name, earn this peer nothing.
+  const int cashBefore = manager->CurrentCash;
+  AIZombie* first = Zombie(ids[0]);
+  ASSERT_TRUE(peer.Rpc(kView, "ReceiveAIDamage", RpcTarget::All,
+                       {ids[1], std::int32_t{100000}, services::rooms::Vec3{0, 0, 1}, services::rooms::Vec3{},
+                        std::string("Spine"), game().UserId()}));
+  ASSERT_TRUE(peer.Rpc(kView, "ReceiveAIDamage", RpcTarget::All,
+                       {ids[0], std::int32_t{100000}, services::rooms::Vec3{0, 0, 1}, services::rooms::Vec3{},
+                        std::string("Spine"), std::string("beta")}));
+  ASSERT_TRUE(Until([&] { return first->IsDead; }, 10.0f));
+  driver.Seconds(0.5f);
+  EXPECT_FALSE(Zombie(ids[1])->IsDead) << "a hit sent in another player's name was taken";
+  EXPECT_EQ(manager->CurrentCash, cashBefore);
+  RemotePlayer* self = LocalAvatar();
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->Kills, 0);
+
+  // The local player's own shots, through the weapon's shot, kill a zombie (the one aimed at, or
+  // one that stands in the way) and pay its row. A boss's kill is booked apart from the kills.
+  AIZombie* target = nullptr;
+  ASSERT_TRUE(Until([&] {
+    for (AIZombie* zombie : engine::FindObjectsOfType<AIZombie>())
+      if (!zombie->IsDead && !zombie->IsBoss && zombie->bodyParts) target = zombie;
+    return target != nullptr;
+  }, 30.0f)) << "the waves bring no zombie but bosses";
+  const auto killed = [&] { return self->Kills >= 1; };
+  int shots = 0;
+  for (; shots < 80 && !killed(); ++shots) {
+    if (target->IsDead) break;
+    const engine::Vector3 head = target->bodyParts->Head ? target->bodyParts->Head->position()
+                                                          : target->transform().position() + engine::Vector3(0, 1.6f, 0);
+    WeaponShot::Context ctx = weapon->ShotContext();
+    // From just above the head, straight down: no other zombie stands in the way.
+    ctx.origin = head + engine::Vector3(0.0f, 0.6f, 0.0f);
+    ctx.frame = engine::LookRotation(engine::Vector3(0.0f, -1.0f, 0.001f), engine::Vector3(0.0f, 0.0f, 1.0f));
+    ctx.aim.shotSpread = 0.0f;
+    WeaponShot::Fire(ctx);
+    driver.Seconds(0.1f);
+  }
+  ASSERT_TRUE(Until(killed, 10.0f)) << "no kill was booked after " << shots << " shots";
+  EXPECT_EQ(self->Kills, 1);
+  EXPECT_GT(manager->CurrentCash, cashBefore) << "the kill paid nothing";
+  EXPECT_GT(self->ScoreXP, 0);
 }
 
 TEST_F(OnlineZombies, ForgedMasterCallsFromAnotherPlayerChangeNothing) {
