@@ -43,6 +43,10 @@ constexpr int kReleaseFrames = 3;
 constexpr int kMaxReleaseFrames = 20;
 // Within this of a flag, across the ground, the bot stands: a flag's touch reaches farther.
 constexpr float kGoalReached = 0.5f;
+// Less than this across the ground in that many frames while walking is being held up.
+constexpr float kStuckDistance = 0.5f;
+constexpr int kStuckFrames = 90;
+constexpr int kUnstickFrames = 45;
 
 bool Alive(const RemotePlayer& player) {
   return player.gameObject().activeInHierarchy() && !player.IsDead && (player.MaxHealth <= 0.0f || player.Health > 0.0f);
@@ -303,9 +307,28 @@ void MatchBot::PlayForFlags(const engine::Transform& view, const Vector3& eye, c
   }
   if (there) {
     SetMove(0.0f, 0.0f);
+  } else if (Stuck(eye)) {
+    SetMove(unstick_);
   } else {
     SetMove(MoveToward(view, corner));
   }
+}
+
+bool MatchBot::Stuck(const Vector3& eye) {
+  if (unstickFrames_ > 0) {
+    --unstickFrames_;
+    return true;
+  }
+  if (++stuckFrames_ < kStuckFrames) return false;
+  stuckFrames_ = 0;
+  const Vector3 moved(eye.x - lastEye_.x, 0.0f, eye.z - lastEye_.z);
+  lastEye_ = eye;
+  if (engine::Magnitude(moved) >= kStuckDistance) return false;
+  // Held against something the walkable way leads through: a few steps aside or back, then on.
+  const float side = (random_() & 1u) ? 1.0f : -1.0f;
+  unstick_ = Vector2(side, -0.5f);
+  unstickFrames_ = kUnstickFrames;
+  return true;
 }
 
 Vector2 MatchBot::MoveToward(const engine::Transform& view, const Vector3& point) {

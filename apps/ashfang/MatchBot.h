@@ -80,6 +80,8 @@ class MatchBot {
   // Walks toward `goal` along the walkable way, shooting any enemy in the line of fire.
   void PlayForFlags(const engine::Transform& view, const engine::Vector3& eye, const engine::Vector3& goal,
                     std::uint8_t team);
+  // Whether the walk toward a goal is held up by something: then for a while it steps aside.
+  bool Stuck(const engine::Vector3& eye);
   void SetFire(bool on) { trigger_.Set(on); }
   void SetMove(float x, float y);
   void SetMove(const engine::Vector2& move);
@@ -103,4 +105,8 @@ class MatchBot {
   float releaseSide_ = 1.0f;
   float strafe_ = 1.0f;
   int strafeFrames_ = 0;
+  engine::Vector3 lastEye_{0.0f, 0.0f, 0.0f};
+  int stuckFrames_ = 0;
+  int unstickFrames_ = 0;
+  engine::Vector2 unstick_{0.0f, 0.0f};
 };

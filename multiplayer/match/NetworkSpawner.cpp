@@ -169,6 +169,7 @@ void NetworkSpawner::StartMasterSpawn() {
   spawn = true;
   // The round's start and a master switch may both ask; one loop spawns.
   if (spawnLoop_.IsRunning()) return;
+  engine::Log::Info("StartMasterSpawn: the spawn loop starts");
   spawnLoop_ = StartCoroutine(SpawnLoop());
 }
 

@@ -208,6 +208,15 @@ TEST_F(CaptureTheFlag, TheFifthCaptureEndsTheMatch) {
   Barrier();
   EXPECT_EQ(beta.Count("PickupFlag"), 1);
   EXPECT_TRUE(driver.logs().Contains("Will not pickup flag, match has ENDED"));
+
+  // The finished match's room is closed: a late joiner never comes in to see it end again.
+  services::rooms::RoomClient& late = Peer("gamma");
+  int lateEnds = 0;
+  late.RegisterRpc("EndMatch", {}, [&](const services::rooms::RpcInfo&, const std::vector<services::rooms::Value>&) { ++lateEnds; });
+  late.JoinRoom(game().Room()->name);
+  driver.Seconds(2.0f);
+  EXPECT_FALSE(late.InRoom()) << "a finished match took a late joiner";
+  EXPECT_EQ(lateEnds, 0);
 }
 
 TEST(TeamFlagDrop, TheFlagRestsOnTheGroundWithinReachOrStaysHighAbove) {
