@@ -89,6 +89,8 @@ NetworkManager::Placement NetworkManager::GetPlayerSpawnPoint() const {
 }
 
 engine::Routine NetworkManager::InitializeComponents() {
+  // The manager outlives the scenes: a new match scene may be left again.
+  leavingScene_ = false;
   co_await engine::WaitForSeconds(0.0f);
   GameManager* game = GameManager::Instance();
   const bool network = game && game->CurrentGameType() != GameType::LOCAL;

@@ -17,6 +17,7 @@
 #include "multiplayer/lobby/MatchmakingManager.h"
 #include "multiplayer/lobby/UIChooser.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/results/UIGameResults.h"
 #include "player/hud/HUDButton.h"
 #include "player/manager/PlayerManager.h"
 #include "ui/UiDriver.h"
@@ -47,6 +48,8 @@ constexpr float kSettleSeconds = 1.5f;
 constexpr float kResultsSeconds = 20.0f;
 // A build whose match has no results view only waits for a save that may still be pushed.
 constexpr float kLeaveSeconds = 60.0f;
+// The results' countdown to the next match, then its matchmaking.
+constexpr float kNextSeconds = UIGameResults::NEXT_GAME_SECONDS + kSearchSeconds + 30.0f;
 constexpr float kSaveSeconds = 20.0f;
 // Pause presses that open nothing before the bot looks for another way out.
 
@@ -349,6 +352,12 @@ void MatchRoad::Frame() {
       }
       if (pushes > pushesAtEnd_ && (shown || !game || !game->IsGameEnded || legSeconds_ > kSettleSeconds)) {
         Stage("results: the match's save was pushed");
+        if (++played_ < options_.matches) {
+          Stage("results: staying for the next match (" + std::to_string(played_ + 1) + " of " +
+                std::to_string(options_.matches) + ")");
+          Enter(Leg::NEXT);
+          return;
+        }
         Enter(Leg::LEAVE);
         return;
       }
@@ -358,6 +367,23 @@ void MatchRoad::Frame() {
         Enter(Leg::LEAVE);
       }
       return;
+    }
+
+    case Leg::NEXT: {
+      // The results' countdown leads through the matchmaking scene into the next room.
+      const services::rooms::CurrentRoom* room = RoomConnection::HasClient() && RoomConnection::Client().InRoom() ? Room() : nullptr;
+      if (room && room->name != roomName_ && !LevelManager::IsMainMenu()) {
+        ResetMatch();
+        roomName_ = room->name;
+        map_ = MatchOptions::AsText(FindProperty(room->properties, CustomProperties::MAP));
+        master_ = RoomConnection::Client().IsMasterClient();
+        Stage("room: on to the next match, a " + std::string(ModeToken(options_.mode)) + " room on " + map_ + " with " +
+              std::to_string(room->players.size()) + " players" + (master_ ? ", as its master" : ""));
+        Enter(Leg::ROOM);
+        return;
+      }
+      if (LevelManager::IsMainMenu()) return Fail("the results led back to the main menu instead of the next match");
+      return Bound(kNextSeconds, "the results' countdown never led into the next match");
     }
 
     case Leg::LEAVE: {
@@ -404,6 +430,20 @@ void MatchRoad::Frame() {
 
     case Leg::DONE: return;
   }
+}
+
+void MatchRoad::ResetMatch() {
+  bot_.reset();
+  tookOver_ = false;
+  roomPlayers_ = 0;
+  roundStarted_ = roundEnded_ = false;
+  roundDuration_ = settleSeconds_ = aloneSeconds_ = 0.0f;
+  winner_ = teamScores_ = "-";
+  kills_.reset();
+  deaths_.reset();
+  score_.reset();
+  cash_.reset();
+  results_ = "none";
 }
 
 void MatchRoad::SearchFrame() {
@@ -492,5 +532,6 @@ std::string MatchRoad::Summary() const {
          std::to_string(after_.kills - before_.kills) + "), multi_tot_missions_played " + std::to_string(after_.missions) +
          " (+" + std::to_string(after_.missions - before_.missions) + "), cash " + std::to_string(after_.cash) + " (+" +
          std::to_string(after_.cash - before_.cash) + "), xp " + std::to_string(after_.xp) + " (+" +
-         std::to_string(after_.xp - before_.xp) + "), match time " + time + " s, frames " + std::to_string(matchFrames_);
+         std::to_string(after_.xp - before_.xp) + "), match time " + time + " s, frames " + std::to_string(matchFrames_) +
+         (options_.matches > 1 ? ", matches " + std::to_string(played_) : std::string());
 }

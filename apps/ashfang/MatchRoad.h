@@ -23,6 +23,9 @@ struct MatchRoadOptions {
   // The players the match is for: while the game has no match controller of its own, the
   // room's master starts the round once this many are in (or after a bounded wait).
   int players = 1;
+  // Matches in a row: after each but the last the bot stays on the results until their
+  // countdown takes the game on to the next match.
+  int matches = 1;
   std::uint32_t seed = 0;
 };
 
@@ -56,7 +59,7 @@ class MatchRoad {
   static std::string_view ModeButton(MultiplayerGameMode mode);
 
  private:
-  enum class Leg { START_UP, LOBBY, SEARCH, ROOM, LOADING, ROUND_START, ROUND, RESULTS, LEAVE, SAVED, DONE };
+  enum class Leg { START_UP, LOBBY, SEARCH, ROOM, LOADING, ROUND_START, ROUND, RESULTS, NEXT, LEAVE, SAVED, DONE };
 
   void Stage(const std::string& line);
   void Enter(Leg leg);
@@ -70,6 +73,8 @@ class MatchRoad {
   // The room's round: started with a start time, and over by the room's clock.
   bool RoundStarted() const;
   bool RoundOver() const;
+  // Forgets the match just played, before the next one.
+  void ResetMatch();
 
   ui::UiDriver& ui_;
   const HeadlessRoad& startUp_;
@@ -113,5 +118,6 @@ class MatchRoad {
   long long matchFrames_ = 0;
   double matchSeconds_ = 0.0;
   float aloneSeconds_ = 0.0f;
+  int played_ = 0;
   std::unique_ptr<MatchBot> bot_;
 };

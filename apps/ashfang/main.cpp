@@ -59,6 +59,8 @@ constexpr const char* kUsage =
     "  --room ID        with --match: join the custom room ID instead of matchmaking; 'new' creates\n"
     "                   one and prints its id\n"
     "  --players N      with --match: the players the match is for (default 1)\n"
+    "  --matches N      with --match: stay on for N matches in a row, each after the results'\n"
+    "                   countdown of the one before (default 1), then go back to the menu\n"
     "  --device NAME    play as the device NAME (a guest account of its own per device)\n"
     "  --development    behave as a development build (short match rounds)\n"
     "  --data-dir DIR   folder for the player's files\n"
@@ -92,6 +94,7 @@ struct ClientOptions {
   std::optional<MultiplayerGameMode> match;
   std::optional<std::string> room;
   int players = 1;
+  int matches = 1;
   std::optional<std::string> device;
   bool development = false;
   bool help = false;
@@ -152,6 +155,12 @@ std::optional<ClientOptions> Parse(int argc, char** argv) {
       const auto players = ParseNumber<int>(*text);
       if (!players || *players < 1 || *players > 8) return bad(*text, "a number of players from 1 to 8");
       options.players = *players;
+    } else if (arg == "--matches") {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto matches = ParseNumber<int>(*text);
+      if (!matches || *matches < 1 || *matches > 100) return bad(*text, "a number of matches from 1 to 100");
+      options.matches = *matches;
     } else if (arg == "--device") {
       const auto text = value();
       if (!text) return std::nullopt;
@@ -378,6 +387,7 @@ int main(int argc, char** argv) {
       matchOptions.mode = *options.match;
       matchOptions.room = options.room;
       matchOptions.players = options.players;
+      matchOptions.matches = options.matches;
       matchOptions.seed = engineOptions.randomSeed;
       match = std::make_unique<MatchRoad>(ui, road, std::move(matchOptions));
     }
