@@ -48,6 +48,12 @@ constexpr float kStuckDistance = 0.5f;
 constexpr int kStuckFrames = 90;
 constexpr int kUnstickFrames = 45;
 
+// Below the eye, where the walkable way under the player is looked for: from the eye a ramp
+// or deck overhead lies nearer than the ground underfoot.
+constexpr float kEyeAboveFeet = 1.7f;
+
+Vector3 Feet(const Vector3& eye) { return Vector3(eye.x, eye.y - kEyeAboveFeet, eye.z); }
+
 bool Alive(const RemotePlayer& player) {
   return player.gameObject().activeInHierarchy() && !player.IsDead && (player.MaxHealth <= 0.0f || player.Health > 0.0f);
 }
@@ -60,7 +66,7 @@ MatchBot::MatchBot(ui::UiDriver& ui, bool zombies, bool teams, bool flags, std::
 MatchBot::~MatchBot() { Release(); }
 
 RemotePlayer* MatchBot::LocalAvatar() {
-  if (NetworkManager* network = NetworkManager::Instance())
+  if (NetworkManager* network = engine::FindObjectOfType<NetworkManager>())
     if (RemotePlayer* mine = network->remotePlayer.Get(); mine && mine->ViewID != 0) return mine;
   for (RemotePlayer* avatar : engine::FindObjectsOfType<RemotePlayer>())
     if (avatar->IsMine && avatar->ViewID != 0) return avatar;
@@ -68,7 +74,7 @@ RemotePlayer* MatchBot::LocalAvatar() {
 }
 
 RemotePlayer* MatchBot::NearestEnemy(const Vector3& from, bool teams, std::uint8_t team) {
-  NetworkManager* network = NetworkManager::Instance();
+  NetworkManager* network = engine::FindObjectOfType<NetworkManager>();
   if (!network) return nullptr;
   // The manager's list is refreshed when players come and go; before its first refresh the
   // avatars in the scene are the players.
@@ -240,7 +246,7 @@ void MatchBot::Frame() {
   const float distance = engine::Magnitude(aim - eye);
   if (distance > CLOSE_RANGE) {
     // Closing in along the walkable way while the view stays on the enemy.
-    const Vector3 corner = BotPilot::NextCorner(eye, target->transform().position());
+    const Vector3 corner = BotPilot::NextCorner(Feet(eye), target->transform().position());
     SetMove(MoveToward(view, corner));
     return;
   }
@@ -292,7 +298,7 @@ void MatchBot::Shoot(const engine::Transform& view, const Vector3& eye, const Ve
 }
 
 void MatchBot::PlayForFlags(const engine::Transform& view, const Vector3& eye, const Vector3& goal, std::uint8_t team) {
-  const Vector3 corner = BotPilot::NextCorner(eye, goal);
+  const Vector3 corner = BotPilot::NextCorner(Feet(eye), goal);
   const bool there = engine::Magnitude(Vector3(goal.x - eye.x, 0.0f, goal.z - eye.z)) < kGoalReached;
   RemotePlayer* enemy = NearestEnemyInSight(eye, teams_, team);
   target_ = enemy ? &enemy->gameObject() : nullptr;

@@ -164,7 +164,7 @@ MatchRoad::Totals MatchRoad::SavedTotals() {
 bool MatchRoad::RoundStarted() const { return RoomInt(CustomProperties::ROUND_STARTED) == 1 && RoomFloat(CustomProperties::START_TIME) > 0.0f; }
 
 bool MatchRoad::RoundOver() const {
-  if (const GameManager* game = GameManager::Instance(); game && game->IsGameEnded) return true;
+  if (const GameManager* game = engine::FindObjectOfType<GameManager>(); game && game->IsGameEnded) return true;
   if (!RoundStarted() || !RoomConnection::HasClient()) return false;
   const float end = RoomFloat(CustomProperties::START_TIME) + static_cast<float>(RoomInt(CustomProperties::ROUND_DURATION));
   return RoomConnection::Client().ServerTime() >= end;
@@ -172,7 +172,7 @@ bool MatchRoad::RoundOver() const {
 
 void MatchRoad::ReadScores() {
   // The cash the match paid so far, as the HUD counts it.
-  if (const PlayerManager* player = PlayerManager::Instance()) cash_ = player->CurrentCash;
+  if (const PlayerManager* player = engine::FindObjectOfType<PlayerManager>()) cash_ = player->CurrentCash;
   RemotePlayer* self = MatchBot::LocalAvatar();
   if (self) {
     kills_ = self->Kills;
@@ -185,7 +185,7 @@ void MatchRoad::ReadScores() {
   std::string best;
   int bestKills = -1;
   bool tie = false;
-  if (NetworkManager* network = NetworkManager::Instance()) {
+  if (NetworkManager* network = engine::FindObjectOfType<NetworkManager>()) {
     network->RefreshPlayerList();
     for (const engine::Ref<RemotePlayer>& ref : network->PlayersList) {
       const RemotePlayer* player = ref.Get();
@@ -273,7 +273,7 @@ void MatchRoad::Frame() {
     case Leg::ROOM:
     case Leg::LOADING: {
       RemotePlayer* self = MatchBot::LocalAvatar();
-      const GameManager* game = GameManager::Instance();
+      const GameManager* game = engine::FindObjectOfType<GameManager>();
       if (self && game && LevelManager::GetActiveScene() == map_) {
         const services::rooms::CurrentRoom* room = Room();
         roomPlayers_ = room ? static_cast<int>(room->players.size()) : 0;
@@ -339,7 +339,7 @@ void MatchRoad::Frame() {
     }
 
     case Leg::RESULTS: {
-      const GameManager* game = GameManager::Instance();
+      const GameManager* game = engine::FindObjectOfType<GameManager>();
       int pushes = 0;
       {
         std::lock_guard lock(mutex_);
