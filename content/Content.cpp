@@ -52,6 +52,7 @@ void RegisterContent() {
     RegisterWeaponEffectTemplates();
     RegisterCombatHudTemplates();
     RegisterCombatSounds();
+    RegisterGameSounds();
     RegisterFlagTemplates();
     LocMan::RegisterResource();
     engine::Resources::RegisterText(std::string(ItemManager::INVENTORY_RESOURCE), kEmbeddedInventory);

@@ -19,6 +19,8 @@ class GameObject;
 void RegisterRemoteModelTemplates();
 // The local player's named sounds.
 void RegisterPlayerSounds();
+// The named sounds of the menus, zombies, explosives, ambience and announcer.
+void RegisterGameSounds();
 // The third-person avatar other players see of a player object, with its colliders, label
 // pivot, aim point and animator.
 void BuildRemoteAvatar(engine::GameObject& root, RemotePlayer& player, const engine::Color& tint);
