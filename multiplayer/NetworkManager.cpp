@@ -15,9 +15,11 @@
 #include "frontend/UILoadingPanel.h"
 #include "missions/GameManager.h"
 #include "missions/LevelManager.h"
+#include "missions/objects/ExplodingObject.h"
 #include "multiplayer/CustomProperties.h"
 #include "multiplayer/lobby/MatchmakingManager.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayerViews.h"
 #include "multiplayer/RoomConnection.h"
 #include "player/manager/MissionSession.h"
 #include "social/CountryManager.h"
@@ -294,6 +296,12 @@ void NetworkManager::SpawnNetworkExplosive(const std::string& templateName, cons
     engine::Log::Warning("SpawnNetworkExplosive: no room connection for '" + templateName + "'");
     return;
   }
-  if (engine::GameObject* created = networkInstantiate(templateName, position, engine::Identity(), 0))
-    created->SendMessage("Init", engine::MessageArg(engine::Vector3(0.0f)), engine::SendMessageOptions::DontRequireReceiver);
+  engine::GameObject* created = networkInstantiate(templateName, position, engine::Identity(), 0);
+  const ExplodingObject* explosive = created ? created->GetComponent<ExplodingObject>() : nullptr;
+  if (!explosive || explosive->viewName.empty()) {
+    engine::Log::Warning("SpawnNetworkExplosive: '" + templateName + "' made no explosive of the room");
+    return;
+  }
+  // Every peer throws it when the call comes back through the server, the thrower's own included.
+  RemotePlayerViews::SendExplosiveCall(explosive->viewName, "Init", {engine::Vector3(0.0f)}, false);
 }

@@ -96,6 +96,7 @@ void NetworkManager::InstallRoomHooks() {
       avatar->NickName = rooms.NickName();
       avatar->sendToAll = [view](const std::string& method) { Client().Rpc(view, method, RpcTarget::All, {}); };
     }
+    RemotePlayerViews::BindExplosive(*created, view, rooms.LocalActor());
     return created;
   };
   sendToMaster = [](const std::string& method) { Client().Rpc(MANAGER_VIEW_ID, method, RpcTarget::MasterClient, {}); };
@@ -319,5 +320,8 @@ void NetworkManager::RefreshTeamScore() {
 void NetworkManager::SendZombieHit(const ZombieHit& hit) {
   NetworkSpawner* spawner = NetworkSpawner::Instance();
   if (!spawner) return;
-  spawner->SendDamageToAI(hit.zombieId, hit.damage, hit.direction, hit.attackerPos, hit.colliderName, hit.attackerId);
+  if (hit.explosion)
+    spawner->SendDamageToAI(hit.zombieId, hit.damage, hit.direction, hit.attackerPos, true, hit.attackerId);
+  else
+    spawner->SendDamageToAI(hit.zombieId, hit.damage, hit.direction, hit.attackerPos, hit.colliderName, hit.attackerId);
 }

@@ -14,8 +14,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "missions/zombies/AIZombie.h"
 #include "missions/zombies/BodyDamage.h"
+#include "missions/zombies/BodyParts.h"
 #include "missions/MissionHooks.h"
 #include "player/hud/HUDManager.h"
+#include "player/manager/MatchSession.h"
+#include "player/manager/MissionSession.h"
+#include "player/manager/NetworkedAvatar.h"
+#include "player/manager/PlayerManager.h"
+#include "player/weapons/WeaponRules.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/UIProgressBar.h"
 #include "ui/UITools.h"
@@ -108,18 +114,58 @@ void ExplodingObject::LateUpdate() {
   MissionHooks& hooks = Hooks();
   if (!init || detonated || triggered) return;
   if (hooks.NetworkGame() ? hooks.GameEnded() : hooks.Paused() || hooks.PlayerDead()) return;
+  if (hooks.NetworkGame()) {
+    // Only the owner's "Detonate" counts with the other peers, so only the owner looks.
+    const MatchSession* match = MatchSession::Current();
+    if (!match || !match->IsNetworkInitialized() || !OwnedHere()) return;
+  }
   for (engine::Collider* c :
        engine::Physics::OverlapSphere(transform().position(), TriggerRadius, blastMask, engine::QueryTriggerInteraction::Collide)) {
-    BodyDamage* receiver = c->GetComponent<BodyDamage>();
-    if (!receiver || !receiver->Parent || receiver->Parent->IsDead) continue;
     if (hooks.NetworkGame()) {
+      if (!TriggersInMatch(*c)) continue;
       NetworkDetonate();
     } else {
+      BodyDamage* receiver = c->GetComponent<BodyDamage>();
+      if (!receiver || !receiver->Parent || receiver->Parent->IsDead) continue;
       Invoke("Detonate", DetonateDelay);
       triggered = true;
     }
     if (triggered) break;
   }
+}
+
+bool ExplodingObject::TriggersInMatch(const engine::Collider& collider) const {
+  if (const BodyDamage* part = collider.GetComponent<BodyDamage>()) {
+    const AIZombie* zombie = part->Parent.Get();
+    const MissionSession* session = MissionSession::Current();
+    return zombie && !zombie->IsDead && session && session->IsZombieGame();
+  }
+  const WeaponHitReceiver* player = collider.gameObject().GetComponent<WeaponHitReceiver>();
+  return player && player->WeaponHitKind() == WeaponHitReceiver::Kind::PlayerPart && player->IsLiveTarget() &&
+         MayHurtPlayer(*player);
+}
+
+bool ExplodingObject::MayHurtPlayer(const WeaponHitReceiver& player) const {
+  const MissionSession* session = MissionSession::Current();
+  const MatchSession* match = MatchSession::Current();
+  const bool teamGame = session && session->IsTeamGame();
+  const bool deathmatch = match && match->IsDeathmatch();
+  // A barrel hurts every team; a mine or grenade only its owner's enemies. Its owner is the
+  // local player wherever this is asked.
+  if (ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE) return teamGame || deathmatch;
+  const PlayerManager* manager = PlayerManager::Instance();
+  const NetworkedAvatar* owner = manager ? manager->LocalAvatar() : nullptr;
+  const int ownerTeam = owner ? owner->curTeam : 0;
+  return WeaponRules::CanHitPlayer(teamGame, deathmatch, ownerTeam, player.TargetTeam(), true) ==
+         WeaponRules::PlayerHit::Allowed;
+}
+
+bool ExplodingObject::OwnedHere() const {
+  const MissionHooks& hooks = Hooks();
+  const int local = hooks.localActor ? hooks.localActor() : 0;
+  if (local == 0) return false;
+  const int owner = ownerActor != 0 ? ownerActor : hooks.masterActor ? hooks.masterActor() : 0;
+  return owner == local;
 }
 
 void ExplodingObject::NetworkDetonate() {
@@ -198,12 +244,60 @@ void ExplodingObject::Detonate() {
       transform().position(), 1.0f);
   engine::Log::Warning("Obj type: " + std::string(KindName(ObjectType)) + "GetDmg dmg: " + std::to_string(GetDmg()));
   alreadySent.clear();
-  if (!hooks.NetworkGame()) DamageInRadius();
-  for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
-  if (ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE && hooks.NetworkGame())
-    Send("Destroy", {}, true);
+  if (hooks.NetworkGame())
+    NetworkBlast();
   else
+    DamageInRadius();
+  for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+  if (ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE && hooks.NetworkGame()) {
+    removalAsked_ = OwnedHere();
+    Send("Destroy", {}, true);
+  } else {
     Invoke("Destroy", DespawnDelay);
+  }
+}
+
+void ExplodingObject::NetworkBlast() {
+  MatchSession* match = MatchSession::Current();
+  if (!match) return;
+  const bool barrel = ObjectType == ExplosionObjectType::SHOOT_AND_EXPLODE;
+  const std::string local = match->LocalUserId();
+  // Every peer sees the blast, but only the peer of the player it is booked to tells it: a hit
+  // on a player counts only from that player's peer, and a zombie would take the damage once
+  // for every peer that told it.
+  if (barrel ? userWhoShoot.empty() || userWhoShoot != local : !OwnedHere()) return;
+  const std::string killer =
+      barrel ? userWhoShoot + std::string(KILL_SEPARATOR) + std::string(BARELL) : local;
+  const int damage = barrel ? Damage : GetDmg();
+  const engine::Vector3 centre = transform().position();
+  std::set<const BodyParts*> players;
+  for (engine::Collider* c :
+       engine::Physics::OverlapSphere(centre, TriggerRadius, blastMask, engine::QueryTriggerInteraction::Collide)) {
+    if (const BodyDamage* part = c->GetComponent<BodyDamage>()) {
+      const AIZombie* zombie = part->Parent.Get();
+      if (!zombie || zombie->ID.empty() ||
+          std::find(alreadySent.begin(), alreadySent.end(), zombie->ID) != alreadySent.end())
+        continue;
+      alreadySent.push_back(zombie->ID);
+      MatchSession::ZombieHit hit;
+      hit.zombieId = zombie->ID;
+      hit.damage = damage;
+      hit.direction = zombie->transform().position();
+      hit.attackerPos = centre;
+      hit.attackerId = killer;
+      hit.explosion = true;
+      match->SendZombieHit(hit);
+      continue;
+    }
+    const WeaponHitReceiver* player = c->gameObject().GetComponent<WeaponHitReceiver>();
+    if (!player || player->WeaponHitKind() != WeaponHitReceiver::Kind::PlayerPart) continue;
+    const BodyParts* body = c->GetComponentInParent<BodyParts>(true);
+    const engine::Transform* spine = body ? body->Spine.Get() : nullptr;
+    if (!spine || !players.insert(body).second) continue;
+    if (!player->TargetReady() || !MayHurtPlayer(*player)) continue;
+    alreadySent.push_back(player->TargetId());
+    match->SendPlayerHit({dynamic_cast<const engine::Component*>(player), spine->gameObject().name(), damage, killer});
+  }
 }
 
 void ExplodingObject::DamageInRadius() {
@@ -224,8 +318,15 @@ void ExplodingObject::DamageInRadius() {
 }
 
 void ExplodingObject::Destroy() {
+  // In a match the owner removes the object for everyone: its call comes back here on every peer,
+  // its own included.
+  if (Hooks().NetworkGame() && !removalAsked_ && OwnedHere()) {
+    removalAsked_ = true;
+    Send("Destroy", {}, true);
+    return;
+  }
   if (childHpBar) engine::Destroy(*childHpBar);
-  if (!Hooks().NetworkGame()) engine::Destroy(gameObject());
+  engine::Destroy(gameObject());
 }
 
 engine::Routine ExplodingObject::StopThrow() {

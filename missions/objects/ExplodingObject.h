@@ -53,7 +53,8 @@ class ExplodingObject : public engine::Component, public PlacedExplosive, public
   engine::Ref<engine::ParticleSystem> part;
   engine::Vector3 sprayDir{0.0f};
   std::vector<std::string> alreadySent;
-  // The network view's owner (actor number); 0 in solo play.
+  // The network view's owner (actor number): the thrower of a mine or grenade; 0 for a barrel of
+  // the map, which the room's master controls, and in solo play.
   int ownerActor = 0;
   // The view's name the match layer addresses calls to.
   std::string viewName;
@@ -89,6 +90,8 @@ class ExplodingObject : public engine::Component, public PlacedExplosive, public
   // server-stamped sender. Calls that change the object are taken only from its owner or the
   // master client.
   bool ReceiveRpc(std::string_view name, int senderActor, const std::vector<std::any>& args);
+  // Whether this peer controls the object's view in a match.
+  bool OwnedHere() const;
 
   int ExplosiveKind() const override { return static_cast<int>(ObjectType); }
 
@@ -100,6 +103,11 @@ class ExplodingObject : public engine::Component, public PlacedExplosive, public
 
  private:
   bool damageTaken_ = false;  // a thrown explosive keeps the damage it was thrown with
+  bool removalAsked_ = false;  // the owner has told every peer to remove the object
   void Send(std::string_view rpc, const std::vector<std::any>& args, bool buffered) const;
   void DamageInRadius();
+  void NetworkBlast();
+  bool TriggersInMatch(const engine::Collider& collider) const;
+  // Whether the rules of the match let this explosive hurt that player (readiness aside).
+  bool MayHurtPlayer(const WeaponHitReceiver& player) const;
 };

@@ -11,6 +11,7 @@
 #include "multiplayer/hud/UISpectator.h"
 #include "multiplayer/match/NetworkSpawner.h"
 #include "multiplayer/player/RemotePlayer.h"
+#include "multiplayer/player/RemotePlayerViews.h"
 #include "multiplayer/results/MatchQueries.h"
 #include "multiplayer/results/UIGameResults.h"
 
@@ -85,4 +86,6 @@ void MatchPieces::Connect() {
   queries.ping = [](const RemotePlayer& p) { return p.Ping; };
   queries.countryIcon = [](const RemotePlayer& p) { return p.PlayerCountryIcon(); };
   queries.switchToOppositeTeam = [](RemotePlayer& p) { p.SwitchToOppositeTeam(); };
+
+  RemotePlayerViews::ConnectExplosives();
 }

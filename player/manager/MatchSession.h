@@ -40,6 +40,8 @@ class MatchSession {
     engine::Vector3 attackerPos{0.0f};
     std::string colliderName;
     std::string attackerId;
+    // A blast's hit: the zombie takes it as an explosion and no collider is named.
+    bool explosion = false;
   };
   // "GotHitByPlayer" through the hit player's view.
   virtual void SendPlayerHit(const PlayerHit& /*hit*/) {}
