@@ -232,6 +232,7 @@ class NetworkManager : public Singleton<NetworkManager>, public MatchSession {
   std::string LocalUserId() const override;
   void SendReload() override;
   std::string LocalName() const override;
+  bool IsDeathmatch() const override;
   void RefreshPlayersIcons() override;
   // The local player's calls on the player views ("GotHitByPlayer" on the hit player's, the
   // others on its own).

@@ -51,6 +51,11 @@ bool NetworkManager::IsCaptureGame(MultiplayerGameMode mode) {
 
 std::string NetworkManager::LocalUserId() const { return RoomConnection::HasClient() ? Client().UserId() : std::string(); }
 
+bool NetworkManager::IsDeathmatch() const {
+  const GameManager* game = GameManager::Instance();
+  return game && game->IsNetworkGame() && game->CurrentGameMode == MultiplayerGameMode::DEATHMATCH;
+}
+
 std::string NetworkManager::LocalName() const { return RoomConnection::HasClient() ? Client().NickName() : std::string(); }
 
 void NetworkManager::InstallRoomHooks() {
