@@ -137,6 +137,20 @@ RemotePlayer* RemotePlayer::FindByView(std::int32_t viewId) {
   return nullptr;
 }
 
+namespace {
+
+// Whether a grenade or mine of that actor has gone off here and still lies in the scene: his
+// hits then come from its blast, not from the weapon in his hands.
+bool ThrewABlast(std::int32_t actor) {
+  if (actor == 0) return false;
+  for (const ExplodingObject* explosive : engine::FindObjectsOfType<ExplodingObject>())
+    if (explosive->ownerActor == actor && explosive->detonated && explosive->ObjectType != ExplosionObjectType::SHOOT_AND_EXPLODE)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 void RemotePlayer::RegisterCombatRpcs(services::rooms::RoomClient& client) {
   client.RegisterRpc("GotHitByPlayer", {ValueType::String, ValueType::Int32, ValueType::String},
                      [](const RpcInfo& info, const std::vector<Value>& args) {
@@ -148,7 +162,7 @@ void RemotePlayer::RegisterCombatRpcs(services::rooms::RoomClient& client) {
                        const bool barrel = ExplodingObject::IsBarellKill(attacker, shooter);
                        if (!barrel) shooter = attacker;
                        std::optional<int> accepted;
-                       if (barrel) {
+                       if (barrel || ThrewABlast(info.sender)) {
                          // An explosion carries no weapon: its bound is the biggest blast.
                          if (shooter == info.senderUserId && damage > 0)
                            accepted = std::min(damage, MAX_EXPLOSION_HIT);

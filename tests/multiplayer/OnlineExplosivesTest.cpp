@@ -360,6 +360,15 @@ TEST_F(OnlineExplosives, AnotherPlayersGrenadeIsBuiltAndGoesOffHereOnItsOwnersCa
     EXPECT_FALSE(heard.sender == game().LocalActor() &&
                  (heard.method == "GotHitByPlayer" || heard.method == "ReceiveAIDamage"))
         << heard.method << " from a peer that did not throw it";
+
+  // Its blast's hit on the local player counts as a blast, whatever the thrower holds.
+  RemotePlayer* self = LocalAvatar();
+  const float before = self->Health;
+  ASSERT_GT(before, 60.0f);
+  ASSERT_TRUE(thrower.client->Rpc(self->ViewID, "GotHitByPlayer", RpcTarget::All,
+                                  {std::string("Spine"), std::int32_t{60}, thrower.client->UserId()}));
+  ASSERT_TRUE(Until([&] { return self->Health < before; }, kLong)) << "the blast's hit was refused";
+  EXPECT_FLOAT_EQ(self->Health, before - 60.0f);
 }
 
 TEST_F(OnlineExplosives, AMineFromTheQuickBarIsSetOffByAZombieAndHurtsItOnEveryPeer) {
