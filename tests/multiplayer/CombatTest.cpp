@@ -104,27 +104,9 @@ class OnlineCombat : public OnlineLobby {
     ASSERT_TRUE(from.Rpc(view, "GotHitByPlayer", RpcTarget::All, {std::string("Bip01 Spine"), damage, attacker}));
   }
 
-  // Once the seers have the mark in the sender's table, every call the sender made before has
-  // reached them and run: the service keeps one order per sender.
-  void Mark(services::rooms::RoomClient& from, std::initializer_list<services::rooms::RoomClient*> seers) {
-    ++marks_;
-    services::rooms::PropertyTable table = from.LocalPlayer()->properties;
-    services::rooms::SetProperty(table, "mark", marks_);
-    ASSERT_TRUE(from.SetPlayerProperties(from.LocalActor(), table));
-    const std::int32_t actor = from.LocalActor();
-    ASSERT_TRUE(Until([&] {
-      for (services::rooms::RoomClient* seer : seers) {
-        const services::rooms::RoomMember* member = seer->Room() ? seer->Room()->Player(actor) : nullptr;
-        if (!member || MatchOptions::AsInt(services::rooms::FindProperty(member->properties, "mark")) != marks_)
-          return false;
-      }
-      return true;
-    }, 5000.0f));
-  }
 
   // Server-clock waits take real time; a fixed-step frame takes almost none.
   static constexpr float kLong = 5000.0f;
-  std::int32_t marks_ = 0;
 };
 
 TEST_F(OnlineCombat, APlayerKilledByAnotherDiesOnceCreditsOnlyItsKillerAndComesBackReady) {
@@ -292,15 +274,7 @@ TEST_F(OnlineCombat, AReplicaCarriesItsOwnersWeaponAndHeadWearAndRefusesWhatIsNo
 
 TEST_F(OnlineCombat, TheLocalPlayerTellsTheOthersItsWeaponWhenItChangesAndWhenAsked) {
   Level(10);
-  // The player carries a rifle into the match.
-  auto rifle = std::make_shared<WeaponInfo>();
-  rifle->ID = "AS_VAL";
-  rifle->Name = "AS VAL";
-  rifle->IsLocked = false;
-  rifle->IsEquipped = true;
-  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
-  rifle->Ammo = 120;
-  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
+  CarryRifle();
   StartOnline();
   PlayTeamDeathmatchAlone();
   Seen beta;
@@ -318,14 +292,7 @@ TEST_F(OnlineCombat, TheLocalPlayerTellsTheOthersItsWeaponWhenItChangesAndWhenAs
 
 TEST_F(OnlineCombat, TheLocalPlayersShotPassesAnEnemyReplicasMovementCapsuleToItsBody) {
   Level(10);
-  auto rifle = std::make_shared<WeaponInfo>();
-  rifle->ID = "AS_VAL";
-  rifle->Name = "AS VAL";
-  rifle->IsLocked = false;
-  rifle->IsEquipped = true;
-  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
-  rifle->Ammo = 120;
-  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
+  CarryRifle();
   StartOnline();
   PlayTeamDeathmatchAlone();
   Seen beta;

@@ -90,13 +90,7 @@ class OnlineExplosives : public OnlineLobby {
     MatchOptions::ResetPredefinedRooms();
 
     // The player carries a rifle, grenades on the first quick-bar button and mines on the second.
-    auto rifle = std::make_shared<WeaponInfo>();
-    rifle->ID = "AS_VAL";
-    rifle->Name = "AS VAL";
-    rifle->IsLocked = false;
-    rifle->IsEquipped = true;
-    rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
-    rifle->Ammo = 120;
+    auto rifle = Rifle();
     rifle->Damage = 60;
     const auto pickup = [](const char* id, PickupType type, HUDSlot slot, int damage) {
       auto item = std::make_shared<PickupInfo>();
@@ -221,24 +215,6 @@ class OnlineExplosives : public OnlineLobby {
     return 0;
   }
 
-  // Once the seers have the mark in the sender's table, every call the sender made before has
-  // reached them and run: the service keeps one order per sender.
-  void Mark(services::rooms::RoomClient& from, std::initializer_list<services::rooms::RoomClient*> seers) {
-    ++marks_;
-    services::rooms::PropertyTable table = from.LocalPlayer()->properties;
-    services::rooms::SetProperty(table, "mark", marks_);
-    ASSERT_TRUE(from.SetPlayerProperties(from.LocalActor(), table));
-    const std::int32_t actor = from.LocalActor();
-    ASSERT_TRUE(Until([&] {
-      for (services::rooms::RoomClient* seer : seers) {
-        const services::rooms::RoomMember* member = seer->Room() ? seer->Room()->Player(actor) : nullptr;
-        if (!member || MatchOptions::AsInt(services::rooms::FindProperty(member->properties, "mark")) != marks_)
-          return false;
-      }
-      return true;
-    }, kLong));
-    driver.Frames(2);
-  }
 
   WeaponBehavior* HeldWeapon() {
     WeaponBehavior* weapon = nullptr;
@@ -266,7 +242,6 @@ class OnlineExplosives : public OnlineLobby {
   // Server-clock waits take real time; a fixed-step frame takes almost none.
   static constexpr float kLong = 5000.0f;
   std::vector<std::unique_ptr<Other>> others_;
-  std::int32_t marks_ = 0;
 };
 
 TEST_F(OnlineExplosives, AGrenadeFromTheQuickBarGoesOffOnEveryPeerAndHitsTheEnemyBesideItOnce) {

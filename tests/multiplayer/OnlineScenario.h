@@ -1,6 +1,9 @@
 #pragma once
 
 #include "backend/TitleKeys.h"
+#include "core/items/EncryptedList.h"
+#include "core/items/HUDSlot.h"
+#include "core/items/WeaponInfo.h"
 #include "engine/ObscuredPrefs.h"
 #include "engine/Settings.h"
 #include "missions/LevelManager.h"
@@ -114,6 +117,37 @@ class OnlineLobby : public OnlineScenario {
  protected:
   void Level(int level) { SaveManager::SetInt(menu_test::Keys::LVL, level); }
 
+  // The player carries a rifle into the match, its loadout's first weapon.
+  static std::shared_ptr<WeaponInfo> Rifle() {
+    auto rifle = std::make_shared<WeaponInfo>();
+    rifle->ID = "AS_VAL";
+    rifle->Name = "AS VAL";
+    rifle->IsLocked = false;
+    rifle->IsEquipped = true;
+    rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
+    rifle->Ammo = 120;
+    return rifle;
+  }
+  static void CarryRifle() { SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({Rifle()})); }
+
+  // Once the seers have the mark in the sender's table, every call the sender made before has
+  // reached them and run: the service keeps one order per sender.
+  void Mark(services::rooms::RoomClient& from, std::initializer_list<services::rooms::RoomClient*> seers) {
+    ++marks_;
+    services::rooms::PropertyTable table = from.LocalPlayer()->properties;
+    services::rooms::SetProperty(table, "mark", marks_);
+    ASSERT_TRUE(from.SetPlayerProperties(from.LocalActor(), table));
+    const std::int32_t actor = from.LocalActor();
+    ASSERT_TRUE(Until([&] {
+      for (services::rooms::RoomClient* seer : seers) {
+        const services::rooms::RoomMember* member = seer->Room() ? seer->Room()->Player(actor) : nullptr;
+        if (!member || MatchOptions::AsInt(services::rooms::FindProperty(member->properties, "mark")) != marks_)
+          return false;
+      }
+      return true;
+    }, 5000.0f));
+  }
+
   void StartOnline() {
     TutorialDone();
     StartMenu();
@@ -152,6 +186,7 @@ class OnlineLobby : public OnlineScenario {
 
   NetworkManager* network = nullptr;
   MatchmakingManager* matchmaking = nullptr;
+  std::int32_t marks_ = 0;
 };
 
 }  // namespace online_test

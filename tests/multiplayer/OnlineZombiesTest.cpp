@@ -145,14 +145,7 @@ TEST_F(OnlineZombies, TheMasterSpawnsWavesThatEveryPeerBuildsAndAKillOnOnePeerDi
 
 TEST_F(OnlineZombies, AZombieKilledByTheLocalPlayersShotsPaysItsPlayerAndAnotherPlayersKillPaysNothing) {
   Level(10);
-  auto rifle = std::make_shared<WeaponInfo>();
-  rifle->ID = "AS_VAL";
-  rifle->Name = "AS VAL";
-  rifle->IsLocked = false;
-  rifle->IsEquipped = true;
-  rifle->EquipSlot = HUDSlot::WEAPON_FIRST;
-  rifle->Ammo = 120;
-  SaveManager::SetString(menu_test::Keys::INVENTORY, *EncryptedList::Serialize({rifle}));
+  CarryRifle();
   StartOnline();
   PlayAlone("btnModeSurvival");
   services::rooms::RoomClient& peer = Joiner("beta");
