@@ -34,7 +34,6 @@ constexpr float kTurnGain = 0.3f;
 constexpr float kMaxLookInput = 8.0f;
 constexpr float kScanInput = 1.5f;
 constexpr float kMinAimToleranceDegrees = 0.5f;
-constexpr float kWalkToleranceDegrees = 30.0f;
 constexpr float kBodyRadius = 0.25f;
 // How far past the body's middle the bot looks to let go of the trigger, in metres.
 constexpr float kReleaseOffset = 0.9f;
