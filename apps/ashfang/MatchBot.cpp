@@ -158,9 +158,9 @@ bool MatchBot::InLineOfFire(const Vector3& from, const RemotePlayer& player) {
   return hit.collider && hit.collider->transform().IsChildOf(player.transform());
 }
 
-RemotePlayer* MatchBot::NearestEnemyInSight(const Vector3& from, bool teams, std::uint8_t team) {
+RemotePlayer* MatchBot::NearestEnemyInSight(const Vector3& from, bool teams, std::uint8_t team, float range) {
   RemotePlayer* best = nullptr;
-  float bestDistance = FIRE_RANGE * FIRE_RANGE;
+  float bestDistance = range * range;
   for (RemotePlayer* player : engine::FindObjectsOfType<RemotePlayer>()) {
     if (player->IsMine || player->ViewID == 0 || !Alive(*player)) continue;
     if (teams && player->curTeam == team) continue;
@@ -299,7 +299,7 @@ void MatchBot::Shoot(const engine::Transform& view, const Vector3& eye, const Ve
 void MatchBot::PlayForFlags(const engine::Transform& view, const Vector3& eye, const Vector3& goal, std::uint8_t team) {
   const Vector3 corner = BotPilot::NextCorner(Feet(eye), goal);
   const bool there = engine::Magnitude(Vector3(goal.x - eye.x, 0.0f, goal.z - eye.z)) < kGoalReached;
-  RemotePlayer* enemy = NearestEnemyInSight(eye, teams_, team);
+  RemotePlayer* enemy = NearestEnemyInSight(eye, teams_, team, FLAG_FIGHT_RANGE);
   target_ = enemy ? &enemy->gameObject() : nullptr;
   if (enemy) {
     ++huntFrames_;

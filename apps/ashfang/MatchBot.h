@@ -35,6 +35,9 @@ class MatchBot {
   static constexpr float FIRE_RANGE = 60.0f;
   // Nearer than this it stops closing in and strafes while it shoots.
   static constexpr float CLOSE_RANGE = 8.0f;
+  // Playing for the flags it shoots only enemies this near: a fight farther off costs more time
+  // than the flag gains.
+  static constexpr float FLAG_FIGHT_RANGE = 15.0f;
 
   // `zombies`: the mode has zombies to fight; `teams`: players of one team spare each other;
   // `flags`: the match is won by capturing flags.
@@ -70,8 +73,8 @@ class MatchBot {
   static std::optional<engine::Vector3> FlagGoal(std::uint8_t team);
   // Whether a shot from `from` at the player's body reaches him.
   static bool InLineOfFire(const engine::Vector3& from, const RemotePlayer& player);
-  // The nearest living enemy whose body is in the line of fire from `from` within FIRE_RANGE.
-  static RemotePlayer* NearestEnemyInSight(const engine::Vector3& from, bool teams, std::uint8_t team);
+  // The nearest living enemy whose body is in the line of fire from `from` within `range`.
+  static RemotePlayer* NearestEnemyInSight(const engine::Vector3& from, bool teams, std::uint8_t team, float range);
 
  private:
   engine::Vector2 Steer(const engine::Transform& view, const engine::Vector3& point);
