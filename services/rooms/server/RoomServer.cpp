@@ -13,6 +13,7 @@
 
 #include "services/common/EnetOversizeWatch.h"
 #include "services/common/ServiceTicket.h"
+#include "services/rooms/server/PeerTableWindow.h"
 
 namespace services::rooms {
 namespace {
@@ -341,19 +342,25 @@ void RoomServer::Host::Loop() {
     host_->intercept = &Host::Intercept;
   }
   ENetEvent event;
-  while (!server_.stop_) {
-    Wait();
-    int result = enet_host_service(host_, &event, 0);
-    for (int handled = 0; result > 0 && handled < 4096; ++handled) {
-      OnEvent(event);
-      result = enet_host_service(host_, &event, 0);
+  {
+    PeerTableWindow window(host_);
+    while (!server_.stop_) {
+      Wait();
+      // One read of the socket a round, so that the table's free margin holds every connection
+      // it brings. What arrives meanwhile waits for the next round, which the poll starts at once.
+      int result = enet_host_service(host_, &event, 0);
+      while (result > 0) {
+        OnEvent(event);
+        result = enet_host_check_events(host_, &event);
+      }
+      for (ENetPeer* peer : watch.TakeFlagged())
+        if (peer->state == ENET_PEER_STATE_CONNECTED && sessions_.contains(FromData(peer->data)))
+          Kick(FromData(peer->data), DisconnectCause::MessageTooLarge);
+      Periodic();
+      Drain();
+      enet_host_flush(host_);
+      window.Fit();
     }
-    for (ENetPeer* peer : watch.TakeFlagged())
-      if (peer->state == ENET_PEER_STATE_CONNECTED && sessions_.contains(FromData(peer->data)))
-        Kick(FromData(peer->data), DisconnectCause::MessageTooLarge);
-    Periodic();
-    Drain();
-    enet_host_flush(host_);
   }
   // Tell every client why, give the notices a moment to leave, then let go of the socket.
   for (auto& [id, session] : sessions_)
