@@ -1,6 +1,7 @@
 #include "bench/rooms/LoadRun.h"
 
 #include <enet/enet.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,6 +182,8 @@ LoadOutcome LoadRun::Measure(const LoadSettings& settings, LoadTarget target, in
   if (settings.serverCores > 0) PinTo(0, settings.serverCores);
 
   EnetLibrary library;
+  // What earlier rows freed goes back first, so that each row's memory is its own.
+  malloc_trim(0);
   outcome.rssBeforeMb = ResidentMegabytes();
   std::unique_ptr<RoomServer> server;
   std::unique_ptr<RawRelay> relay;
