@@ -14,7 +14,7 @@
 //
 // usage: bench_rooms [--duration=SECONDS] [--rooms=N] [--bots=N] [--bot-processes=N]
 //                    [--bot-threads=N] [--server-cores=N] [--shards=N] [--aim-ms=MS]
-//                    [--find-capacity [--capacity-start=N] [--capacity-step=N]]
+//                    [--find-capacity [--capacity-start=N] [--capacity-step=N] [--capacity-runs=N]]
 //                    [benchmark flags]
 // --server-cores=N pins the server to the first N cores and each bot process to its own slice
 // of the others. When the bots' busiest thread nears one core, or the bare relay's latency is
@@ -22,7 +22,8 @@
 // --find-capacity replaces the three rows by one search: for the bare relay and for the
 // service on one host, the most rooms carried (p99 of a call under --aim-ms, no order
 // violation, no call lost, at most 1 % of the streams lost), doubling from --capacity-start
-// and then halving the gap to --capacity-step rooms, relay and service probed in turn.
+// and then halving the gap to --capacity-step rooms. Each count is played --capacity-runs
+// times (3), relay and service in turn, and is carried when most of its runs carry it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ double gAimMs = 5;
 bool gFindCapacity = false;
 int gCapacityStart = 50;
 int gCapacityStep = 10;
+int gCapacityRuns = 3;
 // The server's transport holds at most 4064 connections; the relay's about as many.
 constexpr int kMostBots = 4000;
 
@@ -108,24 +110,30 @@ void BM_Capacity(benchmark::State& state) {
   for (auto _ : state) {
     const int most = kMostBots / gSettings.botsPerRoom;
     CapacitySearch relay(gCapacityStart, most), service(gCapacityStart, most);
-    const auto probe = [](CapacitySearch& search, LoadTarget target) {
+    const auto probe = [](int rooms, LoadTarget target) {
       LoadSettings settings = gSettings;
-      settings.rooms = search.Probe();
+      settings.rooms = rooms;
       const LoadOutcome o = LoadRun::Measure(settings, target, 1);
       const bool carried = Carries(o);
       std::printf("capacity: %-7s %4d rooms  p50 %6.2f  p99 %7.2f ms  ready %d/%d  violations %llu  calls lost %.4f  "
                   "streams lost %.4f  server %.2f cores  busiest bot thread %.2f  -> %s\n",
-                  target == LoadTarget::Relay ? "relay" : "service", settings.rooms, o.callLatency.Percentile(0.5),
+                  target == LoadTarget::Relay ? "relay" : "service", rooms, o.callLatency.Percentile(0.5),
                   o.callLatency.Percentile(0.99), o.ready, o.bots, static_cast<unsigned long long>(o.violations),
                   o.CallsLost(settings.botsPerRoom), o.StreamsLost(settings.botsPerRoom),
                   o.serverCpuSeconds / std::max(o.seconds, 1e-9), o.busiestBotThreadSeconds / std::max(o.seconds, 1e-9),
                   carried ? "carried" : "not carried");
       std::fflush(stdout);
-      search.Record(carried);
+      return carried ? 1 : 0;
     };
     while (!relay.Done() || !service.Done()) {
-      if (!relay.Done()) probe(relay, LoadTarget::Relay);
-      if (!service.Done()) probe(service, LoadTarget::Service);
+      // Relay and service take turns, so that what else the machine does falls on both.
+      int relayCarried = 0, serviceCarried = 0;
+      for (int run = 0; run < gCapacityRuns; ++run) {
+        if (!relay.Done()) relayCarried += probe(relay.Probe(), LoadTarget::Relay);
+        if (!service.Done()) serviceCarried += probe(service.Probe(), LoadTarget::Service);
+      }
+      if (!relay.Done()) relay.Record(2 * relayCarried > gCapacityRuns);
+      if (!service.Done()) service.Record(2 * serviceCarried > gCapacityRuns);
     }
     state.SetIterationTime(1);
     state.counters["relay_rooms"] = relay.Carried();
@@ -164,6 +172,7 @@ int main(int argc, char** argv) {
     else if (const char* v = value("aim-ms")) gAimMs = std::max(0.01, std::atof(v));
     else if (const char* v = value("capacity-start")) gCapacityStart = std::max(1, std::atoi(v));
     else if (const char* v = value("capacity-step")) gCapacityStep = std::max(1, std::atoi(v));
+    else if (const char* v = value("capacity-runs")) gCapacityRuns = std::clamp(std::atoi(v), 1, 9);
     else if (arg == "--find-capacity") gFindCapacity = true;
     else rest.push_back(argv[i]);
   }
