@@ -1,6 +1,5 @@
 #include "bench/rooms/LoadRun.h"
 
-#include <enet/enet.h>
 #include <malloc.h>
 #include <sched.h>
 #include <sys/wait.h>
