@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 // The one clock every process of a run shares (the system's monotonic clock), so that a time
 // stamped by one bot can be read by another bot in another process.
@@ -27,4 +29,18 @@ inline double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Seconds this process's threads, those alive now, have spent runnable but waiting for a core.
+// A server that waits much of a second shares its cores with other work, which then sets its
+// latency.
+inline double ProcessRunQueueSeconds() {
+  double seconds = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    unsigned long long running = 0, waiting = 0;
+    if (stat >> running >> waiting) seconds += static_cast<double>(waiting) / 1e9;
+  }
+  return seconds;
 }

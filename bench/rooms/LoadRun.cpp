@@ -212,7 +212,7 @@ LoadOutcome LoadRun::Measure(const LoadSettings& settings, LoadTarget target, in
     return outcome;
   }
 
-  const double cpuStart = ProcessCpuSeconds();
+  const double cpuStart = ProcessCpuSeconds(), waitStart = ProcessRunQueueSeconds();
   const auto start = Clock::now();
   const char go = 1;
   for (const Child& c : children) ok = ok && WriteAll(c.to, &go, 1);
@@ -233,6 +233,7 @@ LoadOutcome LoadRun::Measure(const LoadSettings& settings, LoadTarget target, in
   }
   // The relay's thread or the server's are the only busy ones of this process.
   outcome.serverCpuSeconds = ProcessCpuSeconds() - cpuStart;
+  outcome.serverWaitSeconds = ProcessRunQueueSeconds() - waitStart;
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   outcome.rssLoadedMb = ResidentMegabytes();
   outcome.started = ok;

@@ -14,7 +14,7 @@ struct LoadOutcome {
   // From a bot's send to its arrival at each member of the room, the sender included.
   LatencyHistogram callLatency, streamLatency;
   double seconds = 0;  // the load and its drain
-  double serverCpuSeconds = 0, botCpuSeconds = 0, busiestBotThreadSeconds = 0;
+  double serverCpuSeconds = 0, serverWaitSeconds = 0, botCpuSeconds = 0, busiestBotThreadSeconds = 0;
   double rssBeforeMb = 0, rssLoadedMb = 0;
 
   double CallsLost(int botsPerRoom) const;

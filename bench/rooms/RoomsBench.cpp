@@ -1,13 +1,13 @@
-// Load of the room service: ROOMS rooms of BOTS bot clients on loopback, each bot streaming
-// its state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. The bots
-// run in processes of their own (--bot-processes, each carrying a share of the rooms on
-// --bot-threads threads), as an operator's load test would, so the server's process carries
-// only the server. Reports the one-way latency of a call (from a bot's send, through the
-// server, to its arrival at each member of the room: p50 and p99) and the p99 of a stream,
-// ordering violations (a sender's calls arriving out of order anywhere; must be 0), the calls
-// and streams lost, the server process's CPU and memory, and the bots' CPU. Beside it, the
-// same bots against a bare ENet relay that forwards the same traffic to the same rooms, so the
-// comparison shows the service's own cost.
+// Load of the room service: ROOMS rooms of BOTS bot clients on loopback, each bot streaming its
+// state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. The bots run
+// in processes of their own (--bot-processes, each carrying a share of the rooms on --bot-
+// threads threads), as an operator's load test would, so the server's process carries only the
+// server. Reports the one-way latency of a call (from a bot's send, through the server, to its
+// arrival at each member of the room: p50 and p99) and the p99 of a stream, ordering violations
+// (a sender's calls arriving out of order anywhere; must be 0), the calls and streams lost, the
+// server process's CPU, its threads' wait for a core (other work on its cores) and memory, and
+// the bots' CPU. Beside it, the same bots against a bare ENet relay that forwards the same
+// traffic to the same rooms, so the comparison shows the service's own cost.
 //
 // The service runs twice: on one transport host, and on --shards hosts sharing its port (4 by
 // default), each on a thread of its own.
@@ -60,6 +60,7 @@ void Report(benchmark::State& state, const LoadOutcome& o, int shards) {
   state.counters["calls_lost"] = o.CallsLost(perRoom);
   state.counters["streams_lost"] = o.StreamsLost(perRoom);
   state.counters["server_cpu_cores"] = o.serverCpuSeconds / seconds;
+  state.counters["server_waited_cores"] = o.serverWaitSeconds / seconds;
   state.counters["bot_cpu_cores"] = o.botCpuSeconds / seconds;
   state.counters["bot_busiest_thread"] = o.busiestBotThreadSeconds / seconds;
   state.counters["rss_before_mb"] = o.rssBeforeMb;
@@ -116,11 +117,12 @@ void BM_Capacity(benchmark::State& state) {
       const LoadOutcome o = LoadRun::Measure(settings, target, 1);
       const bool carried = Carries(o);
       std::printf("capacity: %-7s %4d rooms  p50 %6.2f  p99 %7.2f ms  ready %d/%d  violations %llu  calls lost %.4f  "
-                  "streams lost %.4f  server %.2f cores  busiest bot thread %.2f  -> %s\n",
+                  "streams lost %.4f  server %.2f cores, waited %.2f  busiest bot thread %.2f  -> %s\n",
                   target == LoadTarget::Relay ? "relay" : "service", rooms, o.callLatency.Percentile(0.5),
                   o.callLatency.Percentile(0.99), o.ready, o.bots, static_cast<unsigned long long>(o.violations),
                   o.CallsLost(settings.botsPerRoom), o.StreamsLost(settings.botsPerRoom),
-                  o.serverCpuSeconds / std::max(o.seconds, 1e-9), o.busiestBotThreadSeconds / std::max(o.seconds, 1e-9),
+                  o.serverCpuSeconds / std::max(o.seconds, 1e-9), o.serverWaitSeconds / std::max(o.seconds, 1e-9),
+                  o.busiestBotThreadSeconds / std::max(o.seconds, 1e-9),
                   carried ? "carried" : "not carried");
       std::fflush(stdout);
       return carried ? 1 : 0;
