@@ -1,13 +1,13 @@
 // Load of the room service: ROOMS rooms of BOTS bot clients on loopback, each bot streaming its
 // state at 20 Hz and calling an all-players call at 10 Hz, for DURATION seconds. The bots run
-// in processes of their own (--bot-processes, each carrying a share of the rooms on --bot-
-// threads threads), as an operator's load test would, so the server's process carries only the
-// server. Reports the one-way latency of a call (from a bot's send, through the server, to its
-// arrival at each member of the room: p50 and p99) and the p99 of a stream, ordering violations
-// (a sender's calls arriving out of order anywhere; must be 0), the calls and streams lost, the
-// server process's CPU, its threads' wait for a core (other work on its cores) and memory, and
-// the bots' CPU. Beside it, the same bots against a bare ENet relay that forwards the same
-// traffic to the same rooms, so the comparison shows the service's own cost.
+// in processes of their own (--bot-processes, each carrying a share of the rooms on
+// --bot-threads threads), as an operator's load test would, so the server's process carries
+// only the server. Reports the one-way latency of a call (from a bot's send, through the
+// server, to its arrival at each member of the room: p50 and p99) and the p99 of a stream,
+// ordering violations (a sender's calls arriving out of order anywhere; must be 0), the calls
+// and streams lost, the server process's CPU, its threads' wait for a core (other work on its
+// cores) and memory, and the bots' CPU. Beside it, the same bots against a bare ENet relay that
+// forwards the same traffic to the same rooms, so the comparison shows the service's own cost.
 //
 // The service runs twice: on one transport host, and on --shards hosts sharing its port (4 by
 // default), each on a thread of its own.
