@@ -13,6 +13,7 @@
 
 #include "services/common/EnetOversizeWatch.h"
 #include "services/common/ServiceTicket.h"
+#include "services/rooms/server/PeerTableWindow.h"
 
 namespace services::rooms {
 namespace {
@@ -23,6 +24,7 @@ constexpr std::size_t kSpareSlots = 31;
 constexpr std::size_t kRelayHeadroom = 64;
 constexpr std::uint32_t kTicketCheckMs = 1000;
 constexpr int kBindAttempts = 8;
+constexpr int kReadsPerRound = 16;
 
 void* ToData(SessionId id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }
 SessionId FromData(void* data) { return static_cast<SessionId>(reinterpret_cast<std::uintptr_t>(data)); }
@@ -341,19 +343,29 @@ void RoomServer::Host::Loop() {
     host_->intercept = &Host::Intercept;
   }
   ENetEvent event;
-  while (!server_.stop_) {
-    Wait();
-    int result = enet_host_service(host_, &event, 0);
-    for (int handled = 0; result > 0 && handled < 4096; ++handled) {
-      OnEvent(event);
-      result = enet_host_service(host_, &event, 0);
+  {
+    PeerTableWindow window(host_);
+    while (!server_.stop_) {
+      Wait();
+      // Reads the socket while it brings events, a bounded number of times. Before each read
+      // the table gets back its free margin, which holds every connection one read can bring,
+      // and what the last batch sent is handed to the transport, which sends it as it reads.
+      for (int read = 0; read < kReadsPerRound; ++read) {
+        window.Fit();
+        int result = enet_host_service(host_, &event, 0);
+        if (result <= 0) break;
+        do {
+          OnEvent(event);
+        } while ((result = enet_host_check_events(host_, &event)) > 0);
+        Drain();
+      }
+      for (ENetPeer* peer : watch.TakeFlagged())
+        if (peer->state == ENET_PEER_STATE_CONNECTED && sessions_.contains(FromData(peer->data)))
+          Kick(FromData(peer->data), DisconnectCause::MessageTooLarge);
+      Periodic();
+      Drain();
+      enet_host_flush(host_);
     }
-    for (ENetPeer* peer : watch.TakeFlagged())
-      if (peer->state == ENET_PEER_STATE_CONNECTED && sessions_.contains(FromData(peer->data)))
-        Kick(FromData(peer->data), DisconnectCause::MessageTooLarge);
-    Periodic();
-    Drain();
-    enet_host_flush(host_);
   }
   // Tell every client why, give the notices a moment to leave, then let go of the socket.
   for (auto& [id, session] : sessions_)

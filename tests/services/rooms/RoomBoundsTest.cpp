@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "services/rooms/server/PeerTableWindow.h"
 #include "tests/services/rooms/RoomsHarness.h"
 
 namespace services::rooms {
@@ -125,6 +126,53 @@ TEST_F(RoomBoundsTest, OneAddressHoldsOnlyItsShareOfConnections) {
   // connections are counted is answered, then closed at once.
   if (ROOMS_TEST_SHARDS > 1 && fourth.LastDisconnectCause() == DisconnectCause::ServerFull) return;
   EXPECT_EQ(fourth.LastDisconnectCause(), DisconnectCause::ConnectFailed);
+}
+
+TEST_F(RoomBoundsTest, ConnectionsPastTheFreeMarginOfThePeerTableAreAllServed) {
+  // More clients connect at once than one round of a host can seat; when most of them have left
+  // and the table has shrunk, the ones still there keep being served.
+  const int count = static_cast<int>(PeerTableWindow::kFreeSlots) + 64;
+  RoomServerSettings settings = RoomServerSettings::Defaults();
+  settings.maxClients = count + 16;
+  settings.maxPendingConnections = count + 16;
+  settings.maxConnectionsPerAddress = count + 16;
+  StartServer(settings);
+  std::vector<std::unique_ptr<RawClient>> raws;
+  for (int i = 0; i < count; ++i) raws.push_back(std::make_unique<RawClient>(server_->Port()));
+  // Pumps them all until `done` holds for those in [from, to).
+  const auto pumpUntilAll = [&](std::size_t from, std::size_t to, const std::function<bool(RawClient&)>& done) {
+    return PumpUntil([&] {
+      bool all = true;
+      for (std::size_t i = 0; i < raws.size(); ++i) {
+        raws[i]->Pump();
+        if (i >= from && i < to) all = all && done(*raws[i]);
+      }
+      return all;
+    });
+  };
+  const std::size_t all = raws.size(), leaving = all - 40;
+  ASSERT_TRUE(pumpUntilAll(0, all, [](RawClient& raw) { return raw.connected; }));
+  for (int i = 0; i < count; ++i)
+    raws[static_cast<std::size_t>(i)]->Send(RoomProtocol::Encode(
+        Hello{kProtocolVersion, "ashfang-test", "1.32", Ticket("p" + std::to_string(i), "n")}));
+  const auto welcomed = [](RawClient& raw) {
+    for (const Message& m : raw.received)
+      if (std::holds_alternative<Welcome>(m)) return true;
+    return false;
+  };
+  ASSERT_TRUE(pumpUntilAll(0, all, welcomed));
+  for (std::size_t i = 0; i < leaving; ++i) raws[i]->Disconnect();
+  ASSERT_TRUE(pumpUntilAll(0, leaving, [](RawClient& raw) { return raw.disconnected; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    for (auto& raw : raws) raw->Pump();
+    return server_->GetCounters().sessions == 40;
+  }));
+  for (std::size_t i = leaving; i < all; ++i) raws[i]->Send(RoomProtocol::Encode(Ping{7}));
+  EXPECT_TRUE(pumpUntilAll(leaving, all, [](RawClient& raw) {
+    for (const Message& m : raw.received)
+      if (std::holds_alternative<Pong>(m)) return true;
+    return false;
+  }));
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ class RawClient {
     peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
   }
   ~RawClient() { enet_host_destroy(host_); }
+  void Disconnect() { enet_peer_disconnect(peer_, 0); }
   void Send(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = kReliableChannel) {
     enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
   }
