@@ -28,19 +28,25 @@ void FairWorkPool::Stop() {
   }
 }
 
-void FairWorkPool::MakeReadyLocked(const std::string& party, Lane& lane) {
-  if (lane.ready || lane.jobs.empty() || lane.running >= maxRunning_) return;
+bool FairWorkPool::MakeReadyLocked(const std::string& party, Lane& lane) {
+  if (lane.ready || lane.jobs.empty() || lane.running >= maxRunning_) return false;
   lane.ready = true;
   ready_.push_back(party);
-  wake_.notify_one();
+  return true;
 }
 
+// A worker is woken after the lock is let go: woken while it is held, it would only wait
+// for it again, and on a busy core each such wait is two more context switches.
 void FairWorkPool::Submit(const std::string& party, std::function<void()> job) {
-  std::lock_guard lock(mutex_);
-  if (stopping_) return;
-  Lane& lane = lanes_[party];
-  lane.jobs.push_back(std::move(job));
-  MakeReadyLocked(party, lane);
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    Lane& lane = lanes_[party];
+    lane.jobs.push_back(std::move(job));
+    wake = MakeReadyLocked(party, lane);
+  }
+  if (wake) wake_.notify_one();
 }
 
 void FairWorkPool::Work() {
@@ -55,14 +61,16 @@ void FairWorkPool::Work() {
     std::function<void()> job = std::move(lane.jobs.front());
     lane.jobs.pop_front();
     ++lane.running;
-    MakeReadyLocked(party, lane);  // to the back of the line: the others go first
+    const bool more = MakeReadyLocked(party, lane);  // to the back of the line: the others go first
     lock.unlock();
+    if (more) wake_.notify_one();
     job();
     job = nullptr;  // what the job holds goes before the lock is taken again
     lock.lock();
     const auto it = lanes_.find(party);
     if (it == lanes_.end()) continue;
     --it->second.running;
+    // What this makes ready, this thread takes next itself; nobody need be woken for it.
     if (it->second.jobs.empty() && it->second.running == 0 && !it->second.ready) lanes_.erase(it);
     else MakeReadyLocked(party, it->second);
   }

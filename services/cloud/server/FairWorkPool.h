@@ -33,7 +33,8 @@ class FairWorkPool {
     bool ready = false;  // in `ready_`
   };
   void Work();
-  void MakeReadyLocked(const std::string& party, Lane& lane);
+  // True when the lane joined the ready line.
+  bool MakeReadyLocked(const std::string& party, Lane& lane);
 
   const int maxRunning_;
   std::mutex mutex_;

@@ -244,6 +244,13 @@ class Statement {
     Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     return *this;
   }
+  // Binds without a copy: `text` must stay as it is until the statement is used again or
+  // goes, which its reset and cleared bindings then end.
+  Statement& BindKept(const std::string& text) {
+    Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+    return *this;
+  }
+  Statement& BindKept(std::string&&) = delete;
   Statement& Bind(std::int64_t value) {
     Check(sqlite3_bind_int64(statement_, ++index_, value));
     return *this;
@@ -564,7 +571,7 @@ class Transaction final : public CloudStoreTransaction {
     std::optional<Statement> upsert;
     for (const auto& [key, value] : data) {
       rewrite.Restart();
-      rewrite.Bind(value).Bind(now).Bind(playerId).Bind(static_cast<int>(scope)).Bind(key);
+      rewrite.BindKept(value).Bind(now).BindKept(playerId).Bind(static_cast<int>(scope)).BindKept(key);
       rewrite.Bind(static_cast<std::int64_t>(value.size()));
       rewrite.Run();
       if (rewrite.Changes() > 0) continue;
@@ -576,7 +583,7 @@ class Transaction final : public CloudStoreTransaction {
                        "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
                        "updated = excluded.updated");
       }
-      upsert->Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
+      upsert->BindKept(playerId).Bind(static_cast<int>(scope)).BindKept(key).BindKept(value).Bind(now);
       upsert->Run();
       ++addedKeys;
       addedBytes += static_cast<std::int64_t>(key.size() + value.size());
