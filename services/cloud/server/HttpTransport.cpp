@@ -9,6 +9,8 @@
 #include <boost/asio/strand.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/Log.h"
 #include "services/cloud/server/ConnectionRegistry.h"
@@ -58,11 +60,26 @@ std::string AddressOf(const tcp::endpoint& endpoint) {
 
 }  // namespace
 
+// Each socket thread runs a context of its own, and each connection stays on one of them:
+// its reads, its writes and the answers handed back from the pool wake only that thread,
+// and no thread takes work from another's queue.
 struct HttpTransport::Io {
-  asio::io_context context;
-  asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
-  tcp::acceptor acceptor{context};
-  asio::steady_timer backoff{context};
+  struct Loop {
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+  };
+  static std::vector<std::unique_ptr<Loop>> MakeLoops(int threads) {
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (int i = 0; i < std::max(1, threads); ++i) loops.push_back(std::make_unique<Loop>());
+    return loops;
+  }
+  explicit Io(int threads) : loops(MakeLoops(threads)) {}
+  asio::io_context& Next() { return loops[next++ % loops.size()]->context; }
+
+  std::vector<std::unique_ptr<Loop>> loops;
+  std::size_t next = 0;  // the accepting context's own
+  tcp::acceptor acceptor{loops.front()->context};
+  asio::steady_timer backoff{loops.front()->context};
 };
 
 HttpTransport::HttpTransport(Options options, Handler handler, Refusal refusal)
@@ -82,9 +99,9 @@ int HttpTransport::Start(std::string& error) {
     maxConnections = fitting;
   }
 
-  io_ = std::make_unique<Io>();
+  io_ = std::make_unique<Io>(options_.ioThreads);
   boost::system::error_code ec;
-  tcp::resolver resolver(io_->context);
+  tcp::resolver resolver(io_->loops.front()->context);
   const auto found = resolver.resolve(options_.address, std::to_string(options_.port),
                                       tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec) {
@@ -121,13 +138,13 @@ int HttpTransport::Start(std::string& error) {
   stopping_ = false;
   running_ = true;
   Accept();
-  for (int i = 0; i < std::max(1, options_.ioThreads); ++i) ioThreads_.emplace_back([this] { io_->context.run(); });
+  for (const auto& loop : io_->loops) ioThreads_.emplace_back([context = &loop->context] { context->run(); });
   return port;
 }
 
 void HttpTransport::Accept() {
-  io_->acceptor.async_accept(asio::make_strand(io_->context), [this](const boost::system::error_code& ec,
-                                                                     tcp::socket socket) {
+  io_->acceptor.async_accept(asio::make_strand(io_->Next()), [this](const boost::system::error_code& ec,
+                                                                    tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !io_->acceptor.is_open()) return;
     if (ec) {
       if (!OutOfDescriptors(ec)) return Accept();
@@ -148,7 +165,7 @@ void HttpTransport::Accept() {
 void HttpTransport::Stop() {
   if (!io_) return;
   stopping_ = true;
-  io_->context.stop();
+  for (const auto& loop : io_->loops) loop->context.stop();
   for (auto& thread : ioThreads_)
     if (thread.joinable()) thread.join();
   ioThreads_.clear();
