@@ -1,15 +1,20 @@
 #include "services/cloud/server/HttpTransport.h"
 
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/Log.h"
@@ -63,10 +68,49 @@ std::string AddressOf(const tcp::endpoint& endpoint) {
 // Each socket thread runs a context of its own, and each connection stays on one of them:
 // its reads, its writes and the answers handed back from the pool wake only that thread,
 // and no thread takes work from another's queue.
+//
+// Answers come back through a queue of the loop's own and an event descriptor the socket
+// thread waits on: a post into the context would wake that thread while the context's lock
+// is still held, and the woken thread's first act is to wait for that lock.
 struct HttpTransport::Io {
   struct Loop {
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+    asio::posix::stream_descriptor signal{context};
+    std::uint64_t signalCount = 0;
+    std::mutex mutex;
+    std::vector<std::function<void()>> handed;
+    bool signalled = false;
+
+    void WaitForHanded() {
+      signal.async_read_some(asio::buffer(&signalCount, sizeof signalCount),
+                             [this](const boost::system::error_code& ec, std::size_t) {
+                               if (ec == asio::error::operation_aborted) return;
+                               std::vector<std::function<void()>> jobs;
+                               {
+                                 std::lock_guard lock(mutex);
+                                 jobs.swap(handed);
+                                 signalled = false;
+                               }
+                               for (auto& job : jobs) job();
+                               if (!ec) return WaitForHanded();
+                               engine::Log::Error("Cloud transport: answers can no longer reach a socket thread: " +
+                                                  ec.message());
+                             });
+    }
+    void Hand(std::function<void()> job) {
+      bool wake = false;
+      {
+        std::lock_guard lock(mutex);
+        handed.push_back(std::move(job));
+        wake = !signalled;
+        signalled = true;
+      }
+      if (wake) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(signal.native_handle(), &one, sizeof one);
+      }
+    }
   };
   static std::vector<std::unique_ptr<Loop>> MakeLoops(int threads) {
     std::vector<std::unique_ptr<Loop>> loops;
@@ -74,7 +118,7 @@ struct HttpTransport::Io {
     return loops;
   }
   explicit Io(int threads) : loops(MakeLoops(threads)) {}
-  asio::io_context& Next() { return loops[next++ % loops.size()]->context; }
+  std::size_t Next() { return next++ % loops.size(); }
 
   std::vector<std::unique_ptr<Loop>> loops;
   std::size_t next = 0;  // the accepting context's own
@@ -130,6 +174,18 @@ int HttpTransport::Start(std::string& error) {
     return 0;
   }
   const int port = io_->acceptor.local_endpoint().port();
+  for (const auto& loop : io_->loops) {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    boost::system::error_code assigned;
+    if (fd >= 0) loop->signal.assign(fd, assigned);
+    if (fd < 0 || assigned) {
+      if (fd >= 0 && !loop->signal.is_open()) ::close(fd);
+      error = "cannot make the socket threads' event descriptors";
+      io_.reset();
+      return 0;
+    }
+    loop->WaitForHanded();
+  }
 
   budget_ = std::make_unique<MemoryBudget>(options_.maxRequestMemoryBytes);
   bodyHeadroom_ = std::min(static_cast<std::size_t>(maxConnections) * HeadReservation(), options_.maxRequestMemoryBytes / 2);
@@ -143,8 +199,9 @@ int HttpTransport::Start(std::string& error) {
 }
 
 void HttpTransport::Accept() {
-  io_->acceptor.async_accept(asio::make_strand(io_->Next()), [this](const boost::system::error_code& ec,
-                                                                    tcp::socket socket) {
+  const std::size_t loop = io_->Next();
+  io_->acceptor.async_accept(asio::make_strand(io_->loops[loop]->context), [this, loop](const boost::system::error_code& ec,
+                                                                                      tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !io_->acceptor.is_open()) return;
     if (ec) {
       if (!OutOfDescriptors(ec)) return Accept();
@@ -157,7 +214,7 @@ void HttpTransport::Accept() {
     }
     boost::system::error_code peerError;
     const tcp::endpoint peer = socket.remote_endpoint(peerError);
-    if (!peerError) std::make_shared<HttpConnection>(std::move(socket), AddressOf(peer), *this)->Start();
+    if (!peerError) std::make_shared<HttpConnection>(std::move(socket), AddressOf(peer), *this, loop)->Start();
     Accept();
   });
 }
@@ -190,5 +247,7 @@ std::size_t HttpTransport::RequestMemory() const { return budget_ ? budget_->Use
 int HttpTransport::MaxConnections() const { return registry_ ? registry_->MaxConnections() : 0; }
 
 HttpAnswer HttpTransport::Handle(const HttpRequest& request) const { return handler_(request); }
+
+void HttpTransport::HandBack(std::size_t loop, std::function<void()> job) { io_->loops[loop]->Hand(std::move(job)); }
 
 }  // namespace services
