@@ -9,6 +9,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/Log.h"
 #include "services/cloud/server/ConnectionRegistry.h"
@@ -35,10 +36,15 @@ constexpr std::size_t kDrainChunk = 512;
 // took three reads.
 constexpr std::size_t kFirstRead = 4096;
 
-bool IsToken(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+constexpr auto kTokenChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+  return table;
+}();
+
+bool IsToken(unsigned char c) { return kTokenChars[c]; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
