@@ -1,11 +1,13 @@
 // Requests per second and latency percentiles of the game backend over loopback, beside a
 // bare HTTP server that runs the same SQLite transaction for an update (and a bare echo),
-// measured the same way in the same run, so the ratio shows the backend's own cost. The
-// servers run pinned to one core (ASHFANG_SERVER_CORES for more); the clients run on the
-// others. A write soak (ASHFANG_SOAK_SECONDS, 60 by default) reports the write-ahead log's
-// size while 16 clients write without pause. The memory attacks (bodies that never arrive,
-// blank lines, header floods) report the request memory the server holds against its bound
-// and the latency of ordinary requests made during each attack.
+// measured the same way in the same run, so the ratio shows the backend's own cost; beside
+// it, the servers' processor time per request. The servers run pinned to the first core the
+// process may use (ASHFANG_SERVER_CORES for more; `taskset` picks the cores); the clients run
+// on the others; ASHFANG_MEASURE_MS sets each load's measured window (1500 ms). A write soak
+// (ASHFANG_SOAK_SECONDS, 60 by default) reports the write-ahead log's size while 16 clients
+// write without pause. The memory attacks (bodies that never arrive, blank lines, header
+// floods) report the request memory the server holds against its bound and the latency of
+// ordinary requests made during each attack.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <pthread.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <chrono>
@@ -45,7 +48,6 @@ using Clock = std::chrono::steady_clock;
 using services::CloudProtocol;
 
 constexpr auto kWarmUp = std::chrono::milliseconds(200);
-constexpr auto kMeasure = std::chrono::milliseconds(1500);
 constexpr int kMaxClients = 32;
 
 int EnvInt(const char* name, int fallback) {
@@ -53,11 +55,40 @@ int EnvInt(const char* name, int fallback) {
   return value && *value ? std::max(1, std::atoi(value)) : fallback;
 }
 
-void PinCurrentThread(int firstCore, int count) {
+// The cores the process was started on, in order.
+std::vector<int> AllowedCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  for (int c = firstCore; c < firstCore + count; ++c) CPU_SET(c, &set);
+  std::vector<int> cores;
+  if (sched_getaffinity(0, sizeof set, &set) == 0)
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &set)) cores.push_back(c);
+  if (cores.empty()) cores.push_back(0);
+  return cores;
+}
+
+void PinCurrentThread(const std::vector<int>& cores, std::size_t first, std::size_t count) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (std::size_t i = first; i < std::min(cores.size(), first + count); ++i) CPU_SET(cores[i], &set);
   pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// Seconds the threads pinned to `cores` have run, by the scheduler's own count: the servers'
+// processor time, which other processes sharing the core do not inflate.
+double CpuSecondsOn(const cpu_set_t& cores) {
+  double seconds = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    const pid_t tid = static_cast<pid_t>(std::atol(task.path().filename().c_str()));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(tid, sizeof set, &set) != 0 || !CPU_EQUAL(&set, &cores)) continue;
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    if (stat >> ns) seconds += ns / 1e9;
+  }
+  return seconds;
 }
 
 std::string Value(int seed) {
@@ -147,6 +178,7 @@ struct Servers {
   httplib::Server echo;
   std::thread echoThread;
   int echoPort = 0;
+  cpu_set_t serverSet;
   std::vector<std::string> tickets;  // one player per client, each holding 200 keys
 
   Servers() {
@@ -154,17 +186,21 @@ struct Servers {
     folder = std::filesystem::temp_directory_path() /
              ("ashfang-cloud-bench-" + services::Crypto::ToHex(services::Crypto::RandomBytes(6)));
     std::filesystem::create_directories(folder);
-    const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    const std::vector<int> cores = AllowedCores();
+    const std::size_t serverCores =
+        cores.size() < 2 ? 1 : std::min(cores.size() - 1, static_cast<std::size_t>(EnvInt("ASHFANG_SERVER_CORES", 1)));
     // Threads inherit the affinity of the thread that makes them: the servers' pools are
-    // made while this thread sits on core 0, the clients' after it moved off.
-    PinCurrentThread(0, EnvInt("ASHFANG_SERVER_CORES", 1));
+    // made while this thread sits on the servers' cores, the clients' after it moved off.
+    PinCurrentThread(cores, 0, serverCores);
+    CPU_ZERO(&serverSet);
+    pthread_getaffinity_np(pthread_self(), sizeof serverSet, &serverSet);
     services::CloudServerSettings s = services::CloudServerSettings::Defaults();
     s.databasePath = (folder / "cloud.db").string();
     s.titleId.clear();
     s.passwordOpsLimit = 1;
     s.passwordMemLimit = 8192;
     s.httpThreads = kMaxClients + 8;
-    s.ioThreads = EnvInt("ASHFANG_SERVER_CORES", 1);  // one socket thread per server core
+    s.ioThreads = static_cast<int>(serverCores);  // one socket thread per server core
     s.storeConnections = 8;
     s.throttle.attemptsPerAddress = 0;
     cloud = std::make_unique<services::CloudServer>(s);
@@ -180,8 +216,7 @@ struct Servers {
     bare = std::make_unique<BareSqliteServer>((folder / "bare.db").string());
     echoThread = std::thread([this] { echo.listen_after_bind(); });
     while (!echo.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const int serverCores = EnvInt("ASHFANG_SERVER_CORES", 1);
-    PinCurrentThread(serverCores, std::max(1, cores - serverCores));
+    if (cores.size() > 1) PinCurrentThread(cores, serverCores, cores.size() - serverCores);
 
     httplib::Client http("127.0.0.1", cloud->Port());
     for (int c = 0; c < kMaxClients; ++c) {
@@ -224,6 +259,10 @@ std::map<std::string, double>& P99s() {
   static std::map<std::string, double> p99;
   return p99;
 }
+std::map<std::string, double>& CpuPerRequest() {
+  static std::map<std::string, double> cpu;
+  return cpu;
+}
 
 // Runs `clients` threads, each sending requests back to back on its own kept-alive
 // connection, and reports throughput and latency percentiles of the measured window.
@@ -265,11 +304,13 @@ void RunLoad(benchmark::State& state, Target target) {
       });
     }
     std::this_thread::sleep_for(kWarmUp);
+    const double cpuBefore = CpuSecondsOn(servers.serverSet);
     measuring = true;
     const auto started = Clock::now();
-    std::this_thread::sleep_for(kMeasure);
+    std::this_thread::sleep_for(std::chrono::milliseconds(EnvInt("ASHFANG_MEASURE_MS", 1500)));
     measuring = false;
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double cpu = CpuSecondsOn(servers.serverSet) - cpuBefore;
     stop = true;
     for (auto& t : threads) t.join();
 
@@ -280,10 +321,13 @@ void RunLoad(benchmark::State& state, Target target) {
       return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * all.size()))];
     };
     state.SetIterationTime(seconds);
+    const std::string key = std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients);
+    const double served = static_cast<double>(std::max<std::size_t>(1, all.size()));
     state.counters["rps"] = static_cast<double>(all.size()) / seconds;
-    Throughputs()[std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients)] =
-        static_cast<double>(all.size()) / seconds;
-    P99s()[std::to_string(static_cast<int>(target)) + "/" + std::to_string(clients)] = percentile(0.99);
+    Throughputs()[key] = static_cast<double>(all.size()) / seconds;
+    P99s()[key] = percentile(0.99);
+    CpuPerRequest()[key] = cpu * 1e6 / served;
+    state.counters["server_cpu_us"] = cpu * 1e6 / served;
     state.counters["p50_us"] = percentile(0.50);
     state.counters["p99_us"] = percentile(0.99);
     state.counters["failures"] = failures.load();
@@ -504,18 +548,22 @@ BENCHMARK(BM_WriteSoakLogSize)->Iterations(1)->UseManualTime()->Unit(benchmark::
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nUpdate of 18 keys, backend beside the bare SQLite server (requests/s):\n");
+  std::printf("\nUpdate of 18 keys, backend beside the bare SQLite server (requests/s; the servers' processor time\n"
+              "per request, and its ratio, bare over backend, which other processes on the core do not move):\n");
   for (const int clients : {1, 8, 32}) {
     const std::string n = "/" + std::to_string(clients);
-    const auto& rps = Throughputs();
-    const auto backend = rps.find(std::to_string(static_cast<int>(Target::Update)) + n);
-    const auto bareOne = rps.find(std::to_string(static_cast<int>(Target::BareUpdate)) + n);
-    if (backend == rps.end() || bareOne == rps.end()) continue;
     const std::string backendKey = std::to_string(static_cast<int>(Target::Update)) + n;
     const std::string bareKey = std::to_string(static_cast<int>(Target::BareUpdate)) + n;
-    std::printf("  %2d clients: backend %8.0f  bare %8.0f  ratio %.2f  p99 backend %7.0f us  bare %7.0f us\n", clients,
-                backend->second, bareOne->second, bareOne->second > 0 ? backend->second / bareOne->second : 0.0,
-                P99s()[backendKey], P99s()[bareKey]);
+    const auto& rps = Throughputs();
+    const auto backend = rps.find(backendKey);
+    const auto bareOne = rps.find(bareKey);
+    if (backend == rps.end() || bareOne == rps.end()) continue;
+    const double backendCpu = CpuPerRequest()[backendKey];
+    const double bareCpu = CpuPerRequest()[bareKey];
+    std::printf("  %2d clients: backend %6.0f  bare %6.0f  ratio %.2f  p99 backend %6.0f us  bare %6.0f us  "
+                "cpu/request backend %5.1f us  bare %5.1f us  cpu ratio %.2f\n",
+                clients, backend->second, bareOne->second, bareOne->second > 0 ? backend->second / bareOne->second : 0.0,
+                P99s()[backendKey], P99s()[bareKey], backendCpu, bareCpu, backendCpu > 0 ? bareCpu / backendCpu : 0.0);
   }
   benchmark::Shutdown();
   return 0;

@@ -193,8 +193,8 @@ int CloudServer::Start() {
         }
         if (request.path.starts_with(OperatorApi::kPrefix) && operators->Enabled()) {
           const std::string command = request.path.substr(OperatorApi::kPrefix.size());
-          const auto answer = operators->Handle(command, request.body, request.Header(OperatorHeader()));
-          return HttpAnswer{answer.status, kJson, answer.body};
+          auto answer = operators->Handle(command, request.body, request.Header(OperatorHeader()));
+          return HttpAnswer{answer.status, kJson, std::move(answer.body)};
         }
         if (!request.path.starts_with(prefix)) return refusal(404);
         const std::string operation = request.path.substr(prefix.size());
@@ -202,9 +202,9 @@ int CloudServer::Start() {
               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
             }))
           return refusal(404);
-        const auto answer = service->Handle(operation, request.body, request.Header(SessionHeader()),
-                                            request.remoteAddress, request.Header(TitleHeader()));
-        return HttpAnswer{answer.status, kJson, answer.body};
+        auto answer = service->Handle(operation, request.body, request.Header(SessionHeader()),
+                                      request.remoteAddress, request.Header(TitleHeader()));
+        return HttpAnswer{answer.status, kJson, std::move(answer.body)};
       },
       refusal);
   port_ = http_->Start(error);

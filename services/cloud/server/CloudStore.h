@@ -66,8 +66,9 @@ class CloudStoreTransaction {
   virtual CloudStringMap GetPlayerData(const std::string& playerId, DataScope scope,
                                        const std::vector<std::string>& keys) = 0;
   // Each scope of a player keeps a bound that is never below its keys and their bytes (keys
-  // and values together): setting adds to it as if every key were new, removing leaves it.
-  // It costs nothing to keep; ExactPlayerDataUsage counts afresh and makes the bound exact.
+  // and values together): setting adds to it as if new every key that is new or whose value
+  // grows, removing leaves it. It costs nothing to keep; ExactPlayerDataUsage counts afresh
+  // and makes the bound exact.
   virtual void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
                              std::int64_t now) = 0;
   virtual void RemovePlayerData(const std::string& playerId, DataScope scope, const std::vector<std::string>& keys) = 0;

@@ -5,7 +5,8 @@
 namespace services {
 
 FairWorkPool::FairWorkPool(int threads, int maxRunningPerParty) : maxRunning_(std::max(1, maxRunningPerParty)) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
+  for (int i = 0; i < std::max(1, threads); ++i) sleepers_.push_back(std::make_unique<Sleeper>());
+  for (const auto& sleeper : sleepers_) threads_.emplace_back([this, me = sleeper.get()] { Work(*me); });
 }
 
 FairWorkPool::~FairWorkPool() { Stop(); }
@@ -15,7 +16,7 @@ void FairWorkPool::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
+  for (const auto& sleeper : sleepers_) sleeper->wake.notify_one();
   for (auto& thread : threads_)
     if (thread.joinable()) thread.join();
   threads_.clear();
@@ -25,28 +26,49 @@ void FairWorkPool::Stop() {
     for (auto& [party, lane] : lanes_) std::move(lane.jobs.begin(), lane.jobs.end(), std::back_inserter(dropped));
     lanes_.clear();
     ready_.clear();
+    idle_.clear();
   }
 }
 
-void FairWorkPool::MakeReadyLocked(const std::string& party, Lane& lane) {
-  if (lane.ready || lane.jobs.empty() || lane.running >= maxRunning_) return;
+bool FairWorkPool::MakeReadyLocked(const std::string& party, Lane& lane) {
+  if (lane.ready || lane.jobs.empty() || lane.running >= maxRunning_) return false;
   lane.ready = true;
   ready_.push_back(party);
-  wake_.notify_one();
+  return true;
 }
 
+FairWorkPool::Sleeper* FairWorkPool::TakeSleeperLocked() {
+  if (idle_.empty()) return nullptr;
+  Sleeper* sleeper = idle_.back();
+  idle_.pop_back();
+  sleeper->woken = true;
+  return sleeper;
+}
+
+// A worker is woken after the lock is let go: woken while it is held, it would only wait
+// for it again, and on a busy core each such wait is two more context switches. The
+// sleepers live as long as the pool, so the signal outlives the wait it ends.
 void FairWorkPool::Submit(const std::string& party, std::function<void()> job) {
-  std::lock_guard lock(mutex_);
-  if (stopping_) return;
-  Lane& lane = lanes_[party];
-  lane.jobs.push_back(std::move(job));
-  MakeReadyLocked(party, lane);
+  Sleeper* wake = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    Lane& lane = lanes_[party];
+    lane.jobs.push_back(std::move(job));
+    if (MakeReadyLocked(party, lane)) wake = TakeSleeperLocked();
+  }
+  if (wake) wake->wake.notify_one();
 }
 
-void FairWorkPool::Work() {
+void FairWorkPool::Work(Sleeper& me) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !ready_.empty(); });
+    while (!stopping_ && ready_.empty()) {
+      idle_.push_back(&me);
+      me.wake.wait(lock, [&] { return me.woken || stopping_; });
+      if (!me.woken) std::erase(idle_, &me);
+      me.woken = false;
+    }
     if (stopping_) return;
     const std::string party = std::move(ready_.front());
     ready_.pop_front();
@@ -55,14 +77,17 @@ void FairWorkPool::Work() {
     std::function<void()> job = std::move(lane.jobs.front());
     lane.jobs.pop_front();
     ++lane.running;
-    MakeReadyLocked(party, lane);  // to the back of the line: the others go first
+    // To the back of the line: the others go first.
+    Sleeper* other = MakeReadyLocked(party, lane) ? TakeSleeperLocked() : nullptr;
     lock.unlock();
+    if (other) other->wake.notify_one();
     job();
     job = nullptr;  // what the job holds goes before the lock is taken again
     lock.lock();
     const auto it = lanes_.find(party);
     if (it == lanes_.end()) continue;
     --it->second.running;
+    // What this makes ready, this thread takes next itself; nobody need be woken for it.
     if (it->second.jobs.empty() && it->second.running == 0 && !it->second.ready) lanes_.erase(it);
     else MakeReadyLocked(party, it->second);
   }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,15 +33,25 @@ class FairWorkPool {
     int running = 0;
     bool ready = false;  // in `ready_`
   };
-  void Work();
-  void MakeReadyLocked(const std::string& party, Lane& lane);
+  // Each thread waits on a signal of its own, so that the one woken is the one that went
+  // idle last: its memory is still in the caches, and on a core that has just run.
+  struct Sleeper {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+  void Work(Sleeper& me);
+  // True when the lane joined the ready line.
+  bool MakeReadyLocked(const std::string& party, Lane& lane);
+  // The idle thread to wake for a lane made ready, taken off the idle list; null if none.
+  Sleeper* TakeSleeperLocked();
 
   const int maxRunning_;
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::unordered_map<std::string, Lane> lanes_;
   std::deque<std::string> ready_;
+  std::vector<Sleeper*> idle_;
   bool stopping_ = false;
+  std::vector<std::unique_ptr<Sleeper>> sleepers_;
   std::vector<std::thread> threads_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace services {
@@ -15,13 +16,17 @@ class FifoMutex {
   void unlock();
 
  private:
+  // Each thread waits on a signal of its own, given after the queue's lock is let go: woken
+  // while it is held, the waiter would only wait again for it, two more context switches on
+  // a busy core.
   struct Waiter {
+    std::mutex mutex;
     std::condition_variable cv;
     bool granted = false;
   };
 
   std::mutex mutex_;
-  std::deque<Waiter*> waiters_;
+  std::deque<std::shared_ptr<Waiter>> waiters_;
   bool held_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "services/cloud/server/HttpConnection.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
@@ -8,6 +9,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/Log.h"
 #include "services/cloud/server/ConnectionRegistry.h"
@@ -24,15 +26,25 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-// A stalled read behind the request deadline ends by itself too.
+// How long reads cancelled at a request's deadline may take to end before the connection is
+// closed under them.
 constexpr auto kBackstop = std::chrono::seconds(1);
 // What a connection being closed reads and drops at a time; it holds nothing else.
 constexpr std::size_t kDrainChunk = 512;
+// What a request's first read may take at once: an ordinary request, head and body, in one
+// read. The buffer grows from nothing otherwise, and a request of a kilobyte and a half
+// took three reads.
+constexpr std::size_t kFirstRead = 4096;
 
-bool IsToken(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+constexpr auto kTokenChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+  return table;
+}();
+
+bool IsToken(unsigned char c) { return kTokenChars[c]; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -43,10 +55,11 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
-HttpConnection::HttpConnection(tcp::socket socket, std::string address, HttpTransport& transport)
+HttpConnection::HttpConnection(tcp::socket socket, std::string address, HttpTransport& transport, std::size_t loop)
     : transport_(transport),
-      stream_(std::move(socket)),
-      deadline_(stream_.get_executor()),
+      loop_(loop),
+      socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
       address_(std::move(address)),
       idle_(std::make_shared<std::atomic<bool>>(false)),
       buffer_(transport.ReadBufferBytes()) {}
@@ -58,7 +71,7 @@ HttpConnection::~HttpConnection() {
 
 bool HttpConnection::Start() {
   std::weak_ptr<HttpConnection> weak = weak_from_this();
-  auto executor = stream_.get_executor();
+  auto executor = socket_.get_executor();
   id_ = transport_.Registry().Admit(address_, idle_, [weak, executor] {
     asio::post(executor, [weak] {
       if (const auto self = weak.lock()) self->Close();
@@ -66,39 +79,60 @@ bool HttpConnection::Start() {
   });
   ErrorCode ignored;
   if (id_ == 0) {
-    stream_.socket().close(ignored);
+    socket_.close(ignored);
     return false;
   }
-  stream_.socket().set_option(tcp::no_delay(true), ignored);
+  socket_.set_option(tcp::no_delay(true), ignored);
   asio::post(executor, [self = shared_from_this()] { self->WaitForRequest(); });
   return true;
 }
 
-void HttpConnection::ArmDeadline(std::chrono::milliseconds after, bool idle) {
-  const std::uint64_t generation = ++deadlineGeneration_;
-  deadline_.expires_after(after);
-  deadline_.async_wait([self = shared_from_this(), generation, idle](const ErrorCode& ec) {
-    if (ec || self->closed_ || generation != self->deadlineGeneration_) return;
-    if (idle) {
-      self->Close();
-      return;
-    }
-    self->late_ = true;
-    ErrorCode ignored;
-    self->stream_.socket().cancel(ignored);
+void HttpConnection::ArmDeadline(std::chrono::milliseconds after, Deadline what) {
+  deadlineAt_ = std::chrono::steady_clock::now() + after;
+  deadline_ = what;
+  if (!timerWaiting_ || timerAt_ > deadlineAt_) WaitUntil(deadlineAt_);
+}
+
+void HttpConnection::DisarmDeadline() { deadlineAt_ = std::chrono::steady_clock::time_point::max(); }
+
+void HttpConnection::WaitUntil(std::chrono::steady_clock::time_point when) {
+  const std::uint64_t generation = ++timerGeneration_;
+  timerWaiting_ = true;
+  timerAt_ = when;
+  timer_.expires_at(when);
+  timer_.async_wait([self = shared_from_this(), generation](const ErrorCode& ec) {
+    if (generation != self->timerGeneration_) return;
+    self->timerWaiting_ = false;
+    if (ec || self->closed_) return;
+    self->OnTimer();
   });
 }
 
-void HttpConnection::DisarmDeadline() {
-  ++deadlineGeneration_;
-  deadline_.cancel();
+void HttpConnection::OnTimer() {
+  if (deadlineAt_ == std::chrono::steady_clock::time_point::max()) return;
+  if (std::chrono::steady_clock::now() < deadlineAt_) {
+    WaitUntil(deadlineAt_);
+    return;
+  }
+  switch (deadline_) {
+    case Deadline::Idle:
+    case Deadline::Close: Close(); return;
+    case Deadline::Request: {
+      late_ = true;
+      ErrorCode ignored;
+      socket_.cancel(ignored);
+      // A read the cancel missed, one a composed read started after it, ends by itself too.
+      ArmDeadline(kBackstop, Deadline::Close);
+      return;
+    }
+  }
 }
 
 void HttpConnection::WaitForRequest() {
   if (closed_) return;
   idle_->store(true);
-  ArmDeadline(transport_.Settings().keepAlive, true);
-  stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](const ErrorCode& ec) {
+  ArmDeadline(transport_.Settings().keepAlive, Deadline::Idle);
+  socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const ErrorCode& ec) {
     if (ec || self->closed_) return;
     self->BeginRequest();
   });
@@ -108,22 +142,22 @@ void HttpConnection::BeginRequest() {
   idle_->store(false);
   const HttpTransport::Options& o = transport_.Settings();
   late_ = false;
-  ArmDeadline(o.requestTimeout, false);
+  ArmDeadline(o.requestTimeout, Deadline::Request);
   if (!ReserveMore(transport_.HeadReservation())) {
     RefuseAndClose(503);
     return;
   }
+  if (buffer_.capacity() < kFirstRead) buffer_.reserve(std::min(kFirstRead, buffer_.max_size()));
   parser_.emplace();
   parser_->header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(o.maxHeaderBytes, UINT32_MAX)));
   parser_->body_limit(o.maxBodyBytes);
-  stream_.expires_after(o.requestTimeout + kBackstop);
-  http::async_read_header(stream_, buffer_, *parser_,
+  http::async_read_header(socket_, buffer_, *parser_,
                           [self = shared_from_this()](const ErrorCode& ec, std::size_t) { self->OnHead(ec); });
 }
 
 int HttpConnection::StatusOf(const ErrorCode& ec) const {
   if (late_) return 408;
-  if (ec == http::error::end_of_stream || ec == http::error::partial_message || ec == beast::error::timeout ||
+  if (ec == http::error::end_of_stream || ec == http::error::partial_message ||
       ec == asio::error::operation_aborted || ec.category() != http::make_error_code(http::error::bad_method).category())
     return 0;
   if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return 431;
@@ -174,7 +208,7 @@ void HttpConnection::OnHead(ErrorCode ec) {
   }
   const auto expect = parser_->get()[http::field::expect];
   if (!parser_->is_done() && beast::iequals(expect, "100-continue")) {
-    asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+    asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
                       [self = shared_from_this()](const ErrorCode& written, std::size_t) {
                         if (written || self->closed_) return self->Close();
                         self->ReadBody();
@@ -189,7 +223,7 @@ void HttpConnection::ReadBody() {
     Dispatch();
     return;
   }
-  http::async_read(stream_, buffer_, *parser_,
+  http::async_read(socket_, buffer_, *parser_,
                    [self = shared_from_this()](const ErrorCode& ec, std::size_t) { self->OnBody(ec); });
 }
 
@@ -205,7 +239,6 @@ void HttpConnection::OnBody(ErrorCode ec) {
 
 void HttpConnection::Dispatch() {
   DisarmDeadline();
-  stream_.expires_never();
   auto message = parser_->release();
   parser_.reset();
   HttpRequest request;
@@ -224,7 +257,7 @@ void HttpConnection::Dispatch() {
   if (const auto& header = transport_.Settings().partyHeader; !header.empty()) party = request.Header(header);
   party = party.empty() ? "@" + address_ : "#" + party;
 
-  auto executor = stream_.get_executor();
+  auto executor = socket_.get_executor();
   transport_.Pool().Submit(party, [self = shared_from_this(), executor, request = std::move(request)] {
     HttpAnswer answer;
     try {
@@ -234,8 +267,10 @@ void HttpConnection::Dispatch() {
       answer = self->transport_.Refuse(500);
     }
     const bool keepAlive = request.keepAlive && !self->transport_.Stopping();
-    asio::post(executor, [self, answer = std::move(answer), keepAlive]() mutable {
-      self->Answer(std::move(answer), keepAlive, false);
+    self->transport_.HandBack(self->loop_, [self, executor, answer = std::move(answer), keepAlive]() mutable {
+      asio::dispatch(executor, [self, answer = std::move(answer), keepAlive]() mutable {
+        self->Answer(std::move(answer), keepAlive, false);
+      });
     });
   });
 }
@@ -249,8 +284,8 @@ void HttpConnection::Answer(HttpAnswer answer, bool keepAlive, bool refusal) {
   response_->keep_alive(keepAlive);
   response_->body() = std::move(answer.body);
   response_->prepare_payload();
-  stream_.expires_after(transport_.Settings().writeTimeout);
-  http::async_write(stream_, *response_,
+  ArmDeadline(transport_.Settings().writeTimeout, Deadline::Close);
+  http::async_write(socket_, *response_,
                     [self = shared_from_this(), keepAlive, refusal](const ErrorCode& ec, std::size_t) {
                       self->OnWritten(ec, keepAlive, refusal);
                     });
@@ -264,12 +299,11 @@ void HttpConnection::OnWritten(ErrorCode ec, bool keepAlive, bool refusal) {
   }
   if (refusal || !keepAlive) {
     ErrorCode ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
     ReleaseMemory();
     buffer_.clear();
     buffer_.shrink_to_fit();
-    DisarmDeadline();
-    stream_.expires_after(transport_.Settings().requestTimeout);
+    ArmDeadline(transport_.Settings().requestTimeout, Deadline::Close);
     Drain();
     return;
   }
@@ -290,7 +324,7 @@ void HttpConnection::RefuseAndClose(int status) {
 
 void HttpConnection::Drain() {
   const std::size_t chunk = std::min<std::size_t>(kDrainChunk, buffer_.max_size());
-  stream_.async_read_some(buffer_.prepare(chunk), [self = shared_from_this()](const ErrorCode& ec, std::size_t n) {
+  socket_.async_read_some(buffer_.prepare(chunk), [self = shared_from_this()](const ErrorCode& ec, std::size_t n) {
     if (ec || self->closed_) return self->Close();
     self->buffer_.commit(n);
     self->buffer_.clear();
@@ -302,8 +336,10 @@ void HttpConnection::Close() {
   if (closed_) return;
   closed_ = true;
   DisarmDeadline();
+  // The timer's wait holds the connection; it goes now rather than when the wait ends.
+  timer_.cancel();
   ErrorCode ignored;
-  stream_.socket().close(ignored);
+  socket_.close(ignored);
   ReleaseMemory();
   buffer_.clear();
   buffer_.shrink_to_fit();

@@ -2,12 +2,13 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,8 @@ class HttpTransport;
 // its body once the head names the length; a request the budget cannot take is refused.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(boost::asio::ip::tcp::socket socket, std::string address, HttpTransport& transport);
+  // `loop` names the socket thread the connection's socket belongs to.
+  HttpConnection(boost::asio::ip::tcp::socket socket, std::string address, HttpTransport& transport, std::size_t loop);
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
@@ -54,8 +56,15 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void RefuseAndClose(int status);
   void Drain();
   void Close();
-  void ArmDeadline(std::chrono::milliseconds after, bool idle);
+  // One deadline is in force at a time: closing an idle connection, cancelling a request's
+  // reads to answer 408, or closing a connection whose answer or drain takes too long.
+  enum class Deadline { Idle, Request, Close };
+  void ArmDeadline(std::chrono::milliseconds after, Deadline what);
   void DisarmDeadline();
+  // The timer is moved only when a deadline comes sooner than its wait: a later one is taken
+  // up when the wait ends, so that a request moves no timer.
+  void WaitUntil(std::chrono::steady_clock::time_point when);
+  void OnTimer();
   // The status a head or body read failure is answered with; 0 to close without one.
   int StatusOf(const ErrorCode& ec) const;
   // The status a whole head breaks the rules with; 0 when it keeps them.
@@ -64,8 +73,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void ReleaseMemory();
 
   HttpTransport& transport_;
-  boost::beast::tcp_stream stream_;
-  boost::asio::steady_timer deadline_;
+  const std::size_t loop_;
+  boost::asio::ip::tcp::socket socket_;
+  boost::asio::steady_timer timer_;
   std::string address_;
   std::uint64_t id_ = 0;
   std::shared_ptr<std::atomic<bool>> idle_;
@@ -76,8 +86,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   // The request's deadline passed: its reads are cancelled and it is answered 408.
   bool late_ = false;
   bool closed_ = false;
-  // Tells a deadline that fired just as it was moved from the one in force.
-  std::uint64_t deadlineGeneration_ = 0;
+  std::chrono::steady_clock::time_point deadlineAt_ = std::chrono::steady_clock::time_point::max();
+  Deadline deadline_ = Deadline::Idle;
+  bool timerWaiting_ = false;
+  std::chrono::steady_clock::time_point timerAt_;
+  // Tells the wait in force from one the timer was moved from.
+  std::uint64_t timerGeneration_ = 0;
 };
 
 }  // namespace services

@@ -1,14 +1,21 @@
 #include "services/cloud/server/HttpTransport.h"
 
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "engine/Log.h"
 #include "services/cloud/server/ConnectionRegistry.h"
@@ -58,11 +65,65 @@ std::string AddressOf(const tcp::endpoint& endpoint) {
 
 }  // namespace
 
+// Each socket thread runs a context of its own, and each connection stays on one of them:
+// its reads, its writes and the answers handed back from the pool wake only that thread,
+// and no thread takes work from another's queue.
+//
+// Answers come back through a queue of the loop's own and an event descriptor the socket
+// thread waits on: a post into the context would wake that thread while the context's lock
+// is still held, and the woken thread's first act is to wait for that lock.
 struct HttpTransport::Io {
-  asio::io_context context;
-  asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
-  tcp::acceptor acceptor{context};
-  asio::steady_timer backoff{context};
+  struct Loop {
+    asio::io_context context{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
+    asio::posix::stream_descriptor signal{context};
+    std::uint64_t signalCount = 0;
+    std::mutex mutex;
+    std::vector<std::function<void()>> handed;
+    bool signalled = false;
+
+    void WaitForHanded() {
+      signal.async_read_some(asio::buffer(&signalCount, sizeof signalCount),
+                             [this](const boost::system::error_code& ec, std::size_t) {
+                               if (ec == asio::error::operation_aborted) return;
+                               std::vector<std::function<void()>> jobs;
+                               {
+                                 std::lock_guard lock(mutex);
+                                 jobs.swap(handed);
+                                 signalled = false;
+                               }
+                               for (auto& job : jobs) job();
+                               if (!ec) return WaitForHanded();
+                               engine::Log::Error("Cloud transport: answers can no longer reach a socket thread: " +
+                                                  ec.message());
+                             });
+    }
+    void Hand(std::function<void()> job) {
+      bool wake = false;
+      {
+        std::lock_guard lock(mutex);
+        handed.push_back(std::move(job));
+        wake = !signalled;
+        signalled = true;
+      }
+      if (wake) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(signal.native_handle(), &one, sizeof one);
+      }
+    }
+  };
+  static std::vector<std::unique_ptr<Loop>> MakeLoops(int threads) {
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (int i = 0; i < std::max(1, threads); ++i) loops.push_back(std::make_unique<Loop>());
+    return loops;
+  }
+  explicit Io(int threads) : loops(MakeLoops(threads)) {}
+  std::size_t Next() { return next++ % loops.size(); }
+
+  std::vector<std::unique_ptr<Loop>> loops;
+  std::size_t next = 0;  // the accepting context's own
+  tcp::acceptor acceptor{loops.front()->context};
+  asio::steady_timer backoff{loops.front()->context};
 };
 
 HttpTransport::HttpTransport(Options options, Handler handler, Refusal refusal)
@@ -82,9 +143,9 @@ int HttpTransport::Start(std::string& error) {
     maxConnections = fitting;
   }
 
-  io_ = std::make_unique<Io>();
+  io_ = std::make_unique<Io>(options_.ioThreads);
   boost::system::error_code ec;
-  tcp::resolver resolver(io_->context);
+  tcp::resolver resolver(io_->loops.front()->context);
   const auto found = resolver.resolve(options_.address, std::to_string(options_.port),
                                       tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec) {
@@ -113,6 +174,18 @@ int HttpTransport::Start(std::string& error) {
     return 0;
   }
   const int port = io_->acceptor.local_endpoint().port();
+  for (const auto& loop : io_->loops) {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    boost::system::error_code assigned;
+    if (fd >= 0) loop->signal.assign(fd, assigned);
+    if (fd < 0 || assigned) {
+      if (fd >= 0 && !loop->signal.is_open()) ::close(fd);
+      error = "cannot make the socket threads' event descriptors";
+      io_.reset();
+      return 0;
+    }
+    loop->WaitForHanded();
+  }
 
   budget_ = std::make_unique<MemoryBudget>(options_.maxRequestMemoryBytes);
   bodyHeadroom_ = std::min(static_cast<std::size_t>(maxConnections) * HeadReservation(), options_.maxRequestMemoryBytes / 2);
@@ -121,13 +194,14 @@ int HttpTransport::Start(std::string& error) {
   stopping_ = false;
   running_ = true;
   Accept();
-  for (int i = 0; i < std::max(1, options_.ioThreads); ++i) ioThreads_.emplace_back([this] { io_->context.run(); });
+  for (const auto& loop : io_->loops) ioThreads_.emplace_back([context = &loop->context] { context->run(); });
   return port;
 }
 
 void HttpTransport::Accept() {
-  io_->acceptor.async_accept(asio::make_strand(io_->context), [this](const boost::system::error_code& ec,
-                                                                     tcp::socket socket) {
+  const std::size_t loop = io_->Next();
+  io_->acceptor.async_accept(asio::make_strand(io_->loops[loop]->context), [this, loop](const boost::system::error_code& ec,
+                                                                                      tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !io_->acceptor.is_open()) return;
     if (ec) {
       if (!OutOfDescriptors(ec)) return Accept();
@@ -140,7 +214,7 @@ void HttpTransport::Accept() {
     }
     boost::system::error_code peerError;
     const tcp::endpoint peer = socket.remote_endpoint(peerError);
-    if (!peerError) std::make_shared<HttpConnection>(std::move(socket), AddressOf(peer), *this)->Start();
+    if (!peerError) std::make_shared<HttpConnection>(std::move(socket), AddressOf(peer), *this, loop)->Start();
     Accept();
   });
 }
@@ -148,7 +222,7 @@ void HttpTransport::Accept() {
 void HttpTransport::Stop() {
   if (!io_) return;
   stopping_ = true;
-  io_->context.stop();
+  for (const auto& loop : io_->loops) loop->context.stop();
   for (auto& thread : ioThreads_)
     if (thread.joinable()) thread.join();
   ioThreads_.clear();
@@ -173,5 +247,7 @@ std::size_t HttpTransport::RequestMemory() const { return budget_ ? budget_->Use
 int HttpTransport::MaxConnections() const { return registry_ ? registry_->MaxConnections() : 0; }
 
 HttpAnswer HttpTransport::Handle(const HttpRequest& request) const { return handler_(request); }
+
+void HttpTransport::HandBack(std::size_t loop, std::function<void()> job) { io_->loops[loop]->Hand(std::move(job)); }
 
 }  // namespace services

@@ -70,6 +70,8 @@ class HttpTransport {
   // What connections use.
   const Options& Settings() const { return options_; }
   HttpAnswer Handle(const HttpRequest& request) const;
+  // Runs `job` on the socket thread of connections of `loop`, from any thread.
+  void HandBack(std::size_t loop, std::function<void()> job);
   HttpAnswer Refuse(int status) const { return refusal_(status); }
   FairWorkPool& Pool() { return *pool_; }
   ConnectionRegistry& Registry() { return *registry_; }

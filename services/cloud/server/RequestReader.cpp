@@ -172,7 +172,8 @@ CloudStringMap RequestReader::TextMap(const char* field, std::size_t maxItems, s
               "must be at most " + std::to_string(maxValueBytes) + " bytes");
       continue;
     }
-    out.emplace(key, text);
+    // The body's object keeps its keys in the map's order: each goes at the end.
+    out.emplace_hint(out.end(), key, text);
   }
   return Ok() ? out : CloudStringMap();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -179,7 +180,8 @@ class SqliteCloudStore::Connection {
 
   sqlite3* Db() const { return db_; }
 
-  // Statements are prepared once per connection and reused.
+  // Statements are prepared once per connection and reused, known by the address of their
+  // text: `sql` must be a text that outlives the connection, such as a literal.
   sqlite3_stmt* Prepare(const char* sql) {
     const auto it = statements_.find(sql);
     if (it != statements_.end()) return it->second;
@@ -221,7 +223,17 @@ class Statement {
  public:
   Statement(SqliteCloudStore::Connection& connection, const char* sql)
       : db_(connection.Db()), statement_(connection.Prepare(sql)) {}
+  // A text made at run time is prepared for this use alone: its address could be another
+  // text's later.
+  Statement(SqliteCloudStore::Connection& connection, const std::string& sql) : db_(connection.Db()), owned_(true) {
+    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement_, nullptr);
+    if (rc != SQLITE_OK) Fail(db_, rc, "prepare");
+  }
   ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(statement_);
+      return;
+    }
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
   }
@@ -232,11 +244,23 @@ class Statement {
     Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     return *this;
   }
+  // Binds without a copy: `text` must stay as it is until the statement is used again or
+  // goes, which its reset and cleared bindings then end.
+  Statement& BindKept(const std::string& text) {
+    Check(sqlite3_bind_text(statement_, ++index_, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
+    return *this;
+  }
+  Statement& BindKept(std::string&&) = delete;
   Statement& Bind(std::int64_t value) {
     Check(sqlite3_bind_int64(statement_, ++index_, value));
     return *this;
   }
   Statement& Bind(int value) { return Bind(static_cast<std::int64_t>(value)); }
+  // For the next use in a loop, which binds every parameter again.
+  void Restart() {
+    sqlite3_reset(statement_);
+    index_ = 0;
+  }
 
   // True while a row is ready.
   bool Step() {
@@ -262,7 +286,8 @@ class Statement {
   }
 
   sqlite3* db_;
-  sqlite3_stmt* statement_;
+  sqlite3_stmt* statement_ = nullptr;
+  bool owned_ = false;
   int index_ = 0;
 };
 
@@ -292,16 +317,16 @@ class Transaction final : public CloudStoreTransaction {
     {
       const std::string sql = std::string("SELECT player_id, ") + nameColumn + ", COALESCE(" + keyColumn +
                               ", '') FROM accounts WHERE " + keyColumn + " IS NOT NULL";
-      Statement s(c_, sql.c_str());
+      Statement s(c_, sql);
       while (s.Step()) {
         std::string key = keyOf(s.Text(1));
         if (!key.empty() && key != s.Text(2)) changes.push_back({s.Text(0), std::move(key)});
       }
     }
     int changed = 0;
-    const std::string sql = std::string("UPDATE OR IGNORE accounts SET ") + keyColumn + " = ? WHERE player_id = ?";
+    Statement s(c_, std::string("UPDATE OR IGNORE accounts SET ") + keyColumn + " = ? WHERE player_id = ?");
     for (const auto& change : changes) {
-      Statement s(c_, sql.c_str());
+      s.Restart();
       s.Bind(change.key).Bind(change.playerId);
       s.Run();
       changed += s.Changes();
@@ -535,21 +560,40 @@ class Transaction final : public CloudStoreTransaction {
   void SetPlayerData(const std::string& playerId, DataScope scope, const CloudStringMap& data,
                      std::int64_t now) override {
     if (data.empty()) return;
-    std::int64_t bytes = 0;
+    // A kept key whose value does not grow is rewritten in place and leaves the bound as it
+    // is; the others are set by the upsert and add to it. A save that rewrites its keys
+    // then writes no usage row, which is a page of the log less for each commit.
+    std::int64_t addedKeys = 0;
+    std::int64_t addedBytes = 0;
+    Statement rewrite(c_,
+                      "UPDATE player_data SET value = ?, updated = ? WHERE player_id = ? AND scope = ? AND key = ? "
+                      "AND length(CAST(value AS BLOB)) >= ?");
+    std::optional<Statement> upsert;
     for (const auto& [key, value] : data) {
-      bytes += static_cast<std::int64_t>(key.size() + value.size());
-      Statement upsert(c_,
+      rewrite.Restart();
+      rewrite.BindKept(value).Bind(now).BindKept(playerId).Bind(static_cast<int>(scope)).BindKept(key);
+      rewrite.Bind(static_cast<std::int64_t>(value.size()));
+      rewrite.Run();
+      if (rewrite.Changes() > 0) continue;
+      if (upsert) {
+        upsert->Restart();
+      } else {
+        upsert.emplace(c_,
                        "INSERT INTO player_data (player_id, scope, key, value, updated) VALUES (?, ?, ?, ?, ?) "
                        "ON CONFLICT (player_id, scope, key) DO UPDATE SET value = excluded.value, "
                        "updated = excluded.updated");
-      upsert.Bind(playerId).Bind(static_cast<int>(scope)).Bind(key).Bind(value).Bind(now);
-      upsert.Run();
+      }
+      upsert->BindKept(playerId).Bind(static_cast<int>(scope)).BindKept(key).BindKept(value).Bind(now);
+      upsert->Run();
+      ++addedKeys;
+      addedBytes += static_cast<std::int64_t>(key.size() + value.size());
     }
+    if (addedKeys == 0) return;
     Statement s(c_,
                 "INSERT INTO data_usage (player_id, scope, keys, bytes) VALUES (?, ?, ?, ?) "
                 "ON CONFLICT (player_id, scope) DO UPDATE SET keys = keys + excluded.keys, "
                 "bytes = bytes + excluded.bytes");
-    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(static_cast<std::int64_t>(data.size())).Bind(bytes);
+    s.Bind(playerId).Bind(static_cast<int>(scope)).Bind(addedKeys).Bind(addedBytes);
     s.Run();
   }
 

@@ -230,6 +230,16 @@ TEST_F(DataBoundsTest, APlayerKeepsABoundedAmountAndEachAnswerIsBounded) {
   EXPECT_EQ(Send(P::kGetUserData, {{"keys", {"k1", "k3", "k4"}}}, p.ticket).Code(), 1420);
 }
 
+TEST_F(DataBoundsTest, AValueGrownInPlaceCountsTowardTheBound) {
+  const Player p = Guest("device-1");
+  ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k1", "x"}}}}, p.ticket).Code(), 0);
+  const std::string value(600, 'v');
+  ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k1", value}}}}, p.ticket).Code(), 0);
+  EXPECT_EQ(Send(P::kUpdateUserData, {{"data", {{"k2", value}}}}, p.ticket).Code(), 1420) << "1204 bytes would be kept";
+  ASSERT_EQ(Send(P::kUpdateUserData, {{"data", {{"k1", "short"}}}}, p.ticket).Code(), 0) << "shrinking in place";
+  EXPECT_EQ(Send(P::kUpdateUserData, {{"data", {{"k2", value}}}}, p.ticket).Code(), 0) << "609 bytes fit again";
+}
+
 TEST_F(CloudServiceTest, DisplayNamesMustNotHideOrImitate) {
   const Player alice = Guest("device-alice");
   ASSERT_EQ(Send(P::kUpdateUserTitleDisplayName, {{"displayName", "Alice"}}, alice.ticket).Code(), 0);

@@ -384,6 +384,49 @@ TEST_F(SlowReaderTest, AnswersNobodyReadsHoldNoRequestThread) {
   EXPECT_EQ(Post(P::kLoginWithCustomId, {{"customId", "ordinary"}, {"createAccount", true}}).Code(), 0);
 }
 
+class DeadlineTest : public CloudTest {
+ protected:
+  void Configure(CloudServerSettings& s) override {
+    s.keepAliveSeconds = 1;
+    s.writeTimeoutSeconds = 1;
+    s.maxConnectionsPerAddress = 100;
+  }
+};
+
+TEST_F(DeadlineTest, AConnectionInUseStaysAndIdleOrStuckOnesAreClosed) {
+  // Requests back to back for three idle periods: each one moves the idle deadline on.
+  RawConnection busy(server_->Port());
+  ASSERT_TRUE(busy.Connected());
+  const std::string check = "POST /check HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nchk_conn=y";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int answered = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(busy.Send(check));
+    std::string answer;
+    ASSERT_TRUE(WaitFor([&] {
+      answer += busy.ReadNow();
+      return answer.ends_with("200 OK") || busy.ClosedByServer();
+    }));
+    ASSERT_FALSE(busy.ClosedByServer()) << "after " << answered << " answers";
+    ++answered;
+  }
+  busy.ReadUntilClosed(10);
+  EXPECT_TRUE(busy.ClosedByServer()) << "idle, it is closed";
+
+  // Answers nobody takes: the connection goes once the write has waited its time.
+  const Player big = Guest("big-reader");
+  const std::string value(200 * 1024, 'v');
+  for (int k = 0; k < 8; ++k)
+    ASSERT_EQ(Call(big, P::kUpdateUserData, {{"data", {{"k" + std::to_string(k), value}}}}).Code(), 0);
+  std::string reads;  // far more than the sockets' buffers take
+  for (int r = 0; r < 16; ++r)
+    reads += "POST /client/GetUserData HTTP/1.1\r\nHost: x\r\nX-Ashfang-Title: ashfang\r\n" +
+             std::string(CloudProtocol::kSessionHeader) + ": " + big.ticket + "\r\nContent-Length: 2\r\n\r\n{}";
+  RawConnection stuck(server_->Port());
+  ASSERT_TRUE(stuck.Send(reads));
+  EXPECT_TRUE(WaitFor([&] { return server_->ConnectionCount() == 0; }, 15));
+}
+
 class LockoutTest : public CloudTest {
  protected:
   void Configure(CloudServerSettings& s) override {

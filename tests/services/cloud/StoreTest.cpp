@@ -129,5 +129,36 @@ TEST(SqliteCloudStoreTest, OutsideTextIsBoundNeverRunAsSql) {
   EXPECT_EQ(read, (CloudStringMap{{hostile, hostile}}));
 }
 
+TEST(SqliteCloudStoreTest, RekeyingFollowsTheRuleInEveryNameColumn) {
+  TempFolder folder;
+  std::string error;
+  auto store = SqliteCloudStore::Open({folder.File("cloud.db"), 1, 1000}, error);
+  ASSERT_TRUE(store) << error;
+  store->Run(CloudStore::Access::Write, [](CloudStoreTransaction& tx) {
+    for (const char* id : {"P1", "P2"}) {
+      AccountRecord a;
+      a.playerId = id;
+      a.displayName = std::string("Shown ") + id;
+      a.displayNameKey = std::string("old shown ") + id;
+      a.username = std::string("user ") + id;
+      a.usernameKey = std::string("old user ") + id;
+      tx.CreateAccount(a);
+    }
+    return true;
+  });
+  // Each column is read and written by a statement of its own, made at run time.
+  const auto keyOf = [](std::string_view name) { return "key of " + std::string(name); };
+  EXPECT_EQ(store->RekeyNames(keyOf), 4);
+  store->Run(CloudStore::Access::Read, [&](CloudStoreTransaction& tx) {
+    for (const char* id : {"P1", "P2"}) {
+      const auto a = tx.FindAccount(id);
+      EXPECT_EQ(a->displayNameKey, keyOf(a->displayName)) << id;
+      EXPECT_EQ(a->usernameKey, keyOf(a->username)) << id;
+    }
+    return true;
+  });
+  EXPECT_EQ(store->RekeyNames(keyOf), 0) << "keys that follow the rule stay";
+}
+
 }  // namespace
 }  // namespace services::test
