@@ -89,13 +89,15 @@ GameObject* BotPilot::NearestZombieInSight(const Vector3& from) {
   return Nearest(LiveZombies(), from, [&](GameObject& zombie) { return InLineOfFire(from, zombie); });
 }
 
-bool BotPilot::InLineOfFire(const Vector3& from, GameObject& zombie) {
-  const Vector3 toHead = HeadOf(zombie) - from;
-  const float distance = engine::Magnitude(toHead);
+bool BotPilot::InLineOfFire(const Vector3& from, GameObject& zombie) { return ClearShot(from, HeadOf(zombie), zombie.transform()); }
+
+bool BotPilot::ClearShot(const Vector3& from, const Vector3& point, const engine::Transform& target) {
+  const Vector3 toPoint = point - from;
+  const float distance = engine::Magnitude(toPoint);
   if (distance < 1e-4f) return true;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(from, toHead / distance, hit, distance, WeaponRules::ShotMask())) return true;
-  return hit.collider && hit.collider->transform().IsChildOf(zombie.transform());
+  if (!engine::Physics::Raycast(from, toPoint / distance, hit, distance, WeaponRules::ShotMask())) return true;
+  return hit.collider && hit.collider->transform().IsChildOf(target);
 }
 
 Vector3 BotPilot::HeadOf(GameObject& zombie) {

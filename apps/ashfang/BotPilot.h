@@ -73,6 +73,9 @@ class BotPilot {
   // Whether a shot from `from` at the zombie's head reaches the zombie: nothing a bullet stops at
   // stands between (the zombie's own body parts do not count).
   static bool InLineOfFire(const engine::Vector3& from, engine::GameObject& zombie);
+  // Whether a shot from `from` at `point` reaches `target`: nothing a bullet stops at stands
+  // between (the target's own parts do not count).
+  static bool ClearShot(const engine::Vector3& from, const engine::Vector3& point, const engine::Transform& target);
   // Where to aim on a zombie: its head bone when it has one, else the head's height above it.
   static engine::Vector3 HeadOf(engine::GameObject& zombie);
   // The nearest supply not yet picked up.

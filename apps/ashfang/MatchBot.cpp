@@ -4,8 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/InputInjector.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "missions/zombies/BodyParts.h"
 #include "multiplayer/CustomProperties.h"
 #include "multiplayer/MatchOptions.h"
@@ -16,7 +14,6 @@
 #include "multiplayer/player/TeamRules.h"
 #include "player/body/FPSPlayer.h"
 #include "player/input/SmoothMouseLook.h"
-#include "player/weapons/WeaponRules.h"
 #include "ui/UiDriver.h"
 
 #include <algorithm>
@@ -150,12 +147,7 @@ std::optional<Vector3> MatchBot::FlagGoal(std::uint8_t team) {
 }
 
 bool MatchBot::InLineOfFire(const Vector3& from, const RemotePlayer& player) {
-  const Vector3 toBody = BodyOf(player) - from;
-  const float distance = engine::Magnitude(toBody);
-  if (distance < 1e-4f) return true;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(from, toBody / distance, hit, distance, WeaponRules::ShotMask())) return true;
-  return hit.collider && hit.collider->transform().IsChildOf(player.transform());
+  return BotPilot::ClearShot(from, BodyOf(player), player.transform());
 }
 
 RemotePlayer* MatchBot::NearestEnemyInSight(const Vector3& from, bool teams, std::uint8_t team, float range) {
