@@ -43,6 +43,7 @@ BotGroup::~BotGroup() {
 }
 
 void BotGroup::ConnectMore() {
+  if (turn_ != nullptr && turn_->load() != order_) return;
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
   address.port = static_cast<enet_uint16>(port_);
@@ -124,6 +125,7 @@ void BotGroup::OnReceive(Bot& bot, const std::uint8_t* data, std::size_t size, d
   if (!message) return;
   if (std::holds_alternative<Welcome>(*message)) {
     --connecting_;
+    if (turn_ != nullptr && connecting_ == 0 && connected_ == bots_.size()) turn_->fetch_add(1);
     const std::string room = "room-" + std::to_string(bot.index / settings_.botsPerRoom);
     if (roomService_ && bot.index % settings_.botsPerRoom == 0) {
       RoomOptions options;

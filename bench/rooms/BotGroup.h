@@ -34,6 +34,12 @@ class BotGroup {
   BotGroup& operator=(const BotGroup&) = delete;
 
   int Ready() const { return ready_; }
+  // The groups sharing `turn` connect one after another, in the order they are given, each
+  // starting once the one before has been welcomed for all its bots.
+  void TakeTurns(std::atomic<int>& turn, int order) {
+    turn_ = &turn;
+    order_ = order;
+  }
   // Services the bots until `done`; sends only while `load` holds. Every bot's first send
   // falls at a random moment of its period after the load begins, so that the bots do not
   // send in step.
@@ -65,4 +71,6 @@ class BotGroup {
   std::size_t connected_ = 0;  // bots whose connection has been started, in order
   int connecting_ = 0;         // started and not yet welcomed
   std::atomic<int> ready_{0};
+  std::atomic<int>* turn_ = nullptr;
+  int order_ = 0;
 };

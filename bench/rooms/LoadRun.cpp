@@ -32,8 +32,8 @@ struct BotReport {
   double cpuSeconds = 0, busiestThreadSeconds = 0;
 };
 
-// Connections under way over all bot processes; below the server's default bound on connections
-// that have not said who they are.
+// Connections under way at once (one bot thread connects at a time); below the server's
+// default bound on connections that have not said who they are.
 constexpr int kConnectsInFlight = 32;
 
 double ResidentMegabytes() {
@@ -84,12 +84,14 @@ void LoadRun::RunBots(const LoadSettings& settings, int process, bool roomServic
   const int firstBot = firstRoom * settings.botsPerRoom;
   const int bots = (lastRoom - firstRoom) * settings.botsPerRoom;
   const int threads = std::max(1, std::min(settings.botThreadsPerProcess, bots));
-  const int window = std::max(1, kConnectsInFlight / (settings.botProcesses * threads));
   std::vector<std::unique_ptr<BotGroup>> groups;
   std::vector<BotGroup::Tally> tallies(static_cast<std::size_t>(threads));
+  std::atomic<int> turn{0};
   for (int t = 0; t < threads; ++t) {
     const int first = t * bots / threads, last = (t + 1) * bots / threads;
-    groups.push_back(std::make_unique<BotGroup>(settings, port, firstBot + first, last - first, roomService, window));
+    groups.push_back(
+        std::make_unique<BotGroup>(settings, port, firstBot + first, last - first, roomService, kConnectsInFlight));
+    groups.back()->TakeTurns(turn, t);
   }
   std::atomic<bool> load{false}, done{false};
   std::vector<std::thread> running;
@@ -201,10 +203,14 @@ LoadOutcome LoadRun::Measure(const LoadSettings& settings, LoadTarget target, in
     port = relay->Port();
   }
   bool ok = port != 0;
-  for (const Child& c : children) ok = ok && WriteAll(c.to, &port, sizeof port);
+  // One bot process connects at a time, and in each its threads take turns, so that the
+  // transport's peer table holds each thread's bots side by side, the same for relay and
+  // service. Connected in parallel, the order followed each server's handshake time, and
+  // loopback charges the server for waking a receiving bot thread once per datagram when its
+  // datagrams of one send round lie scattered over the table.
   for (const Child& c : children) {
     int ready = 0;
-    ok = ok && ReadAll(c.from, &ready, sizeof ready);
+    ok = ok && WriteAll(c.to, &port, sizeof port) && ReadAll(c.from, &ready, sizeof ready);
     outcome.ready += ready;
   }
   if (!ok) {
