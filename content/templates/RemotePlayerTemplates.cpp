@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "missions/zombies/BodyParts.h"
 #include "multiplayer/player/AvatarAim.h"
+#include "multiplayer/player/AvatarIK.h"
 #include "multiplayer/player/AvatarRecoil.h"
 #include "multiplayer/player/PlayerTransformSync.h"
 #include "multiplayer/player/RemoteAvatarAnimation.h"
@@ -110,7 +111,10 @@ void BuildRemoteAvatar(GameObject& root, RemotePlayer& player, const engine::Col
   model.AddComponent<engine::Renderer>().material.color = tint;
   model.AddComponent<engine::Animator>(engine::AnimatorController::Find(kController));
   model.AddComponent<RemoteCharacterController>();
-  player.aim = &model.AddComponent<AvatarAim>();
+  auto& aim = model.AddComponent<AvatarAim>();
+  auto& reach = model.AddComponent<AvatarIK>();
+  player.aim = aim;
+  player.ik = reach;
   player.recoil = &model.AddComponent<AvatarRecoil>();
   player.PlayerAvatar = model;
 
@@ -134,6 +138,12 @@ void BuildRemoteAvatar(GameObject& root, RemotePlayer& player, const engine::Col
   body.LeftHand = &left.transform();
   body.RightHand = &right.transform();
   body.YRot = &spine.transform();
+  aim.spine = &spine.transform();
+  aim.head = &head.transform();
+  reach.aim = aim;
+  reach.spine = &spine.transform();
+  reach.rightHand = &right.transform();
+  reach.leftHand = &left.transform();
   body.WeaponHolderLeft = &Part(left, "WeaponHolderLeft", {0.0f, 0.0f, 0.1f}).transform();
   body.WeaponHolderRight = &Part(right, "WeaponHolderRight", {0.0f, 0.0f, 0.1f}).transform();
   player.bodyParts = body;

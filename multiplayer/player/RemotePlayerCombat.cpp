@@ -29,6 +29,7 @@
 #include "multiplayer/NetworkTimer.h"
 #include "multiplayer/RoomConnection.h"
 #include "multiplayer/TimerType.h"
+#include "multiplayer/player/AvatarAim.h"
 #include "player/body/FPSPlayer.h"
 #include "player/body/FPSRigidBodyWalker.h"
 #include "player/hud/HUDManager.h"
@@ -387,6 +388,8 @@ void RemotePlayer::ReplicaDeath() {
 }
 
 void RemotePlayer::SetAvatarAlive(bool alive) {
+  if (AvatarAim* aiming = aim.Get()) aiming->SetEnabled(alive);
+  if (engine::Component* reach = ik.Get()) reach->SetEnabled(alive);
   if (engine::Animator* animator = GetComponentInChildren<engine::Animator>(true)) animator->SetEnabled(alive);
   if (engine::CapsuleCollider* capsule = GetComponent<engine::CapsuleCollider>()) capsule->SetEnabled(alive);
   if (engine::Rigidbody* rigid = GetComponent<engine::Rigidbody>()) {

@@ -2,6 +2,8 @@
 
 #include "core/save/SaveManager.h"
 #include "engine/anim/Animator.h"
+#include "missions/zombies/BodyParts.h"
+#include "multiplayer/player/AvatarAim.h"
 #include "multiplayer/player/AvatarRecoil.h"
 #include "multiplayer/player/RemoteCharacterController.h"
 #include "multiplayer/player/RemotePlayerViews.h"
@@ -68,8 +70,8 @@ class RemotePlayers : public OnlineLobby {
   };
 
   static std::vector<Value> Record(bool firing, float health, std::uint8_t team, const engine::Vector3& at,
-                                   bool ready = true) {
-    return {firing,          health,          100.0f,          Vec3{1, 2, 3},    std::int32_t{42},
+                                   bool ready = true, const engine::Vector3& aim = {1, 2, 3}) {
+    return {firing,          health,          100.0f,          Vec3{aim.x, aim.y, aim.z}, std::int32_t{42},
             ready,           std::int32_t{2}, std::int32_t{350}, std::int32_t{4}, std::int32_t{1},
             std::int32_t{9}, team,            std::string("cloud-beta"),       std::string("de"),
             Vec3{at.x, at.y, at.z}, Vec3{0, 0, 0}};
@@ -283,6 +285,58 @@ TEST_F(RemotePlayers, AReplicaWalksFiresAndReloadsAsItsOwnerDoes) {
             0);
   ASSERT_TRUE(Until([&] { return animator->GetBool("GrenadeThrow"); }, 5.0f)) << "the avatar did not throw";
   EXPECT_TRUE(Until([&] { return !animator->GetBool("GrenadeThrow"); }, 5.0f));
+}
+
+TEST_F(RemotePlayers, AReplicaTurnsItsUpperBodyHeadAndHandsTowardItsAimAndLetsGoOfThemWhileDead) {
+  StartMatch();
+  Other& beta = Join("beta");
+  RemotePlayer* replica = RemotePlayerViews::ByView(beta.view);
+  const engine::Vector3 at = Near(4.0f);
+  beta.record = Record(false, 100.0f, 1, at);
+  ASSERT_TRUE(Until([&] { return engine::Distance(replica->transform().position(), at) < 0.01f; }));
+  const BodyParts* body = replica->bodyParts.Get();
+  ASSERT_TRUE(body && body->Spine && body->Head && body->RightHand && body->LeftHand);
+  engine::Transform& spine = *body->Spine.Get();
+  engine::Transform& head = *body->Head.Get();
+  engine::Transform& right = *body->RightHand.Get();
+  engine::Transform& left = *body->LeftHand.Get();
+  const engine::Transform& model = replica->PlayerAvatar->transform();
+  const auto inModel = [&](const engine::Vector3& d) { return engine::Normalized(model.InverseTransformDirection(d)); };
+  const auto yawOf = [](const engine::Vector3& d) { return std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg; };
+  const auto pitchOf = [](const engine::Vector3& d) { return std::asin(d.y) * engine::Mathf::Rad2Deg; };
+  const float restGrip = engine::Distance(right.position(), spine.position());
+
+  const struct {
+    float yaw, pitch;  // of the aim point, from the spine, in the body's frame
+    float turnedYaw, turnedPitch;
+  } cases[] = {{30, 20, 30, 20}, {-45, -10, -45, -10}, {150, 0, 60, 0}, {0, 80, 0, 50}};
+  for (const auto& c : cases) {
+    const float y = c.yaw * engine::Mathf::Deg2Rad, p = c.pitch * engine::Mathf::Deg2Rad;
+    const engine::Vector3 direction{std::sin(y) * std::cos(p), std::sin(p), std::cos(y) * std::cos(p)};
+    const engine::Vector3 point = spine.position() + model.TransformDirection(direction) * 10.0f;
+    beta.record = Record(false, 100.0f, 1, at, true, point);
+    ASSERT_TRUE(Until([&] { return engine::Distance(replica->targetPos, point) < 0.01f; }));
+    Run(0.2f);
+    const engine::Vector3 facing = inModel(spine.forward());
+    EXPECT_NEAR(yawOf(facing), c.turnedYaw, 1.5f) << c.yaw << "," << c.pitch;
+    EXPECT_NEAR(pitchOf(facing), c.turnedPitch, 1.5f) << c.yaw << "," << c.pitch;
+    if (c.yaw == c.turnedYaw && c.pitch == c.turnedPitch) {
+      EXPECT_LT(engine::Angle(head.forward(), point - head.position()), 1.5f) << "the head looks elsewhere";
+    }
+    EXPECT_NEAR(engine::Distance(right.position(), spine.position()), restGrip, 0.01f) << "the grip left the body";
+    EXPECT_GT(engine::Dot(left.position() - right.position(), spine.forward()), 0.1f)
+        << "the left hand does not hold the weapon ahead of the right";
+  }
+
+  // Dead, the ragdoll has the body: the pose stays as it fell. Back alive, the aim has it again.
+  ASSERT_TRUE(beta.client->Rpc(beta.view, "Die", services::rooms::RpcTarget::All, {}));
+  ASSERT_TRUE(Until([&] { return replica->IsDead; }));
+  EXPECT_FALSE(replica->aim->enabled());
+  EXPECT_FALSE(replica->ik->enabled());
+  ASSERT_TRUE(beta.client->Rpc(beta.view, "Respawn", services::rooms::RpcTarget::All, {}));
+  ASSERT_TRUE(Until([&] { return !replica->IsDead; }));
+  EXPECT_TRUE(replica->aim->enabled());
+  EXPECT_TRUE(replica->ik->enabled());
 }
 
 TEST_F(RemotePlayers, TeamMatesShowTheirLabelWithinFortyMetresAndOtherTeamsNever) {
