@@ -216,6 +216,20 @@ TEST_F(HookRecords, EveryTableNamesEveryMember) {
 
 TEST_F(HookRecords, TheGamesInstallersLeaveOnlyTheListedHooksEmpty) {
   engine::TestDriver driver(engine::TestDriver::DeterministicOptions());
+  // The installers fill process-wide hooks and point the title data at the backend's cache: the
+  // tests after this one start without them, emptied while the engine that their captures point
+  // into still stands.
+  struct EmptyHooksAfter {
+    ~EmptyHooksAfter() {
+      MissionHooks::Current() = {};
+      MissionMenuHooks::Current() = {};
+      MenuServices::Current() = {};
+      GameHooks::Current() = {};
+      RecordHooks::Set({});
+      TitleData::SetSource({});
+      TitleData::SetStartingValuesSource({});
+    }
+  } emptyHooksAfter;
   Layers::Register();
   Tags::Register();
   // What the client's start-up installs, in its order.

@@ -9,11 +9,13 @@
 
 namespace {
 
+// Empty scenes under the game's names, where the game's own are not registered: a test run
+// before these in the same process may have registered them, and later tests build on them.
 void RegisterScenes() {
   for (const std::string_view name :
        {LevelManager::SCENE_INIT_SCENE, LevelManager::SCENE_MAINMENU, LevelManager::SCENE_HOSPITAL,
         LevelManager::SCENE_GAME, LevelManager::SCENE_MATCHMAKING_SCENE, std::string_view("loadmainscene")})
-    engine::SceneManager::RegisterScene(std::string(name), [](engine::Scene&) {});
+    if (!engine::SceneManager::HasScene(name)) engine::SceneManager::RegisterScene(std::string(name), [](engine::Scene&) {});
 }
 
 TEST(LevelManager, SceneTestsLookAtTheActiveSceneOnly) {
@@ -49,14 +51,15 @@ TEST(LevelManager, SceneTestsLookAtTheActiveSceneOnly) {
 TEST(LevelManager, UnloadingRemovesAnAdditiveScene) {
   RegisterScenes();
   engine::TestDriver driver;
+  engine::SceneManager::RegisterScene("AdditivePanel", [](engine::Scene&) {});
   ASSERT_TRUE(driver.LoadScene("Hospital_1"));
-  engine::SceneManager::LoadScene("Game", engine::LoadSceneMode::Additive);
+  engine::SceneManager::LoadScene("AdditivePanel", engine::LoadSceneMode::Additive);
   driver.Frames(2);
-  const std::shared_ptr<engine::AsyncOperation> unload = LevelManager::UnloadScene("Game");
+  const std::shared_ptr<engine::AsyncOperation> unload = LevelManager::UnloadScene("AdditivePanel");
   ASSERT_TRUE(unload);
   EXPECT_TRUE(driver.RunUntil([&] { return unload->isDone(); }, 2.0f));
-  EXPECT_FALSE(engine::SceneManager::GetSceneByName("Game").isLoaded());
-  EXPECT_EQ(LevelManager::UnloadScene("Game"), nullptr);
+  EXPECT_FALSE(engine::SceneManager::GetSceneByName("AdditivePanel").isLoaded());
+  EXPECT_EQ(LevelManager::UnloadScene("AdditivePanel"), nullptr);
 }
 
 TEST(LevelManager, WithoutAnEngineNoSceneIsActive) {
