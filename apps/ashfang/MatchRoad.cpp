@@ -134,6 +134,15 @@ void MatchRoad::Enter(Leg leg) {
   step_ = 0;
 }
 
+void MatchRoad::EnterRoom(const services::rooms::CurrentRoom& room, const std::string& arrival) {
+  roomName_ = room.name;
+  map_ = MatchOptions::AsText(FindProperty(room.properties, CustomProperties::MAP));
+  master_ = RoomConnection::Client().IsMasterClient();
+  Stage(arrival + std::string(ModeToken(options_.mode)) + " room on " + map_ + " with " +
+        std::to_string(room.players.size()) + " players" + (master_ ? ", as its master" : ""));
+  Enter(Leg::ROOM);
+}
+
 void MatchRoad::Fail(const std::string& reason) {
   failed_ = true;
   stopReason_ = "stopped after \"" + (lastStage_.empty() ? std::string("none") : lastStage_) + "\": " + reason;
@@ -253,13 +262,7 @@ void MatchRoad::Frame() {
       // A created custom room is entered at once; its game starts from the created view's button.
       const bool created = !options_.room || *options_.room != "new" || step_ >= 5;
       if (created && RoomConnection::HasClient() && RoomConnection::Client().InRoom()) {
-        const services::rooms::CurrentRoom* room = Room();
-        roomName_ = room->name;
-        map_ = MatchOptions::AsText(FindProperty(room->properties, CustomProperties::MAP));
-        master_ = RoomConnection::Client().IsMasterClient();
-        Stage("room: in a " + std::string(ModeToken(options_.mode)) + " room on " + map_ + " with " +
-              std::to_string(room->players.size()) + " players" + (master_ ? ", as its master" : ""));
-        Enter(Leg::ROOM);
+        EnterRoom(*Room(), "room: in a ");
         return;
       }
       if (options_.room) {
@@ -374,12 +377,7 @@ void MatchRoad::Frame() {
       const services::rooms::CurrentRoom* room = RoomConnection::HasClient() && RoomConnection::Client().InRoom() ? Room() : nullptr;
       if (room && room->name != roomName_ && !LevelManager::IsMainMenu()) {
         ResetMatch();
-        roomName_ = room->name;
-        map_ = MatchOptions::AsText(FindProperty(room->properties, CustomProperties::MAP));
-        master_ = RoomConnection::Client().IsMasterClient();
-        Stage("room: on to the next match, a " + std::string(ModeToken(options_.mode)) + " room on " + map_ + " with " +
-              std::to_string(room->players.size()) + " players" + (master_ ? ", as its master" : ""));
-        Enter(Leg::ROOM);
+        EnterRoom(*room, "room: on to the next match, a ");
         return;
       }
       if (LevelManager::IsMainMenu()) return Fail("the results led back to the main menu instead of the next match");

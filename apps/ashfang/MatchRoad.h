@@ -11,6 +11,9 @@
 #include <string_view>
 
 class HeadlessRoad;
+namespace services::rooms {
+struct CurrentRoom;
+}
 namespace ui {
 class UiDriver;
 }
@@ -63,6 +66,8 @@ class MatchRoad {
 
   void Stage(const std::string& line);
   void Enter(Leg leg);
+  // Takes `room` as the match's room and goes on to it; the stage line begins with `arrival`.
+  void EnterRoom(const services::rooms::CurrentRoom& room, const std::string& arrival);
   void Fail(const std::string& reason);
   // Fails the leg after `seconds` of unscaled time in it, naming what never came.
   void Bound(float seconds, const std::string& waitingFor);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rooms/BotCounts.h"
 #include "bench/rooms/LatencyHistogram.h"
 #include "bench/rooms/LoadSettings.h"
 
@@ -20,9 +21,8 @@ class BotGroup {
  public:
   static constexpr const char* kTicketSecret = "bench-ticket-secret-0123456789";
 
-  struct Tally {
+  struct Tally : BotCounts {
     LatencyHistogram callLatency, streamLatency;
-    std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
     double cpuSeconds = 0;  // while the load lasted and drained
   };
 

@@ -26,9 +26,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // What every bot process writes back, before its two histograms.
-struct BotReport {
+struct BotReport : BotCounts {
   int ready = 0;
-  std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
   double cpuSeconds = 0, busiestThreadSeconds = 0;
 };
 
@@ -120,11 +119,7 @@ void LoadRun::RunBots(const LoadSettings& settings, int process, bool roomServic
   if (!started) return;
   LatencyHistogram calls, streams;
   for (const BotGroup::Tally& tally : tallies) {
-    report.violations += tally.violations;
-    report.calls += tally.calls;
-    report.streams += tally.streams;
-    report.sentCalls += tally.sentCalls;
-    report.sentStreams += tally.sentStreams;
+    report.Add(tally);
     report.cpuSeconds += tally.cpuSeconds;
     report.busiestThreadSeconds = std::max(report.busiestThreadSeconds, tally.cpuSeconds);
     calls.Merge(tally.callLatency);
@@ -227,11 +222,7 @@ LoadOutcome LoadRun::Measure(const LoadSettings& settings, LoadTarget target, in
     LatencyHistogram calls, streams;
     ok = ok && ReadAll(c.from, &report, sizeof report) && calls.Read(c.from) && streams.Read(c.from);
     if (!ok) break;
-    outcome.violations += report.violations;
-    outcome.calls += report.calls;
-    outcome.streams += report.streams;
-    outcome.sentCalls += report.sentCalls;
-    outcome.sentStreams += report.sentStreams;
+    outcome.Add(report);
     outcome.botCpuSeconds += report.cpuSeconds;
     outcome.busiestBotThreadSeconds = std::max(outcome.busiestBotThreadSeconds, report.busiestThreadSeconds);
     outcome.callLatency.Merge(calls);

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "bench/rooms/BotCounts.h"
 #include "bench/rooms/LatencyHistogram.h"
 #include "bench/rooms/LoadSettings.h"
 
 enum class LoadTarget { Relay, Service };
 
-struct LoadOutcome {
+struct LoadOutcome : BotCounts {
   bool started = false;
   int bots = 0, ready = 0;
-  std::uint64_t violations = 0, calls = 0, streams = 0, sentCalls = 0, sentStreams = 0;
   // From a bot's send to its arrival at each member of the room, the sender included.
   LatencyHistogram callLatency, streamLatency;
   double seconds = 0;  // the load and its drain

@@ -3,7 +3,6 @@
 #include "tests/multiplayer/OnlineScenario.h"
 
 #include "backend/TitleKeys.h"
-#include "content/TitleDataBuilder.h"
 #include "core/items/EncryptedList.h"
 #include "core/items/HUDSlot.h"
 #include "core/items/ItemManager.h"
@@ -80,14 +79,7 @@ class OnlineExplosives : public OnlineLobby {
     std::ifstream catalogue(std::filesystem::path(engine::Resources::ContentRoot()) / "data" / "title" /
                             "customization.json");
     TitleData::Set("customization", std::string(std::istreambuf_iterator<char>(catalogue), {}));
-    std::string error;
-    const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
-    EXPECT_TRUE(title) << error;
-    if (title) {
-      EXPECT_TRUE(TitleKeys::Parse(*title));
-    }
-    TitleKeys::RoundDuration = 12;
-    MatchOptions::ResetPredefinedRooms();
+    UseShippedTitleData();
 
     // The player carries a rifle, grenades on the first quick-bar button and mines on the second.
     auto rifle = Rifle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backend/TitleKeys.h"
+#include "content/TitleDataBuilder.h"
 #include "core/items/EncryptedList.h"
 #include "core/items/HUDSlot.h"
 #include "core/items/WeaponInfo.h"
@@ -116,6 +117,20 @@ class OnlineLobby : public OnlineScenario {
 
  protected:
   void Level(int level) { SaveManager::SetInt(menu_test::Keys::LVL, level); }
+
+  // The enemy tables and limits of the shipped title data, as the backend hands them out, with
+  // two-minute rounds in a development build: long enough for waves. The fixture that calls it
+  // resets the title keys when it ends.
+  static void UseShippedTitleData() {
+    std::string error;
+    const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
+    EXPECT_TRUE(title) << error;
+    if (title) {
+      EXPECT_TRUE(TitleKeys::Parse(*title));
+    }
+    TitleKeys::RoundDuration = 12;
+    MatchOptions::ResetPredefinedRooms();
+  }
 
   // The player carries a rifle into the match, its loadout's first weapon.
   static std::shared_ptr<WeaponInfo> Rifle() {

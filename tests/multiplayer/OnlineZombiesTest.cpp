@@ -3,7 +3,6 @@
 #include "tests/multiplayer/OnlineScenario.h"
 
 #include "backend/TitleKeys.h"
-#include "content/TitleDataBuilder.h"
 #include "core/items/EncryptedList.h"
 #include "core/items/HUDSlot.h"
 #include "core/items/WeaponInfo.h"
@@ -37,18 +36,7 @@ constexpr std::int32_t kView = NetworkManager::MANAGER_VIEW_ID;
 
 class OnlineZombies : public OnlineLobby {
  protected:
-  OnlineZombies() {
-    // The enemy tables and limits of the shipped title data, as the backend hands them out.
-    std::string error;
-    const auto title = TitleDataBuilder::Assemble(TitleDataBuilder::DefaultFolder(), error);
-    EXPECT_TRUE(title) << error;
-    if (title) {
-      EXPECT_TRUE(TitleKeys::Parse(*title));
-    }
-    // Two-minute rounds in a development build: long enough for waves.
-    TitleKeys::RoundDuration = 12;
-    MatchOptions::ResetPredefinedRooms();
-  }
+  OnlineZombies() { UseShippedTitleData(); }
   ~OnlineZombies() override { TitleKeys::ResetForTests(); }
 
   // A plain peer that keeps every record list and zombie death it is sent, with their senders.
